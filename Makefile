@@ -1,0 +1,37 @@
+# make run   - install what is missing, build and start Kestrion
+# make test  - install what is missing, build and run every test
+# make bench - build and run the benchmarks
+BUILD_DIR ?= build
+ASAN_DIR  ?= build-asan
+JOBS      ?= $(shell nproc)
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+export CCACHE_BASEDIR := $(CURDIR)
+
+.PHONY: deps configure build run test test-asan bench clean
+
+deps:
+	@scripts/ensure-packages.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
+
+run: build
+	$(BUILD_DIR)/src/app/kestrion
+
+test: build
+	scripts/run-tests.sh $(BUILD_DIR)
+
+test-asan: deps
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON >/dev/null
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	scripts/run-tests.sh $(ASAN_DIR)
+
+bench: build
+	scripts/run-benchmarks.sh $(BUILD_DIR)
+
+clean:
+	rm -rf $(BUILD_DIR) $(ASAN_DIR)

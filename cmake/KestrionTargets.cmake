@@ -1,0 +1,54 @@
+# Helpers shared by every folder: one static library per source folder, one Qt Test
+# executable per test file, the same warnings and sanitizer flags everywhere.
+
+function(kestrion_target_defaults target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KESTRION_SANITIZE)
+        target_compile_options(${target} PRIVATE
+            -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+    endif()
+endfunction()
+
+# kestrion_library(NAME SOURCES ... [PUBLIC_LIBS ...])
+function(kestrion_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;PUBLIC_LIBS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LIBS})
+    kestrion_target_defaults(${name})
+endfunction()
+
+# kestrion_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
+# Every test runs on the offscreen platform; run-tests.sh supplies the private session bus.
+function(kestrion_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    kestrion_target_defaults(${name})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+        LABELS "${ARG_LABELS}")
+endfunction()
+
+# kestrion_folder_library(NAME [PUBLIC_LIBS ...])
+# A library of every .cpp below the current folder, so that adding a file needs no edit here.
+function(kestrion_folder_library name)
+    cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS" ${ARGN})
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    kestrion_library(${name} SOURCES ${sources} PUBLIC_LIBS ${ARG_PUBLIC_LIBS})
+endfunction()
+
+# kestrion_folder_tests([LIBS ...])
+# One test executable per tst_*.cpp file of the current folder.
+function(kestrion_folder_tests)
+    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    file(GLOB test_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tst_*.cpp)
+    foreach(source ${test_sources})
+        get_filename_component(test_name ${source} NAME_WE)
+        kestrion_test(${test_name} SOURCES ${source} LIBS ${ARG_LIBS})
+    endforeach()
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QDateTime>
+
+// Stored instants are seconds since 2001-01-01T00:00:00Z, kept as a double so that
+// a value read from a file and written back is bit-for-bit the same.
+namespace referencedate {
+
+inline QDateTime epoch()
+{
+    return QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC);
+}
+
+inline double secondsFrom(const QDateTime &time)
+{
+    return double(epoch().msecsTo(time)) / 1000.0;
+}
+
+inline QDateTime toDateTime(double seconds)
+{
+    return epoch().addMSecs(qint64(seconds * 1000.0));
+}
+
+inline double now()
+{
+    return secondsFrom(QDateTime::currentDateTimeUtc());
+}
+
+} // namespace referencedate
