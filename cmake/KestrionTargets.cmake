@@ -39,6 +39,15 @@ function(kestrion_folder_library name)
     cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    list(FILTER sources INCLUDE REGEX "\\.cpp$")
+    if(NOT sources)
+        # A folder whose first file has not been written yet.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
+        return()
+    endif()
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     kestrion_library(${name} SOURCES ${sources} PUBLIC_LIBS ${ARG_PUBLIC_LIBS})
 endfunction()
 
