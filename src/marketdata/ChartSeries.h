@@ -29,7 +29,9 @@ struct IntradaySeries
     QList<IntradayPoint> points;
     QuoteSource source = QuoteSource::tencent;
 
-    bool operator==(const IntradaySeries &) const = default;
+    /// Field by field; points element by element, so a not-a-number price equals nothing
+    /// even in a list shared with the other series.
+    bool operator==(const IntradaySeries &other) const;
 };
 
 /// One candle.
@@ -54,7 +56,8 @@ struct KLineSeries
     QList<KLinePoint> points;
     QuoteSource source = QuoteSource::tencent;
 
-    bool operator==(const KLineSeries &) const = default;
+    /// Field by field; points element by element, as for IntradaySeries.
+    bool operator==(const KLineSeries &other) const;
 };
 
 size_t qHash(const IntradayPoint &point, size_t seed = 0);

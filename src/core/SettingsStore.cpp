@@ -1,0 +1,345 @@
+#include "SettingsStore.h"
+
+#include "core/LaunchAtLoginError.h"
+
+#include <QGuiApplication>
+#include <QHash>
+#include <QPalette>
+#include <QSettings>
+
+#include <utility>
+
+namespace {
+
+// Every setting once: its key and the value read while the key is absent or unreadable.
+template <typename T>
+struct Setting
+{
+    const char *key;
+    T defaultValue;
+};
+
+const Setting<bool> compactModeSetting{"compactMode", false};
+const Setting<bool> autoRefreshSetting{"autoRefresh", true};
+const Setting<double> refreshIntervalSetting{"refreshInterval", 60};
+const Setting<QString> appearanceSetting{"appearance", appearancemode::rawValue(AppearanceMode::system)};
+const Setting<QString> colorStyleSetting{"colorStyle", changecolorstyle::rawValue(ChangeColorStyle::chinese)};
+// -1: not chosen yet; the first start replaces it through the migration.
+const Setting<qint64> menuRowFieldsSetting{"menuRowFieldsV2", -1};
+// Written by versions before the row-field switches; only ever read.
+const char *const legacyMenuBarDisplayKey = "menuBarDisplay";
+
+bool fromVariant(const QVariant &value, bool fallback)
+{
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    const QString text = value.toString().trimmed().toLower();
+    if (text == u"true" || text == u"1")
+        return true;
+    if (text == u"false" || text == u"0")
+        return false;
+    return fallback;
+}
+
+double fromVariant(const QVariant &value, double fallback)
+{
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok ? number : fallback;
+}
+
+qint64 fromVariant(const QVariant &value, qint64 fallback)
+{
+    bool ok = false;
+    const qint64 number = value.toLongLong(&ok);
+    return ok ? number : fallback;
+}
+
+QString fromVariant(const QVariant &value, const QString &fallback)
+{
+    return value.canConvert<QString>() ? value.toString() : fallback;
+}
+
+template <typename T>
+T read(const QSettings &settings, const Setting<T> &setting)
+{
+    const QVariant value = settings.value(QLatin1String(setting.key));
+    if (!value.isValid())
+        return setting.defaultValue;
+    return fromVariant(value, setting.defaultValue);
+}
+
+template <typename T>
+void write(QSettings &settings, const Setting<T> &setting, const T &value)
+{
+    settings.setValue(QLatin1String(setting.key), QVariant::fromValue(value));
+}
+
+qint64 legacyPresetValue(const QVariant &legacy)
+{
+    using F = MenuRowField;
+    static const QHash<QString, QList<MenuRowField>> presets{
+        {QStringLiteral("图标 + 名称 + 涨跌幅"), {F::icon, F::name, F::percent}},
+        {QStringLiteral("图标 + 代码 + 涨跌幅"), {F::icon, F::symbol, F::percent}},
+        {QStringLiteral("图标 + 名称 + 代码 + 涨跌幅"), {F::icon, F::name, F::symbol, F::percent}},
+        {QStringLiteral("图标 + 名称 + 代码 + 最新价 + 涨跌幅"), {F::icon, F::name, F::symbol, F::price, F::percent}},
+        {QStringLiteral("名称 + 涨跌幅"), {F::name, F::percent}},
+        {QStringLiteral("代码 + 涨跌幅"), {F::symbol, F::percent}},
+        {QStringLiteral("名称 + 代码 + 涨跌幅"), {F::name, F::symbol, F::percent}},
+        {QStringLiteral("名称 + 代码 + 最新价 + 涨跌幅"), {F::name, F::symbol, F::price, F::percent}},
+        {QStringLiteral("名称 + 最新价 + 涨跌幅"), {F::name, F::price, F::percent}},
+        {QStringLiteral("代码 + 最新价 + 涨跌幅"), {F::symbol, F::price, F::percent}},
+    };
+    if (legacy.typeId() != QMetaType::QString)
+        return MenuRowFields::defaultRawValue;
+    const auto preset = presets.constFind(legacy.toString());
+    if (preset == presets.constEnd())
+        return MenuRowFields::defaultRawValue;
+    MenuRowFields fields;
+    for (MenuRowField field : *preset)
+        fields.insert(field);
+    return fields.rawValue;
+}
+
+constexpr qint64 nameOrSymbolBits =
+    menurowfield::rawValue(MenuRowField::name) | menurowfield::rawValue(MenuRowField::symbol);
+
+bool isNameOrSymbol(MenuRowField field)
+{
+    return field == MenuRowField::name || field == MenuRowField::symbol;
+}
+
+bool paletteLooksDark()
+{
+    const QPalette palette = QGuiApplication::palette();
+    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
+}
+
+QColor primaryTextColor()
+{
+    return QGuiApplication::palette().color(QPalette::WindowText);
+}
+
+// Qt's palette has no secondary label role; its placeholder text is the dimmed text colour.
+QColor secondaryTextColor()
+{
+    return QGuiApplication::palette().color(QPalette::PlaceholderText);
+}
+
+} // namespace
+
+SettingsStore::SettingsStore(QSettings *settings, QObject *parent)
+    : SettingsStore(settings, AutostartEntry(), parent)
+{
+}
+
+SettingsStore::SettingsStore(QSettings *settings, AutostartEntry autostart, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_autostart(std::move(autostart))
+{
+    Q_ASSERT(m_settings);
+    migrateMenuRowFields();
+}
+
+bool SettingsStore::compactMode() const
+{
+    return read(*m_settings, compactModeSetting);
+}
+
+void SettingsStore::setCompactMode(bool compact)
+{
+    write(*m_settings, compactModeSetting, compact);
+    Q_EMIT compactModeChanged(compact);
+    Q_EMIT changed();
+}
+
+bool SettingsStore::autoRefresh() const
+{
+    return read(*m_settings, autoRefreshSetting);
+}
+
+void SettingsStore::setAutoRefresh(bool enabled)
+{
+    write(*m_settings, autoRefreshSetting, enabled);
+    Q_EMIT autoRefreshChanged(enabled);
+    Q_EMIT changed();
+}
+
+double SettingsStore::refreshInterval() const
+{
+    return read(*m_settings, refreshIntervalSetting);
+}
+
+void SettingsStore::setRefreshInterval(double seconds)
+{
+    write(*m_settings, refreshIntervalSetting, seconds);
+    Q_EMIT refreshIntervalChanged(seconds);
+    Q_EMIT changed();
+}
+
+QString SettingsStore::appearanceRaw() const
+{
+    return read(*m_settings, appearanceSetting);
+}
+
+AppearanceMode SettingsStore::appearance() const
+{
+    return appearancemode::fromRawValue(appearanceRaw()).value_or(AppearanceMode::system);
+}
+
+void SettingsStore::setAppearance(AppearanceMode mode)
+{
+    write(*m_settings, appearanceSetting, appearancemode::rawValue(mode));
+    Q_EMIT appearanceChanged(mode);
+    Q_EMIT changed();
+}
+
+QString SettingsStore::colorStyleRaw() const
+{
+    return read(*m_settings, colorStyleSetting);
+}
+
+ChangeColorStyle SettingsStore::colorStyle() const
+{
+    return changecolorstyle::fromRawValue(colorStyleRaw()).value_or(ChangeColorStyle::chinese);
+}
+
+void SettingsStore::setColorStyle(ChangeColorStyle style)
+{
+    write(*m_settings, colorStyleSetting, changecolorstyle::rawValue(style));
+    Q_EMIT colorStyleChanged(style);
+    Q_EMIT changed();
+}
+
+qint64 SettingsStore::menuRowFieldsRaw() const
+{
+    return read(*m_settings, menuRowFieldsSetting);
+}
+
+MenuRowFields SettingsStore::menuRowFields() const
+{
+    const qint64 raw = menuRowFieldsRaw();
+    return (raw & nameOrSymbolBits) != 0 ? MenuRowFields{raw} : MenuRowFields::defaults();
+}
+
+bool SettingsStore::canToggleField(MenuRowField field) const
+{
+    if (!isNameOrSymbol(field))
+        return true;
+    const qint64 raw = menuRowFieldsRaw();
+    qint64 shown = raw & nameOrSymbolBits;
+    if (shown == 0)
+        shown = menurowfield::rawValue(MenuRowField::name);
+    if ((shown & menurowfield::rawValue(field)) == 0)
+        return true;
+    return (raw & nameOrSymbolBits) == nameOrSymbolBits;
+}
+
+void SettingsStore::setField(MenuRowField field, bool enabled)
+{
+    const MenuRowFields start = menuRowFields();
+    MenuRowFields result = start;
+    if (enabled)
+        result.insert(field);
+    else
+        result.remove(field);
+    storeMenuRowFields((result.rawValue & nameOrSymbolBits) != 0 ? result.rawValue : start.rawValue);
+}
+
+void SettingsStore::migrateMenuRowFields()
+{
+    if (menuRowFieldsRaw() != menuRowFieldsSetting.defaultValue)
+        return;
+    storeMenuRowFields(legacyPresetValue(m_settings->value(QLatin1String(legacyMenuBarDisplayKey))));
+}
+
+void SettingsStore::storeMenuRowFields(qint64 rawValue)
+{
+    write(*m_settings, menuRowFieldsSetting, rawValue);
+    Q_EMIT menuRowFieldsChanged(menuRowFields());
+    Q_EMIT changed();
+}
+
+QColor SettingsStore::changeColor(double change) const
+{
+    const ChangeColorStyle style = colorStyle();
+    if (style == ChangeColorStyle::monochrome)
+        return isDarkAppearance() ? primaryTextColor() : QColor(Qt::black);
+    if (change == 0)
+        return secondaryTextColor();
+    const bool rise = change > 0;
+    if (style == ChangeColorStyle::chinese)
+        return rise ? riseTextColor() : fallTextColor();
+    return rise ? fallTextColor() : riseTextColor();
+}
+
+QColor SettingsStore::changeTint(double change) const
+{
+    const ChangeColorStyle style = colorStyle();
+    if (style == ChangeColorStyle::monochrome || change == 0)
+        return flatTint();
+    const bool rise = change > 0;
+    if (style == ChangeColorStyle::chinese)
+        return rise ? riseTint() : fallTint();
+    return rise ? fallTint() : riseTint();
+}
+
+QColor SettingsStore::riseTextColor()
+{
+    static const QColor color = QColor::fromRgbF(0.76f, 0.25f, 0.27f);
+    return color;
+}
+
+QColor SettingsStore::fallTextColor()
+{
+    static const QColor color = QColor::fromRgbF(0.18f, 0.50f, 0.31f);
+    return color;
+}
+
+QColor SettingsStore::riseTint()
+{
+    static const QColor color = QColor::fromRgbF(0.91f, 0.82f, 0.83f);
+    return color;
+}
+
+QColor SettingsStore::fallTint()
+{
+    static const QColor color = QColor::fromRgbF(0.80f, 0.88f, 0.83f);
+    return color;
+}
+
+QColor SettingsStore::flatTint()
+{
+    static const QColor color = QColor::fromRgbF(0.86f, 0.86f, 0.87f);
+    return color;
+}
+
+bool SettingsStore::isDarkAppearance() const
+{
+    switch (appearance()) {
+    case AppearanceMode::light: return false;
+    case AppearanceMode::dark: return true;
+    case AppearanceMode::system: break;
+    }
+    return m_systemIsDark ? m_systemIsDark() : paletteLooksDark();
+}
+
+void SettingsStore::setSystemDarkAppearanceProvider(std::function<bool()> provider)
+{
+    m_systemIsDark = std::move(provider);
+}
+
+bool SettingsStore::isLaunchAtLoginEnabled() const
+{
+    return m_autostart.isEnabled();
+}
+
+void SettingsStore::setLaunchAtLogin(bool enabled)
+{
+    QString systemMessage;
+    if (!m_autostart.setEnabled(enabled, &systemMessage))
+        throw LaunchAtLoginError(systemMessage);
+    Q_EMIT launchAtLoginChanged(enabled);
+    Q_EMIT changed();
+}

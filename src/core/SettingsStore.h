@@ -1,0 +1,101 @@
+#pragma once
+
+#include "core/AppearanceMode.h"
+#include "core/ChangeColorStyle.h"
+#include "core/MenuRowFields.h"
+#include "platform/AutostartEntry.h"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QSettings;
+
+/// The user's preferences, kept in a QSettings, with the rules built on them: change colours
+/// and tints, the popover row-field rules and start at login. Every getter reads the settings
+/// afresh; every write stores at once and then emits its property's signal and changed(),
+/// also when the value is unchanged. Main thread only.
+class SettingsStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `settings` is not owned and must outlive the store. Start at login uses the running
+    /// executable's entry in the current XDG autostart directory.
+    explicit SettingsStore(QSettings *settings, QObject *parent = nullptr);
+    SettingsStore(QSettings *settings, AutostartEntry autostart, QObject *parent = nullptr);
+
+    bool compactMode() const;
+    void setCompactMode(bool compact);
+
+    bool autoRefresh() const;
+    void setAutoRefresh(bool enabled);
+
+    /// Seconds as stored; the refresh loop applies its own lower bound.
+    double refreshInterval() const;
+    void setRefreshInterval(double seconds);
+
+    /// The stored text; appearance() reads any unknown text as system.
+    QString appearanceRaw() const;
+    AppearanceMode appearance() const;
+    void setAppearance(AppearanceMode mode);
+
+    /// The stored text; colorStyle() reads any unknown text as chinese.
+    QString colorStyleRaw() const;
+    ChangeColorStyle colorStyle() const;
+    void setColorStyle(ChangeColorStyle style);
+
+    /// The stored bits; -1 only before the first start has migrated them.
+    qint64 menuRowFieldsRaw() const;
+    /// The fields the popover shows: the stored set when it holds name or symbol, else the defaults.
+    MenuRowFields menuRowFields() const;
+    /// Whether the user may switch the field now: name and symbol are never both off.
+    bool canToggleField(MenuRowField field) const;
+    /// Switches one field; a result without name and symbol stores the starting set instead.
+    void setField(MenuRowField field, bool enabled);
+
+    /// Text colour of a change under the colour style. The monochrome style is black, or the
+    /// primary text colour on a dark appearance, where black would not be readable.
+    QColor changeColor(double change) const;
+    /// Background tint of a change under the colour style.
+    QColor changeTint(double change) const;
+
+    static QColor riseTextColor();
+    static QColor fallTextColor();
+    static QColor riseTint();
+    static QColor fallTint();
+    static QColor flatTint();
+
+    /// The effective appearance: the setting, or for "follow system" the provider's answer.
+    bool isDarkAppearance() const;
+    /// Tells the store whether the desktop's own appearance is dark. Without a provider the
+    /// application palette decides (dark window behind light text).
+    void setSystemDarkAppearanceProvider(std::function<bool()> provider);
+
+    /// Whether the desktop starts the program at login, as its autostart entry says now.
+    bool isLaunchAtLoginEnabled() const;
+    /// Writes or removes the autostart entry; throws LaunchAtLoginError with the system's
+    /// message on failure, and then emits nothing.
+    void setLaunchAtLogin(bool enabled);
+
+Q_SIGNALS:
+    void compactModeChanged(bool compact);
+    void autoRefreshChanged(bool enabled);
+    void refreshIntervalChanged(double seconds);
+    void appearanceChanged(AppearanceMode mode);
+    void colorStyleChanged(ChangeColorStyle style);
+    void menuRowFieldsChanged(MenuRowFields fields);
+    void launchAtLoginChanged(bool enabled);
+    /// After every change of any setting, for views that redraw on all of them.
+    void changed();
+
+private:
+    void migrateMenuRowFields();
+    void storeMenuRowFields(qint64 rawValue);
+
+    QSettings *m_settings;
+    AutostartEntry m_autostart;
+    std::function<bool()> m_systemIsDark;
+};

@@ -1,0 +1,97 @@
+#include "WatchlistStore.h"
+
+#include <algorithm>
+
+WatchlistStore::WatchlistStore(SettingsStore &settings, StockAlertEvaluating &alertStore,
+                               std::shared_ptr<StockQuoteProvider> provider,
+                               std::shared_ptr<StockIntradayProvider> intradayProvider,
+                               std::shared_ptr<StockKLineProvider> kLineProvider,
+                               WatchlistPersistence persistence, std::unique_ptr<RefreshSleeper> sleeper,
+                               QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_alertStore(alertStore)
+    , m_provider(std::move(provider))
+    , m_intradayProvider(std::move(intradayProvider))
+    , m_kLineProvider(std::move(kLineProvider))
+    , m_persistence(std::move(persistence))
+    , m_sleeper(sleeper ? std::move(sleeper) : std::make_unique<ContinuousClockSleeper>())
+{
+    Q_ASSERT(m_provider && m_intradayProvider && m_kLineProvider);
+    m_stocks = m_persistence.load();
+}
+
+WatchlistStore::~WatchlistStore()
+{
+    // Ends a loop that sleeps right now; one that waits for a refresh ends when that refresh does.
+    *m_loopCancelled = true;
+    m_sleeper->cancel();
+}
+
+void WatchlistStore::announce(void (WatchlistStore::*propertySignal)())
+{
+    Q_EMIT(this->*propertySignal)();
+    Q_EMIT changed();
+}
+
+void WatchlistStore::setShowingAddStock(bool showing)
+{
+    m_isShowingAddStock = showing;
+    announce(&WatchlistStore::isShowingAddStockChanged);
+}
+
+void WatchlistStore::setMainSectionID(const QString &sectionID)
+{
+    m_mainSectionID = sectionID;
+    announce(&WatchlistStore::mainSectionIDChanged);
+}
+
+void WatchlistStore::setSelectedStockID(const std::optional<QUuid> &stockID)
+{
+    m_selectedStockID = stockID;
+    announce(&WatchlistStore::selectedStockIDChanged);
+}
+
+void WatchlistStore::setSelectedChartPeriod(StockChartPeriod period)
+{
+    m_selectedChartPeriod = period;
+    announce(&WatchlistStore::selectedChartPeriodChanged);
+}
+
+void WatchlistStore::setRefreshing(bool refreshing)
+{
+    m_isRefreshing = refreshing;
+    announce(&WatchlistStore::isRefreshingChanged);
+}
+
+void WatchlistStore::setErrorMessage(const std::optional<QString> &message)
+{
+    m_errorMessage = message;
+    announce(&WatchlistStore::errorMessageChanged);
+}
+
+std::optional<Stock> WatchlistStore::stockWithID(const QUuid &stockID) const
+{
+    const auto found = std::find_if(m_stocks.cbegin(), m_stocks.cend(),
+                                    [&](const Stock &stock) { return stock.id == stockID; });
+    if (found == m_stocks.cend())
+        return std::nullopt;
+    return *found;
+}
+
+bool WatchlistStore::containsStock(const QUuid &stockID) const
+{
+    return std::any_of(m_stocks.cbegin(), m_stocks.cend(),
+                       [&](const Stock &stock) { return stock.id == stockID; });
+}
+
+bool WatchlistStore::hasKLineSeries(const QUuid &stockID, StockChartPeriod period) const
+{
+    const auto periods = m_kLineSeries.constFind(stockID);
+    return periods != m_kLineSeries.cend() && periods->contains(period);
+}
+
+void WatchlistStore::save() const
+{
+    m_persistence.save(m_stocks);
+}

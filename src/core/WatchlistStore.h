@@ -1,0 +1,193 @@
+#pragma once
+
+#include "ContinuousClockSleeper.h"
+#include "WatchlistPersistence.h"
+
+#include "marketdata/ChartKeys.h"
+#include "marketdata/ChartSeries.h"
+#include "marketdata/ChartViewport.h"
+#include "marketdata/Stock.h"
+#include "marketdata/StockChartPeriod.h"
+#include "marketdata/StockDataProviders.h"
+#include "marketdata/StockQuote.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+
+class SettingsStore;
+class StockAlertEvaluating;
+
+/// The program's central state: the watchlist, the latest quote and intraday series of each
+/// stock, the K-line series and chart windows the charts show, the refresh status and the main
+/// window's navigation. Everything runs on the GUI thread; only the providers' network work
+/// happens while the store's coroutines are suspended, and after every suspension the store may
+/// have been edited (results are applied by stock id to the list of that moment) or destroyed.
+///
+/// Every observable property has a getter and a change signal that is emitted after each write,
+/// also when the new value equals the old one, followed by changed(). During a refresh every quote, name, series and
+/// viewport is written and announced on its own.
+class WatchlistStore final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The main window's sections.
+    static inline const QString watchlistSectionID = QStringLiteral("watchlist");
+
+    /// Loads the watchlist file. `settings` and `alertStore` must outlive the store; the providers
+    /// are shared so that a fetch still running when the store goes away can end safely.
+    /// Without a sleeper the loop sleeps on the continuous clock.
+    WatchlistStore(SettingsStore &settings, StockAlertEvaluating &alertStore,
+                   std::shared_ptr<StockQuoteProvider> provider,
+                   std::shared_ptr<StockIntradayProvider> intradayProvider,
+                   std::shared_ptr<StockKLineProvider> kLineProvider,
+                   WatchlistPersistence persistence = WatchlistPersistence(),
+                   std::unique_ptr<RefreshSleeper> sleeper = nullptr, QObject *parent = nullptr);
+    ~WatchlistStore() override;
+
+    // Observable properties.
+
+    /// The watchlist in list order; views show it by ascending sortIndex.
+    const QList<Stock> &stocks() const { return m_stocks; }
+    /// The latest quote that arrived for each stock; kept when later fetches fail.
+    const QHash<QUuid, StockQuote> &quotes() const { return m_quotes; }
+    const QHash<QUuid, IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
+    const QHash<IntradayViewportKey, ChartViewport> &intradayViewports() const { return m_intradayViewports; }
+    const QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
+    /// The K-line loads in flight.
+    const QSet<KLineRequest> &loadingKLines() const { return m_loadingKLines; }
+    const QHash<KLineViewportKey, ChartViewport> &kLineViewports() const { return m_kLineViewports; }
+    bool isRefreshing() const { return m_isRefreshing; }
+    /// When the last refresh that brought at least one quote finished merging.
+    std::optional<QDateTime> lastUpdated() const { return m_lastUpdated; }
+    /// The status text of the last refresh, or of a failed first K-line load.
+    std::optional<QString> errorMessage() const { return m_errorMessage; }
+
+    bool isShowingAddStock() const { return m_isShowingAddStock; }
+    void setShowingAddStock(bool showing);
+    /// "watchlist", "display", "alerts", "data", "about" or "help".
+    QString mainSectionID() const { return m_mainSectionID; }
+    void setMainSectionID(const QString &sectionID);
+    /// The stock whose detail page the watchlist pane shows.
+    std::optional<QUuid> selectedStockID() const { return m_selectedStockID; }
+    void setSelectedStockID(const std::optional<QUuid> &stockID);
+    StockChartPeriod selectedChartPeriod() const { return m_selectedChartPeriod; }
+    void setSelectedChartPeriod(StockChartPeriod period);
+
+    // Refresh cycle.
+
+    /// Runs one refresh, then keeps refreshing every max(refresh interval, 15) seconds while
+    /// auto refresh is on or alerts want it. Only the first call does anything.
+    QCoro::Task<void> start();
+    bool didStart() const { return m_didStart; }
+    /// Fetches every stock's quote and intraday series at once, merges them, sets the status
+    /// text, saves the watchlist and hands the fresh quotes to the alert store; the await ends
+    /// after all that. Does nothing while another refresh runs or with an empty watchlist.
+    QCoro::Task<void> refresh();
+
+    // Charts.
+
+    /// Loads the K-lines of a stock and period unless they are cached (or `force`) or a load of
+    /// the same stock and period is in flight. Never throws.
+    QCoro::Task<void> loadKLines(QUuid stockID, StockChartPeriod period, bool force = false);
+    /// The stored window, or the whole day, fitted to `count` points. Stores nothing.
+    ChartViewport intradayViewport(const IntradayViewportKey &key, qint64 count) const;
+    void setIntradayViewport(const ChartViewport &viewport, const IntradayViewportKey &key, qint64 count);
+    /// The stored window, or the latest 80 candles, fitted to `count` candles. Stores nothing.
+    ChartViewport kLineViewport(const KLineViewportKey &key, qint64 count) const;
+    void setKLineViewport(const ChartViewport &viewport, const KLineViewportKey &key, qint64 count);
+
+    // Editing. Every operation that changes the list keeps sortIndex equal to the list position
+    // and saves the watchlist file before it returns.
+
+    /// Selects a stock of the watchlist, switches to the stock list and shows the main window.
+    void openStock(const QUuid &stockID);
+    /// Resolves the typed code and appends the stock, then refreshes. Throws the resolver's
+    /// QuoteProviderError for a code it cannot read; a stock already in the list (same code in
+    /// any letter case, same market) is silently ignored.
+    QCoro::Task<void> addStock(QString typedCode, QString name);
+    /// Removes the stock with its quote, series, viewports and alert rules.
+    void removeStock(const QUuid &stockID);
+    /// Moves the stocks at the offsets of the display order in front of the stock at
+    /// `destination` (counted before the move), or to the end.
+    void moveStocks(const QSet<int> &sourceOffsets, int destination);
+    void moveStockToTop(const QUuid &stockID);
+
+Q_SIGNALS:
+    void stocksChanged();
+    void quotesChanged();
+    void intradaySeriesChanged();
+    void intradayViewportsChanged();
+    void kLineSeriesChanged();
+    void loadingKLinesChanged();
+    void kLineViewportsChanged();
+    void isRefreshingChanged();
+    void lastUpdatedChanged();
+    void errorMessageChanged();
+    void isShowingAddStockChanged();
+    void mainSectionIDChanged();
+    void selectedStockIDChanged();
+    void selectedChartPeriodChanged();
+    /// After every change of any property, for views that redraw on all of them.
+    void changed();
+
+private:
+    static QCoro::Task<void> refreshLoop(QPointer<WatchlistStore> weakStore, std::shared_ptr<const bool> cancelled);
+
+    QHash<QUuid, StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
+    void mergeIntradaySeries(const IntradayResults &results);
+    void mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
+    void setStatusAfterRefresh(int considered, int failures);
+
+    std::optional<Stock> stockWithID(const QUuid &stockID) const;
+    bool containsStock(const QUuid &stockID) const;
+    bool hasKLineSeries(const QUuid &stockID, StockChartPeriod period) const;
+
+    /// Emits the property's signal, then changed().
+    void announce(void (WatchlistStore::*propertySignal)());
+    void setRefreshing(bool refreshing);
+    void setErrorMessage(const std::optional<QString> &message);
+    void renumberSortIndexes();
+    void save() const;
+
+    SettingsStore &m_settings;
+    StockAlertEvaluating &m_alertStore;
+    std::shared_ptr<StockQuoteProvider> m_provider;
+    std::shared_ptr<StockIntradayProvider> m_intradayProvider;
+    std::shared_ptr<StockKLineProvider> m_kLineProvider;
+    WatchlistPersistence m_persistence;
+    std::unique_ptr<RefreshSleeper> m_sleeper;
+
+    QList<Stock> m_stocks;
+    QHash<QUuid, StockQuote> m_quotes;
+    QHash<QUuid, IntradaySeries> m_intradaySeries;
+    QHash<IntradayViewportKey, ChartViewport> m_intradayViewports;
+    QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
+    QSet<KLineRequest> m_loadingKLines;
+    QHash<KLineViewportKey, ChartViewport> m_kLineViewports;
+    bool m_isRefreshing = false;
+    std::optional<QDateTime> m_lastUpdated;
+    std::optional<QString> m_errorMessage;
+    bool m_isShowingAddStock = false;
+    QString m_mainSectionID = watchlistSectionID;
+    std::optional<QUuid> m_selectedStockID;
+    StockChartPeriod m_selectedChartPeriod = StockChartPeriod::intraday;
+
+    bool m_didStart = false;
+    /// A stock was added while a refresh ran: refresh again once it ends.
+    bool m_refreshQueued = false;
+    /// Set when the store goes away, so that the loop ends even while it is being resumed from
+    /// the destructor.
+    std::shared_ptr<bool> m_loopCancelled = std::make_shared<bool>(false);
+    std::optional<QCoro::Task<void>> m_refreshTask;
+};

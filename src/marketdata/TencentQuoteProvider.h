@@ -1,0 +1,50 @@
+#pragma once
+
+#include "MarketDataEndpoints.h"
+#include "StockCodeResolver.h"
+#include "StockDataProviders.h"
+#include "http/HttpClient.h"
+
+#include <QUrl>
+
+#include <chrono>
+
+/// How long each quote request may stay idle.
+struct QuoteTimeouts
+{
+    std::chrono::milliseconds tencent{15'000};
+    std::chrono::milliseconds eastMoney = HttpRequest::defaultTimeout;
+};
+
+/// Quotes from Tencent's text service, each failed stock asked again of East Money.
+class TencentQuoteProvider final : public StockQuoteProvider
+{
+public:
+    TencentQuoteProvider(HttpClient client, MarketDataEndpoints endpoints, QuoteTimeouts timeouts = {});
+
+    /// One request per stock, all at once; every stock gets its quote or its error.
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override;
+    /// Resolves the stock's symbol (its stored market is not consulted), asks Tencent, and on
+    /// any failure East Money, whose error is the one raised when both fail.
+    QCoro::Task<StockQuote> fetchQuote(Stock stock) const;
+    QCoro::Task<StockQuote> fetchTencentQuote(ResolvedStockCode code) const;
+    QCoro::Task<StockQuote> fetchEastMoneyQuote(ResolvedStockCode code) const;
+
+    /// The quote request of one stock: path "/q=" and the Tencent symbol, percent-encoded.
+    static QUrl tencentQuoteUrl(const QString &base, const ResolvedStockCode &code);
+
+private:
+    // Coroutines work on a copy, so a provider destroyed mid-request is never touched.
+    struct Context
+    {
+        HttpClient client;
+        MarketDataEndpoints endpoints;
+        QuoteTimeouts timeouts;
+    };
+
+    static QCoro::Task<StockQuote> quote(Context context, Stock stock);
+    static QCoro::Task<StockQuote> tencentQuote(Context context, ResolvedStockCode code);
+    static QCoro::Task<> collect(Context context, Stock stock, std::shared_ptr<QuoteResults> results);
+
+    Context m_context;
+};

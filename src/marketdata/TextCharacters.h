@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QStringView>
+
+#include <optional>
+
+// Lengths and prefixes of service texts counted in user-perceived characters (grapheme
+// clusters), so that a digit followed by a combining mark is one character, not two.
+namespace textcharacters {
+qsizetype count(QStringView text);
+/// The first n characters, or nothing when the text is shorter.
+std::optional<QStringView> prefix(QStringView text, qsizetype n);
+/// The first n characters, or the whole text when it is shorter.
+QStringView leading(QStringView text, qsizetype n);
+} // namespace textcharacters

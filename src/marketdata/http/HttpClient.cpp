@@ -1,0 +1,118 @@
+#include "HttpClient.h"
+
+#include "HttpCancellation.h"
+#include "HttpError.h"
+
+#include <QCoroNetworkReply>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+namespace {
+
+enum class AbortReason { none, timedOut, cancelled };
+
+/// Replies are owned by their manager too; delete ours only if it still exists.
+struct ReplyGuard
+{
+    QPointer<QNetworkReply> reply;
+    ~ReplyGuard()
+    {
+        if (reply)
+            reply->deleteLater();
+    }
+};
+
+bool isHttpAnswer(QNetworkReply::NetworkError error)
+{
+    // Content (2xx codes) and server (4xx codes) errors are HTTP statuses the caller judges
+    // itself; connection (1-99), proxy (1xx) and protocol (3xx) errors mean no usable reply.
+    const int code = int(error);
+    return code == 0 || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+}
+
+HttpError::Kind kindOf(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+        return HttpError::Kind::cannotConnect;
+    case QNetworkReply::TimeoutError:
+        return HttpError::Kind::timedOut;
+    case QNetworkReply::OperationCanceledError:
+        return HttpError::Kind::cancelled;
+    default:
+        return HttpError::Kind::network;
+    }
+}
+
+QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
+{
+    return policy == HttpCachePolicy::alwaysNetwork ? QNetworkRequest::AlwaysNetwork
+                                                    : QNetworkRequest::PreferNetwork;
+}
+
+} // namespace
+
+HttpClient::HttpClient(QNetworkAccessManager &manager) : m_manager(&manager) {}
+
+QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
+{
+    // Everything needed later is copied before the first suspension: this handle may be gone.
+    const QPointer<QNetworkAccessManager> manager = m_manager;
+    const QPointer<HttpCancellation> cancellation = request.cancellation;
+    if (!manager || (cancellation && cancellation->isCancelled()))
+        throw HttpError(HttpError::Kind::cancelled);
+
+    QNetworkRequest networkRequest(request.url);
+    networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, loadControl(request.cachePolicy));
+    for (const auto &[name, value] : std::as_const(request.headers))
+        networkRequest.setRawHeader(name, value);
+
+    ReplyGuard guard{manager->get(networkRequest)};
+    QNetworkReply *const reply = guard.reply;
+
+    // Qt reports our own abort and a time-out alike (OperationCanceledError), so remember which
+    // one asked for it. Aborts are queued: a synchronous abort would resume this coroutine, and
+    // possibly destroy its frame, inside the timer's own signal.
+    AbortReason reason = AbortReason::none;
+    QTimer idleTimer;
+    idleTimer.setSingleShot(true);
+    idleTimer.setInterval(request.timeout);
+    const auto abortFor = [&reason, reply](AbortReason why) {
+        if (reason != AbortReason::none)
+            return;
+        reason = why;
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    };
+    // The timer is the context of every connection, so none outlives this frame.
+    QObject::connect(&idleTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, qOverload<>(&QTimer::start));
+    QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, qOverload<>(&QTimer::start));
+    if (cancellation)
+        QObject::connect(cancellation, &HttpCancellation::cancelled, &idleTimer,
+                         [abortFor] { abortFor(AbortReason::cancelled); });
+    idleTimer.start();
+
+    if (!reply->isFinished())
+        co_await reply;
+    idleTimer.stop();
+
+    if (!guard.reply) // the manager went away and took the reply with it
+        throw HttpError(HttpError::Kind::cancelled);
+    if (reason == AbortReason::timedOut)
+        throw HttpError(HttpError::Kind::timedOut);
+    if (reason == AbortReason::cancelled)
+        throw HttpError(HttpError::Kind::cancelled);
+
+    const QNetworkReply::NetworkError error = reply->error();
+    if (!isHttpAnswer(error))
+        throw HttpError(kindOf(error), reply->errorString());
+
+    HttpResponse response;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.statusCode = status.isValid() ? status.toInt() : 0;
+    response.body = reply->readAll();
+    co_return response;
+}

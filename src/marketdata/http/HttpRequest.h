@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QPointer>
+#include <QUrl>
+
+#include <chrono>
+
+class HttpCancellation;
+
+enum class HttpCachePolicy {
+    /// Whatever the manager would do by default.
+    platformDefault,
+    /// Never answered from a local cache.
+    alwaysNetwork,
+};
+
+/// One GET request as the market-data providers make it.
+struct HttpRequest
+{
+    /// Qt itself never gives up on a request; this is what "the platform default" means here.
+    static constexpr std::chrono::milliseconds defaultTimeout{60'000};
+
+    QUrl url;
+    /// The longest the request may go without any data moving before it fails as timed out.
+    std::chrono::milliseconds timeout = defaultTimeout;
+    HttpCachePolicy cachePolicy = HttpCachePolicy::platformDefault;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    /// Optional: cancelling it aborts the request with HttpError::Kind::cancelled.
+    QPointer<HttpCancellation> cancellation;
+};
+
+/// What came back. statusCode is 0 when the reply was not an HTTP reply.
+struct HttpResponse
+{
+    int statusCode = 0;
+    QByteArray body;
+
+    bool isSuccess() const { return statusCode >= 200 && statusCode <= 299; }
+};

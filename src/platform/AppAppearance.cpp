@@ -1,0 +1,49 @@
+#include "AppAppearance.h"
+
+#include "AppPalettes.h"
+#include "SystemColorScheme.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+AppAppearance::AppAppearance(SystemColorScheme *system, QObject *parent)
+    : QObject(parent)
+    , m_system(system)
+{
+    if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+        QApplication::setStyle(fusion);
+    if (m_system) {
+        connect(m_system, &SystemColorScheme::schemeChanged, this, [this](ColorScheme scheme) {
+            Q_EMIT systemSchemeChanged(scheme);
+            apply(false);
+        });
+    }
+    apply(true);
+}
+
+void AppAppearance::setPreferredScheme(std::optional<ColorScheme> scheme)
+{
+    m_preferred = scheme;
+    apply(false);
+}
+
+ColorScheme AppAppearance::systemScheme() const
+{
+    return m_system ? m_system->scheme() : ColorScheme::light;
+}
+
+ColorScheme AppAppearance::effectiveScheme() const
+{
+    return m_preferred.value_or(systemScheme());
+}
+
+void AppAppearance::apply(bool force)
+{
+    const ColorScheme scheme = effectiveScheme();
+    if (!force && m_applied == scheme)
+        return;
+    m_applied = scheme;
+    QApplication::setPalette(AppPalettes::forScheme(scheme));
+    Q_EMIT effectiveSchemeChanged(scheme);
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "ColorScheme.h"
+
+#include <QPalette>
+
+/// The program's own light and dark palettes for the Fusion style, so that both schemes look
+/// the same on every desktop whatever its theme.
+namespace AppPalettes {
+QPalette light();
+QPalette dark();
+QPalette forScheme(ColorScheme scheme);
+} // namespace AppPalettes

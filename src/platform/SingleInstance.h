@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QString>
+
+/// Keeps the program to one process per desktop session. The first process owns a well-known
+/// name on the session bus and exports ShowMainWindow; a later start finds the name taken, asks
+/// the owner to show its main window and then exits.
+class SingleInstance final : public QObject
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "io.kestrion.Kestrion")
+
+public:
+    static inline const QString defaultServiceName = QStringLiteral("io.kestrion.Kestrion");
+    static inline const QString objectPath = QStringLiteral("/io/kestrion/Kestrion");
+    static inline const QString interfaceName = QStringLiteral("io.kestrion.Kestrion");
+
+    enum class Role {
+        /// This process owns the name: it is the one instance.
+        primary,
+        /// Another process owns the name and has been asked to show its main window.
+        secondary,
+        /// No session bus (or the name could be neither owned nor reached): run on our own.
+        standalone,
+    };
+
+    explicit SingleInstance(const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                            const QString &serviceName = defaultServiceName,
+                            QObject *parent = nullptr);
+    ~SingleInstance() override;
+
+    /// Tries to own the name. When another process owns it and `showOwnerWindow` is set, the
+    /// owner is asked to show its main window. Call once, before the event loop runs.
+    Role claim(bool showOwnerWindow = true, int timeoutMs = 5000);
+
+    Role role() const { return m_role; }
+
+public Q_SLOTS:
+    /// Called over D-Bus by a later start.
+    Q_SCRIPTABLE void ShowMainWindow();
+
+Q_SIGNALS:
+    void showMainWindowRequested();
+
+private:
+    bool askOwnerToShow(int timeoutMs) const;
+
+    QDBusConnection m_bus;
+    QString m_serviceName;
+    Role m_role = Role::standalone;
+    bool m_objectRegistered = false;
+};

@@ -1,0 +1,447 @@
+#include "core/LaunchAtLoginError.h"
+#include "core/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+const QColor lightPrimary(0x1d, 0x1d, 0x1f);
+const QColor lightSecondary(0x86, 0x86, 0x8b);
+const QColor darkPrimary(0xf5, 0xf5, 0xf7);
+const QColor darkSecondary(0x98, 0x98, 0x9d);
+
+QPalette textPalette(bool dark)
+{
+    QPalette palette;
+    palette.setColor(QPalette::Window, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
+    palette.setColor(QPalette::WindowText, dark ? darkPrimary : lightPrimary);
+    palette.setColor(QPalette::PlaceholderText, dark ? darkSecondary : lightSecondary);
+    return palette;
+}
+
+} // namespace
+
+class TestSettingsStore : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+    QString m_file;
+
+    std::unique_ptr<QSettings> openSettings() const
+    {
+        return std::make_unique<QSettings>(m_file, QSettings::IniFormat);
+    }
+
+    // Writes values with one QSettings and syncs them to the file, as an earlier run would have.
+    void storeBeforeStart(const QVariantMap &values) const
+    {
+        auto settings = openSettings();
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            settings->setValue(it.key(), it.value());
+        settings->sync();
+    }
+
+    QVariant storedValue(const QString &key) const
+    {
+        return openSettings()->value(key);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_file = m_dir.filePath(QStringLiteral("Kestrion.conf"));
+        // Start at login must never write into the real home of whoever runs the tests.
+        qputenv("XDG_CONFIG_HOME", m_dir.filePath(QStringLiteral("config")).toLocal8Bit());
+    }
+
+    void init()
+    {
+        QFile::remove(m_file);
+        QDir(m_dir.filePath(QStringLiteral("config"))).removeRecursively();
+        QGuiApplication::setPalette(textPalette(false));
+    }
+
+    void firstStartReadsTheDefaultsAndStoresTheRowFields()
+    {
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        settings->sync();
+        QCOMPARE(store.compactMode(), false);
+        QCOMPARE(store.autoRefresh(), true);
+        QCOMPARE(store.refreshInterval(), 60.0);
+        QCOMPARE(store.appearanceRaw(), QStringLiteral("跟随系统"));
+        QCOMPARE(store.appearance(), AppearanceMode::system);
+        QCOMPARE(store.colorStyleRaw(), QStringLiteral("涨红跌绿"));
+        QCOMPARE(store.colorStyle(), ChangeColorStyle::chinese);
+        QCOMPARE(store.menuRowFieldsRaw(), 51);
+        QCOMPARE(storedValue(QStringLiteral("menuRowFieldsV2")).toLongLong(), 51);
+        QCOMPARE(store.menuRowFields().enabledFieldCount(), 4);
+        // Nothing but the migrated row fields is written at start.
+        QCOMPARE(openSettings()->allKeys(), QStringList{QStringLiteral("menuRowFieldsV2")});
+    }
+
+    void legacyRowFieldsMigrate_data()
+    {
+        QTest::addColumn<QVariant>("legacy");
+        QTest::addColumn<QList<MenuRowField>>("expectedFields");
+
+        using F = MenuRowField;
+        const auto row = [](const char *text, QList<MenuRowField> fields) {
+            QTest::newRow(text) << QVariant(QString::fromUtf8(text)) << fields;
+        };
+        row("图标 + 名称 + 涨跌幅", {F::icon, F::name, F::percent});
+        row("图标 + 代码 + 涨跌幅", {F::icon, F::symbol, F::percent});
+        row("图标 + 名称 + 代码 + 涨跌幅", {F::icon, F::name, F::symbol, F::percent});
+        row("图标 + 名称 + 代码 + 最新价 + 涨跌幅", {F::icon, F::name, F::symbol, F::price, F::percent});
+        row("名称 + 涨跌幅", {F::name, F::percent});
+        row("代码 + 涨跌幅", {F::symbol, F::percent});
+        row("名称 + 代码 + 涨跌幅", {F::name, F::symbol, F::percent});
+        row("名称 + 代码 + 最新价 + 涨跌幅", {F::name, F::symbol, F::price, F::percent});
+        row("名称 + 最新价 + 涨跌幅", {F::name, F::price, F::percent});
+        row("代码 + 最新价 + 涨跌幅", {F::symbol, F::price, F::percent});
+        const QList<MenuRowField> defaults{F::icon, F::name, F::percent, F::chart};
+        QTest::newRow("unknown text") << QVariant(QStringLiteral("图标")) << defaults;
+        QTest::newRow("preset with trailing blank") << QVariant(QStringLiteral("名称 + 涨跌幅 ")) << defaults;
+        QTest::newRow("a number") << QVariant(30) << defaults;
+        QTest::newRow("absent") << QVariant() << defaults;
+    }
+
+    void legacyRowFieldsMigrate()
+    {
+        QFETCH(QVariant, legacy);
+        QFETCH(QList<MenuRowField>, expectedFields);
+        if (legacy.isValid())
+            storeBeforeStart({{QStringLiteral("menuBarDisplay"), legacy}});
+
+        MenuRowFields expected;
+        for (MenuRowField field : expectedFields)
+            expected.insert(field);
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QCOMPARE(store.menuRowFieldsRaw(), expected.rawValue);
+        settings->sync();
+        // The legacy key is only read, never rewritten or removed.
+        QCOMPARE(storedValue(QStringLiteral("menuBarDisplay")).toString(), legacy.toString());
+    }
+
+    void migrationRunsOnlyWhileTheFieldsAreUnset()
+    {
+        storeBeforeStart({{QStringLiteral("menuBarDisplay"), QStringLiteral("名称 + 代码 + 最新价 + 涨跌幅")},
+                          {QStringLiteral("menuRowFieldsV2"), 0}});
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QCOMPARE(store.menuRowFieldsRaw(), 0);
+        QCOMPARE(store.menuRowFields(), MenuRowFields::defaults());
+
+        auto firstRun = openSettings();
+        firstRun->clear();
+        firstRun->setValue(QStringLiteral("menuBarDisplay"), QStringLiteral("名称 + 代码 + 最新价 + 涨跌幅"));
+        SettingsStore migrated(firstRun.get());
+        QCOMPARE(migrated.menuRowFieldsRaw(), 30);
+        migrated.setField(MenuRowField::chart, true);
+        SettingsStore secondStart(firstRun.get());
+        QCOMPARE(secondStart.menuRowFieldsRaw(), 62);
+    }
+
+    void setFieldKeepsNameOrSymbol_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<MenuRowField>("field");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<qint64>("expected");
+
+        using F = MenuRowField;
+        QTest::newRow("last of the two stays on") << qint64(51) << F::name << false << qint64(51);
+        QTest::newRow("symbol joins") << qint64(51) << F::symbol << true << qint64(55);
+        QTest::newRow("one of two leaves") << qint64(55) << F::name << false << qint64(53);
+        QTest::newRow("symbol alone stays") << qint64(53) << F::symbol << false << qint64(53);
+        QTest::newRow("other field off") << qint64(51) << F::icon << false << qint64(50);
+        QTest::newRow("already on") << qint64(51) << F::icon << true << qint64(51);
+        QTest::newRow("unset fields start from defaults, on") << qint64(0) << F::price << true << qint64(59);
+        QTest::newRow("unset fields start from defaults, off") << qint64(0) << F::chart << false << qint64(19);
+        QTest::newRow("unset fields, name off") << qint64(0) << F::name << false << qint64(51);
+        QTest::newRow("foreign bits without name or symbol") << qint64(64 | 8) << F::icon << false << qint64(50);
+    }
+
+    void setFieldKeepsNameOrSymbol()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(MenuRowField, field);
+        QFETCH(bool, enabled);
+        QFETCH(qint64, expected);
+        storeBeforeStart({{QStringLiteral("menuRowFieldsV2"), stored}});
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QSignalSpy fieldsChanged(&store, &SettingsStore::menuRowFieldsChanged);
+        store.setField(field, enabled);
+        QCOMPARE(store.menuRowFieldsRaw(), expected);
+        QCOMPARE(fieldsChanged.count(), 1);
+        settings->sync();
+        QCOMPARE(storedValue(QStringLiteral("menuRowFieldsV2")).toLongLong(), expected);
+    }
+
+    void canToggleField_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<MenuRowField>("field");
+        QTest::addColumn<bool>("expected");
+
+        using F = MenuRowField;
+        QTest::newRow("name alone") << qint64(51) << F::name << false;
+        QTest::newRow("symbol off may join") << qint64(51) << F::symbol << true;
+        QTest::newRow("both: name") << qint64(55) << F::name << true;
+        QTest::newRow("both: symbol") << qint64(55) << F::symbol << true;
+        QTest::newRow("symbol alone") << qint64(53) << F::symbol << false;
+        QTest::newRow("name off may join") << qint64(53) << F::name << true;
+        QTest::newRow("unset counts name as on") << qint64(0) << F::name << false;
+        QTest::newRow("unset: symbol") << qint64(0) << F::symbol << true;
+        QTest::newRow("other fields always") << qint64(2) << F::icon << true;
+        QTest::newRow("chart always") << qint64(34) << F::chart << true;
+    }
+
+    void canToggleField()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(MenuRowField, field);
+        QFETCH(bool, expected);
+        storeBeforeStart({{QStringLiteral("menuRowFieldsV2"), stored}});
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QCOMPARE(store.canToggleField(field), expected);
+    }
+
+    void rowFieldSetCountsOnlyFieldBits()
+    {
+        QCOMPARE(MenuRowFields{51}.enabledFieldCount(), 4);
+        QCOMPARE(MenuRowFields{63 | 64 | 1024}.enabledFieldCount(), 6);
+        QCOMPARE(MenuRowFields{0}.enabledFieldCount(), 0);
+        QCOMPARE(menurowfield::fromRawValue(6), std::nullopt);
+        QCOMPARE(menurowfield::fromRawValue(32), std::optional(MenuRowField::chart));
+    }
+
+    void unknownStoredTextsReadAsTheFirstCase()
+    {
+        storeBeforeStart({{QStringLiteral("appearance"), QStringLiteral("dark")},
+                          {QStringLiteral("colorStyle"), QStringLiteral("涨绿跌红 ")}});
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QCOMPARE(store.appearance(), AppearanceMode::system);
+        QCOMPARE(store.colorStyle(), ChangeColorStyle::chinese);
+        QCOMPARE(store.colorStyleRaw(), QStringLiteral("涨绿跌红 "));
+        QCOMPARE(appearancemode::fromRawValue(QStringLiteral("深色 ")), std::nullopt);
+    }
+
+    void unreadableStoredValuesReadAsDefaults()
+    {
+        storeBeforeStart({{QStringLiteral("autoRefresh"), QStringLiteral("maybe")},
+                          {QStringLiteral("refreshInterval"), QStringLiteral("soon")},
+                          {QStringLiteral("menuRowFieldsV2"), QStringLiteral("many")}});
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QCOMPARE(store.autoRefresh(), true);
+        QCOMPARE(store.refreshInterval(), 60.0);
+        // An unreadable row-field value counts as unset, so the first start repairs it.
+        QCOMPARE(store.menuRowFieldsRaw(), 51);
+    }
+
+    void everyWriteStoresAndSignalsEvenWhenUnchanged()
+    {
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QSignalSpy changed(&store, &SettingsStore::changed);
+        QSignalSpy compact(&store, &SettingsStore::compactModeChanged);
+        QSignalSpy autoRefresh(&store, &SettingsStore::autoRefreshChanged);
+        QSignalSpy interval(&store, &SettingsStore::refreshIntervalChanged);
+        QSignalSpy appearance(&store, &SettingsStore::appearanceChanged);
+        QSignalSpy colorStyle(&store, &SettingsStore::colorStyleChanged);
+        QSignalSpy fields(&store, &SettingsStore::menuRowFieldsChanged);
+
+        for (int round = 0; round < 2; ++round) {
+            store.setCompactMode(true);
+            store.setAutoRefresh(false);
+            store.setRefreshInterval(30);
+            store.setAppearance(AppearanceMode::dark);
+            store.setColorStyle(ChangeColorStyle::international);
+            store.setField(MenuRowField::price, true);
+        }
+        for (QSignalSpy *spy : {&compact, &autoRefresh, &interval, &appearance, &colorStyle, &fields})
+            QCOMPARE(spy->count(), 2);
+        QCOMPARE(changed.count(), 12);
+        QCOMPARE(compact.last().first().toBool(), true);
+        QCOMPARE(appearance.last().first().value<AppearanceMode>(), AppearanceMode::dark);
+
+        settings->sync();
+        auto reread = openSettings();
+        QCOMPARE(reread->value(QStringLiteral("compactMode")).toBool(), true);
+        QCOMPARE(reread->value(QStringLiteral("autoRefresh")).toBool(), false);
+        QCOMPARE(reread->value(QStringLiteral("refreshInterval")).toDouble(), 30.0);
+        QCOMPARE(reread->value(QStringLiteral("appearance")).toString(), QStringLiteral("深色"));
+        QCOMPARE(reread->value(QStringLiteral("colorStyle")).toString(), QStringLiteral("涨绿跌红"));
+        QCOMPARE(reread->value(QStringLiteral("menuRowFieldsV2")).toLongLong(), 59);
+
+        SettingsStore restarted(reread.get());
+        QCOMPARE(restarted.compactMode(), true);
+        QCOMPARE(restarted.autoRefresh(), false);
+        QCOMPARE(restarted.refreshInterval(), 30.0);
+        QCOMPARE(restarted.appearance(), AppearanceMode::dark);
+        QCOMPARE(restarted.colorStyle(), ChangeColorStyle::international);
+        QCOMPARE(restarted.menuRowFieldsRaw(), 59);
+    }
+
+    void changeColor_data()
+    {
+        QTest::addColumn<ChangeColorStyle>("style");
+        QTest::addColumn<AppearanceMode>("appearance");
+        QTest::addColumn<int>("systemDark"); // -1: no provider, the palette decides
+        QTest::addColumn<bool>("darkPalette");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<QColor>("expected");
+
+        using S = ChangeColorStyle;
+        using A = AppearanceMode;
+        const QColor red = SettingsStore::riseTextColor();
+        const QColor green = SettingsStore::fallTextColor();
+        const QColor black(Qt::black);
+        const double nan = std::nan("");
+        QTest::newRow("chinese rise") << S::chinese << A::light << -1 << false << 1.2 << red;
+        QTest::newRow("chinese fall") << S::chinese << A::light << -1 << false << -0.5 << green;
+        QTest::newRow("chinese flat") << S::chinese << A::light << -1 << false << 0.0 << lightSecondary;
+        QTest::newRow("chinese negative zero") << S::chinese << A::light << -1 << false << -0.0 << lightSecondary;
+        QTest::newRow("chinese not a number") << S::chinese << A::light << -1 << false << nan << green;
+        QTest::newRow("chinese flat, dark") << S::chinese << A::dark << -1 << true << 0.0 << darkSecondary;
+        QTest::newRow("international rise") << S::international << A::light << -1 << false << 1.2 << green;
+        QTest::newRow("international fall") << S::international << A::light << -1 << false << -0.5 << red;
+        QTest::newRow("international not a number") << S::international << A::light << -1 << false << nan << red;
+        QTest::newRow("mono rise, light") << S::monochrome << A::light << -1 << false << 1.2 << black;
+        QTest::newRow("mono flat, light") << S::monochrome << A::light << -1 << false << 0.0 << black;
+        QTest::newRow("mono fall, light") << S::monochrome << A::light << -1 << false << -0.5 << black;
+        QTest::newRow("mono, dark setting") << S::monochrome << A::dark << -1 << true << -0.5 << darkPrimary;
+        QTest::newRow("mono, dark setting, flat") << S::monochrome << A::dark << -1 << true << 0.0 << darkPrimary;
+        QTest::newRow("mono, light setting on a dark system") << S::monochrome << A::light << 1 << false << 1.0 << black;
+        QTest::newRow("mono, system says dark") << S::monochrome << A::system << 1 << true << 1.0 << darkPrimary;
+        QTest::newRow("mono, system says light") << S::monochrome << A::system << 0 << true << 1.0 << black;
+        QTest::newRow("mono, dark palette decides") << S::monochrome << A::system << -1 << true << 1.0 << darkPrimary;
+        QTest::newRow("mono, light palette decides") << S::monochrome << A::system << -1 << false << 1.0 << black;
+    }
+
+    void changeColor()
+    {
+        QFETCH(ChangeColorStyle, style);
+        QFETCH(AppearanceMode, appearance);
+        QFETCH(int, systemDark);
+        QFETCH(bool, darkPalette);
+        QFETCH(double, change);
+        QFETCH(QColor, expected);
+        QGuiApplication::setPalette(textPalette(darkPalette));
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        store.setColorStyle(style);
+        store.setAppearance(appearance);
+        if (systemDark >= 0)
+            store.setSystemDarkAppearanceProvider([systemDark] { return systemDark == 1; });
+        QCOMPARE(store.changeColor(change), expected);
+    }
+
+    void changeTint_data()
+    {
+        QTest::addColumn<ChangeColorStyle>("style");
+        QTest::addColumn<double>("change");
+        QTest::addColumn<QColor>("expected");
+
+        using S = ChangeColorStyle;
+        const double nan = std::nan("");
+        QTest::newRow("chinese rise") << S::chinese << 2.0 << SettingsStore::riseTint();
+        QTest::newRow("chinese fall") << S::chinese << -2.0 << SettingsStore::fallTint();
+        QTest::newRow("chinese flat") << S::chinese << 0.0 << SettingsStore::flatTint();
+        QTest::newRow("chinese not a number") << S::chinese << nan << SettingsStore::fallTint();
+        QTest::newRow("international rise") << S::international << 2.0 << SettingsStore::fallTint();
+        QTest::newRow("international fall") << S::international << -2.0 << SettingsStore::riseTint();
+        QTest::newRow("international flat") << S::international << 0.0 << SettingsStore::flatTint();
+        QTest::newRow("mono rise") << S::monochrome << 2.0 << SettingsStore::flatTint();
+        QTest::newRow("mono fall") << S::monochrome << -2.0 << SettingsStore::flatTint();
+    }
+
+    void changeTint()
+    {
+        QFETCH(ChangeColorStyle, style);
+        QFETCH(double, change);
+        QFETCH(QColor, expected);
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        store.setColorStyle(style);
+        QCOMPARE(store.changeTint(change), expected);
+    }
+
+    void changeColoursAreTheirOwnShades()
+    {
+        const QColor red = SettingsStore::riseTextColor();
+        QVERIFY(red.redF() > red.greenF() && red.redF() > red.blueF());
+        const QColor green = SettingsStore::fallTextColor();
+        QVERIFY(green.greenF() > green.redF() && green.greenF() > green.blueF());
+        QCOMPARE(SettingsStore::flatTint().alphaF(), 1.0f);
+    }
+
+    void launchAtLoginWritesAndRemovesTheAutostartEntry()
+    {
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        const QString entry = m_dir.filePath(QStringLiteral("config/autostart/kestrion.desktop"));
+        QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
+        QSignalSpy changed(&store, &SettingsStore::changed);
+        QVERIFY(!store.isLaunchAtLoginEnabled());
+
+        store.setLaunchAtLogin(true);
+        QVERIFY(QFile::exists(entry));
+        QVERIFY(store.isLaunchAtLoginEnabled());
+        store.setLaunchAtLogin(false);
+        QVERIFY(!QFile::exists(entry));
+        QVERIFY(!store.isLaunchAtLoginEnabled());
+        store.setLaunchAtLogin(false);
+        QCOMPARE(launch.count(), 3);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(launch.at(0).first().toBool(), true);
+        // Nothing about start at login goes into the settings file.
+        QVERIFY(!settings->allKeys().join(u',').contains(QStringLiteral("aunch")));
+    }
+
+    void launchAtLoginFailureRaisesTheSystemMessage()
+    {
+        // A file where the autostart directory belongs makes every write fail, also for root.
+        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("config"))));
+        QFile blocker(m_dir.filePath(QStringLiteral("config/autostart")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
+        QSignalSpy changed(&store, &SettingsStore::changed);
+        QString message;
+        try {
+            store.setLaunchAtLogin(true);
+            QFAIL("enabling must fail");
+        } catch (const UserFacingError &error) {
+            message = error.message();
+        }
+        QVERIFY2(!message.trimmed().isEmpty(), qPrintable(message));
+        QCOMPARE(launch.count(), 0);
+        QCOMPARE(changed.count(), 0);
+        QVERIFY(!store.isLaunchAtLoginEnabled());
+    }
+};
+
+QTEST_MAIN(TestSettingsStore)
+#include "tst_SettingsStore.moc"

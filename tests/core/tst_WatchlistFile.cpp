@@ -1,0 +1,169 @@
+#include "WatchlistStoreHarness.h"
+
+#include "core/WatchlistOrdering.h"
+#include "core/WatchlistPersistence.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace watchlisttest;
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+QByteArray storedStock(const QString &market)
+{
+    return QStringLiteral(R"({"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519","name":"贵州茅台",)"
+                          R"("market":"%1","sortIndex":0,"createdAt":737000000.5})")
+        .arg(market)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestWatchlistFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void storeWithoutFileStartsEmpty()
+    {
+        StoreHarness harness;
+        const WatchlistStore &store = harness.makeStore();
+        QVERIFY(store.stocks().isEmpty());
+        QVERIFY(!QFile::exists(harness.persistence().filePath()));
+        QCOMPARE(store.mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(store.selectedStockID(), std::nullopt);
+        QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
+        QVERIFY(store.quotes().isEmpty() && store.intradaySeries().isEmpty() && store.kLineSeries().isEmpty());
+        QVERIFY(store.intradayViewports().isEmpty() && store.kLineViewports().isEmpty());
+        QVERIFY(store.loadingKLines().isEmpty());
+        QVERIFY(!store.isRefreshing() && !store.isShowingAddStock() && !store.didStart());
+        QCOMPARE(store.lastUpdated(), std::nullopt);
+        QCOMPARE(store.errorMessage(), std::nullopt);
+    }
+
+    void fileLoadsInFileOrderAsStored()
+    {
+        StoreHarness harness;
+        const Stock second = makeStock(QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 1);
+        const Stock first = makeStock(QStringLiteral("AAPL"), QStringLiteral("苹果"), StockMarket::unitedStates, 0);
+        const Stock tie = makeStock(QStringLiteral("000001"), QStringLiteral("平安银行"), StockMarket::shenzhen, 1);
+        const WatchlistStore &store = harness.makeStore({second, first, tie});
+        QCOMPARE(store.stocks(), (QList<Stock>{second, first, tie}));
+        // Views sort by sortIndex; equal indexes keep their list order.
+        QCOMPARE(watchlistordering::inDisplayOrder(store.stocks()), (QList<Stock>{first, second, tie}));
+    }
+
+    void unreadableContentLoadsEmptyAndIsKept_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("not JSON") << QByteArray("[{\"id\":");
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("object, not array") << QByteArray("{}");
+        QTest::newRow("unknown market") << "[" + storedStock(QStringLiteral("tokyo")) + "]";
+        QTest::newRow("one good, one bad") << "[" + storedStock(QStringLiteral("shanghai")) + ","
+                                                  + storedStock(QStringLiteral("Shanghai")) + "]";
+        QTest::newRow("missing key") << QByteArray(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])");
+    }
+
+    void unreadableContentLoadsEmptyAndIsKept()
+    {
+        QFETCH(QByteArray, content);
+        StoreHarness harness;
+        const WatchlistPersistence persistence = harness.persistence();
+        writeFile(persistence.filePath(), content);
+
+        WatchlistStore &store = harness.makeStore();
+        QVERIFY(store.stocks().isEmpty());
+        QCOMPARE(readFile(persistence.backupFilePath()), content);
+        // The file itself stays until the next save, and that save cannot touch the backup.
+        QCOMPARE(readFile(persistence.filePath()), content);
+        store.moveStocks({}, 0);
+        QCOMPARE(readFile(persistence.filePath()), QByteArray("[]"));
+        QCOMPARE(readFile(persistence.backupFilePath()), content);
+    }
+
+    void goodFileLeavesNoBackup()
+    {
+        StoreHarness harness;
+        harness.makeStore({makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0)});
+        QCOMPARE(harness.store->stocks().size(), 1);
+        QVERIFY(!QFile::exists(harness.persistence().backupFilePath()));
+    }
+
+    void saveCreatesFolderAndWritesCompactArray()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("a/b/Kestrion"));
+        const WatchlistPersistence persistence(folder);
+        const Stock stock{QUuid::fromString(QStringLiteral("8e5b3c1a-2f4d-4b6e-9a7c-1d2e3f405162")),
+                          QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0, 737000000.5};
+        persistence.save({stock});
+        QCOMPARE(readFile(persistence.filePath()), "[" + storedStock(QStringLiteral("shanghai")) + "]");
+
+        // Overwritten whole.
+        persistence.save({});
+        QCOMPARE(readFile(persistence.filePath()), QByteArray("[]"));
+        QCOMPARE(persistence.load(), QList<Stock>());
+    }
+
+    void roundTripKeepsEveryField()
+    {
+        QTemporaryDir dir;
+        const WatchlistPersistence persistence(dir.path());
+        const QList<Stock> stocks{
+            Stock{QUuid::createUuid(), QStringLiteral("BRK.B"), QStringLiteral("伯克希尔"), StockMarket::unitedStates, 5,
+                  123456789.123456789},
+            Stock{QUuid::createUuid(), QStringLiteral("830799"), QStringLiteral("830799"), StockMarket::beijing, 2, -1.25},
+        };
+        persistence.save(stocks);
+        QCOMPARE(persistence.load(), stocks);
+    }
+
+    void noLocationMeansMemoryOnly()
+    {
+        const WatchlistPersistence persistence{QString()};
+        QVERIFY(persistence.filePath().isEmpty());
+        persistence.save({makeStock(QStringLiteral("600519"), QStringLiteral("x"), StockMarket::shanghai, 0)});
+        QVERIFY(persistence.load().isEmpty());
+    }
+
+    void saveIntoUnwritableFolderIsIgnored()
+    {
+        QTemporaryDir dir;
+        // A file where the folder should be: the folder cannot be made, nothing is written.
+        writeFile(dir.filePath(QStringLiteral("Kestrion")), "not a folder");
+        const WatchlistPersistence persistence(dir.filePath(QStringLiteral("Kestrion")));
+        persistence.save({makeStock(QStringLiteral("600519"), QStringLiteral("x"), StockMarket::shanghai, 0)});
+        QCOMPARE(readFile(dir.filePath(QStringLiteral("Kestrion"))), QByteArray("not a folder"));
+    }
+
+    void defaultLocationIsUnderGenericData()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                                 + QStringLiteral("/Kestrion/watchlist.json");
+        QCOMPARE(QDir::cleanPath(WatchlistPersistence().filePath()), QDir::cleanPath(expected));
+        QStandardPaths::setTestModeEnabled(false);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWatchlistFile)
+#include "tst_WatchlistFile.moc"

@@ -1,0 +1,166 @@
+#include "marketdata/http/HttpCancellation.h"
+#include "marketdata/http/HttpClient.h"
+#include "marketdata/http/HttpError.h"
+#include "support/AwaitTask.h"
+#include "support/FixtureServer.h"
+
+#include <QNetworkAccessManager>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(FixtureFailure)
+Q_DECLARE_METATYPE(HttpError::Kind)
+
+class TestHttpClient : public QObject
+{
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_manager;
+    FixtureServer m_server;
+
+    HttpRequest requestFor(const QString &path, std::chrono::milliseconds timeout = 5s) const
+    {
+        HttpRequest request;
+        request.url = QUrl(m_server.baseUrl() + path);
+        request.timeout = timeout;
+        return request;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_server.isListening());
+        m_server.clearRoutes();
+        m_server.clearRequests();
+    }
+
+    void anyHttpStatusIsAReply_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("ok") << 200 << QByteArray("v_sh600519=\"1~a\";");
+        QTest::newRow("not found") << 404 << QByteArray("{\"data\":{\"f43\":1}}");
+        QTest::newRow("server error") << 500 << QByteArray("boom");
+        QTest::newRow("empty ok") << 204 << QByteArray();
+    }
+
+    void anyHttpStatusIsAReply()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_server.setRoute(QStringLiteral("/r"), FixtureReply::withBody(body, status));
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/r"))));
+        QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+        QCOMPARE(result.value().statusCode, status);
+        QCOMPARE(result.value().body, body);
+        QCOMPARE(result.value().isSuccess(), status / 100 == 2);
+    }
+
+    void sendsTheRequestAsGiven()
+    {
+        m_server.setRoute(QStringLiteral("/s3/"), FixtureReply::withBody("ok"));
+        HttpRequest request;
+        request.url = QUrl::fromEncoded(m_server.baseUrl().toUtf8() + "/s3/?q=%E8%8C%85%26x%3D1&t=all", QUrl::StrictMode);
+        request.cachePolicy = HttpCachePolicy::alwaysNetwork;
+        request.headers = {{"Referer", "https://finance.qq.com/"}};
+        QVERIFY(fixture::waitForResult(HttpClient(m_manager).get(request)).hasValue());
+
+        QCOMPARE(m_server.requests().size(), 1);
+        const FixtureRequest received = m_server.requests().first();
+        QCOMPARE(received.method, QByteArray("GET"));
+        QCOMPARE(received.path, QStringLiteral("/s3/"));
+        QCOMPARE(received.queryKeys(), (QStringList{QStringLiteral("q"), QStringLiteral("t")}));
+        QCOMPARE(received.queryValue(u"q"), QStringLiteral("茅&x=1"));
+        QCOMPARE(received.header("referer"), QByteArray("https://finance.qq.com/"));
+    }
+
+    void failuresWithoutAReplyThrow_data()
+    {
+        QTest::addColumn<FixtureFailure>("failure");
+        QTest::addColumn<int>("delayMs");
+        QTest::addColumn<HttpError::Kind>("expected");
+        QTest::newRow("connection closed") << FixtureFailure::closeConnection << 0 << HttpError::Kind::network;
+        QTest::newRow("garbage") << FixtureFailure::garbage << 0 << HttpError::Kind::network;
+        QTest::newRow("truncated body") << FixtureFailure::truncatedBody << 0 << HttpError::Kind::network;
+        QTest::newRow("never answers") << FixtureFailure::neverAnswer << 0 << HttpError::Kind::timedOut;
+        QTest::newRow("slower than the time-out") << FixtureFailure::none << 1000 << HttpError::Kind::timedOut;
+    }
+
+    void failuresWithoutAReplyThrow()
+    {
+        QFETCH(FixtureFailure, failure);
+        QFETCH(int, delayMs);
+        QFETCH(HttpError::Kind, expected);
+        FixtureReply reply = FixtureReply::withBody("{\"data\":{\"f43\":12.5,\"f57\":\"600519\"}}");
+        reply.failure = failure;
+        reply.delay = std::chrono::milliseconds(delayMs);
+        m_server.setRoute(QStringLiteral("/f"), reply);
+
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/f"), 150ms)));
+        const HttpError *error = result.errorAs<HttpError>();
+        QVERIFY2(error, result.hasValue() ? "got a reply" : qPrintable(result.errorMessage()));
+        QCOMPARE(error->kind(), expected);
+        QVERIFY(!error->message().isEmpty());
+    }
+
+    void refusedConnectionCannotConnect()
+    {
+        quint16 port = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost));
+            port = probe.serverPort();
+        }
+        HttpRequest request;
+        request.url = QUrl(QStringLiteral("http://127.0.0.1:%1/q=sh600519").arg(port));
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QVERIFY(result.errorAs<HttpError>());
+        QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::cannotConnect);
+    }
+
+    void cancellationIsNotATimeOut()
+    {
+        m_server.setRoute(QStringLiteral("/hang"), FixtureReply::failing(FixtureFailure::neverAnswer));
+        HttpCancellation cancellation;
+        HttpRequest request = requestFor(QStringLiteral("/hang"), 5s);
+        request.cancellation = &cancellation;
+        connect(&m_server, &FixtureServer::requestReceived, &cancellation, &HttpCancellation::cancel);
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QVERIFY(result.errorAs<HttpError>());
+        QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::cancelled);
+        QCOMPARE(result.errorMessage(), QStringLiteral("已取消"));
+    }
+
+    void cancelledBeforehandSendsNothing()
+    {
+        m_server.setRoute(QStringLiteral("/r"), FixtureReply::withBody("ok"));
+        HttpCancellation cancellation;
+        cancellation.cancel();
+        HttpRequest request = requestFor(QStringLiteral("/r"));
+        request.cancellation = &cancellation;
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::cancelled);
+        QTest::qWait(20);
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void slowTrickleWithinTheTimeOutSucceeds()
+    {
+        // The time-out counts idle time, like the platform clients do: a slow but steady reply is fine.
+        m_server.setRoute(QStringLiteral("/slow"), [] {
+            FixtureReply reply = FixtureReply::withBody("late but fine");
+            reply.delay = 100ms;
+            return reply;
+        }());
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/slow"), 400ms)));
+        QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+        QCOMPARE(result.value().body, QByteArray("late but fine"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHttpClient)
+#include "tst_HttpClient.moc"

@@ -1,0 +1,44 @@
+#include "platform/TerminationSignals.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+class TerminationSignalsTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void signalQuitsTheEventLoopCleanly_data()
+    {
+        QTest::addColumn<int>("signalNumber");
+        QTest::newRow("SIGTERM") << SIGTERM;
+        QTest::newRow("SIGINT") << SIGINT;
+        QTest::newRow("SIGHUP") << SIGHUP;
+    }
+
+    void signalQuitsTheEventLoopCleanly()
+    {
+        QFETCH(int, signalNumber);
+        TerminationSignals handler;
+        QSignalSpy received(&handler, &TerminationSignals::received);
+        bool cleanedUp = false;
+        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { cleanedUp = true; });
+        QTimer::singleShot(0, this, [signalNumber] { ::raise(signalNumber); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        safety.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QCOMPARE(received.count(), 1);
+        QCOMPARE(received.first().first().toInt(), signalNumber);
+        QVERIFY(cleanedUp);
+        disconnect(qApp, &QCoreApplication::aboutToQuit, this, nullptr);
+    }
+};
+
+QTEST_GUILESS_MAIN(TerminationSignalsTest)
+#include "tst_TerminationSignals.moc"

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "marketdata/Result.h"
+
+#include <QCoroTask>
+
+#include <exception>
+
+namespace fixture {
+
+namespace detail {
+template<typename T>
+QCoro::Task<Result<T>> capture(QCoro::Task<T> task)
+{
+    try {
+        co_return Result<T>(co_await std::move(task));
+    } catch (...) {
+        co_return Result<T>(std::current_exception());
+    }
+}
+} // namespace detail
+
+/// Runs the event loop until the task finishes and returns its value or the error it threw.
+/// (QCoro::waitFor alone never returns when the task throws.)
+template<typename T>
+Result<T> waitForResult(QCoro::Task<T> task)
+{
+    return QCoro::waitFor(detail::capture(std::move(task)));
+}
+
+} // namespace fixture
