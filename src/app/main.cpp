@@ -1,10 +1,6 @@
-#include <QApplication>
+#include "app/AppEntry.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Kestrion"));
-    QApplication::setApplicationName(QStringLiteral("Kestrion"));
-    QApplication::setQuitOnLastWindowClosed(false);
-    return app.exec();
+    return runKestrion(argc, argv);
 }

@@ -32,12 +32,12 @@ struct EastMoneyKLineEnvelope
 
     bool operator==(const EastMoneyKLineEnvelope &) const = default;
 
-    /// Throws JsonDecodingError when the body does not have this shape.
+    /// Throws JsonReplyError when the body does not have this shape.
     static EastMoneyKLineEnvelope decode(const QByteArray &body);
 };
 
 /// The candles as the service sends them (no sorting, no folding), or throws:
-/// JsonDecodingError, or QuoteProviderError::missingData for a failed reply, no data or fewer
+/// JsonReplyError, or QuoteProviderError::missingData for a failed reply, no data or fewer
 /// than two candles.
 KLineSeries parseEastMoneyKLineReply(const QByteArray &body, const ResolvedStockCode &code, StockChartPeriod period);
 

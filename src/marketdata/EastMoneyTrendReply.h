@@ -33,11 +33,11 @@ struct EastMoneyTrendEnvelope
 
     bool operator==(const EastMoneyTrendEnvelope &) const = default;
 
-    /// Throws JsonDecodingError when the body does not have this shape.
+    /// Throws JsonReplyError when the body does not have this shape.
     static EastMoneyTrendEnvelope decode(const QByteArray &body);
 };
 
-/// The series of the resolved stock, or throws: JsonDecodingError for a reply of another
+/// The series of the resolved stock, or throws: JsonReplyError for a reply of another
 /// shape, QuoteProviderError::missingData for a failed reply, no data or fewer than two
 /// minutes read.
 IntradaySeries parseEastMoneyTrendReply(const QByteArray &body, const ResolvedStockCode &code);

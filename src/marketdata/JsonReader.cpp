@@ -10,8 +10,8 @@ JsonReader JsonReader::document(const QByteArray &body)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(body, &error);
     if (error.error != QJsonParseError::NoError || document.isNull()) {
-        throw JsonDecodingError(JsonDecodingError::Kind::dataCorrupted, QString(),
-                                QStringLiteral("The given data was not valid JSON: ") + error.errorString());
+        throw JsonReplyError(JsonReplyError::Kind::dataCorrupted,
+                             QStringLiteral("The given data was not valid JSON: ") + error.errorString());
     }
     return JsonReader(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()),
                       QString());
@@ -41,25 +41,25 @@ JsonReader JsonReader::at(qsizetype index) const
     return JsonReader(elements.at(index), path);
 }
 
-void JsonReader::fail(JsonDecodingError::Kind kind, const QString &detail) const
+void JsonReader::fail(JsonReplyError::Kind kind, const QString &detail) const
 {
-    throw JsonDecodingError(kind, m_path, detail);
+    throw JsonReplyError(kind, m_path.isEmpty() ? detail : m_path + QStringLiteral(": ") + detail);
 }
 
 void JsonReader::requirePresent(const char *expected) const
 {
     if (m_presence == Presence::missingKey)
-        fail(JsonDecodingError::Kind::keyNotFound, QStringLiteral("No value associated with this key."));
+        fail(JsonReplyError::Kind::keyNotFound, QStringLiteral("No value associated with this key."));
     if (m_presence == Presence::missingElement)
-        fail(JsonDecodingError::Kind::valueNotFound, QStringLiteral("The list ends before this position."));
+        fail(JsonReplyError::Kind::valueNotFound, QStringLiteral("The list ends before this position."));
     if (m_value.isNull() || m_value.isUndefined())
-        fail(JsonDecodingError::Kind::valueNotFound,
+        fail(JsonReplyError::Kind::valueNotFound,
              QStringLiteral("Expected %1 value but found null instead.").arg(QLatin1StringView(expected)));
 }
 
 void JsonReader::mismatch(const char *expected) const
 {
-    fail(JsonDecodingError::Kind::typeMismatch,
+    fail(JsonReplyError::Kind::typeMismatch,
          QStringLiteral("Expected to decode %1 but found another type instead.").arg(QLatin1StringView(expected)));
 }
 
@@ -87,7 +87,7 @@ qint64 JsonReader::integer() const
     const double number = m_value.toDouble();
     // 2^63 itself does not fit; every double below it in magnitude that is whole does.
     if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 9223372036854775808.0)
-        fail(JsonDecodingError::Kind::dataCorrupted, QStringLiteral("Parsed JSON number does not fit in Int."));
+        fail(JsonReplyError::Kind::dataCorrupted, QStringLiteral("Parsed JSON number does not fit in Int."));
     return qint64(number);
 }
 

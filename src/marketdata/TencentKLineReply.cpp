@@ -12,7 +12,7 @@ double numericText(const JsonReader &element)
 {
     const std::optional<double> number = parseServiceNumber(element.text());
     if (!number)
-        element.fail(JsonDecodingError::Kind::dataCorrupted, QStringLiteral("Expected numeric string"));
+        element.fail(JsonReplyError::Kind::dataCorrupted, QStringLiteral("Expected numeric string"));
     return *number;
 }
 

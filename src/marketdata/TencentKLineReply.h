@@ -56,13 +56,13 @@ struct TencentKLineEnvelope
 
     bool operator==(const TencentKLineEnvelope &) const = default;
 
-    /// Throws JsonDecodingError when the body does not have this shape, also when a price of
+    /// Throws JsonReplyError when the body does not have this shape, also when a price of
     /// a row is a text that is not a number ("Expected numeric string").
     static TencentKLineEnvelope decode(const QByteArray &body);
 };
 
 /// The candles of the resolved stock for the period (years folded from months), or throws:
-/// JsonDecodingError, or QuoteProviderError::missingData for a failed reply, no entry, the
+/// JsonReplyError, or QuoteProviderError::missingData for a failed reply, no entry, the
 /// intraday period or fewer than two candles.
 KLineSeries parseTencentKLineReply(const QByteArray &body, const ResolvedStockCode &code, StockChartPeriod period);
 

@@ -42,11 +42,11 @@ struct TencentMinuteEnvelope
 
     bool operator==(const TencentMinuteEnvelope &) const = default;
 
-    /// Throws JsonDecodingError when the body does not have this shape.
+    /// Throws JsonReplyError when the body does not have this shape.
     static TencentMinuteEnvelope decode(const QByteArray &body);
 };
 
-/// The series of the resolved stock, or throws: JsonDecodingError for a reply of another
+/// The series of the resolved stock, or throws: JsonReplyError for a reply of another
 /// shape, QuoteProviderError::missingData when the stock has no entry or fewer than two
 /// minutes read.
 IntradaySeries parseTencentMinuteReply(const QByteArray &body, const ResolvedStockCode &code);

@@ -14,7 +14,7 @@ AppAppearance::AppAppearance(SystemColorScheme *system, QObject *parent)
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
     if (m_system) {
-        connect(m_system, &SystemColorScheme::schemeChanged, this, [this](ColorScheme scheme) {
+        connect(m_system, &SystemColorScheme::schemeChanged, this, [this](PaletteScheme scheme) {
             Q_EMIT systemSchemeChanged(scheme);
             apply(false);
         });
@@ -22,25 +22,25 @@ AppAppearance::AppAppearance(SystemColorScheme *system, QObject *parent)
     apply(true);
 }
 
-void AppAppearance::setPreferredScheme(std::optional<ColorScheme> scheme)
+void AppAppearance::setPreferredScheme(std::optional<PaletteScheme> scheme)
 {
     m_preferred = scheme;
     apply(false);
 }
 
-ColorScheme AppAppearance::systemScheme() const
+PaletteScheme AppAppearance::systemScheme() const
 {
-    return m_system ? m_system->scheme() : ColorScheme::light;
+    return m_system ? m_system->scheme() : PaletteScheme::light;
 }
 
-ColorScheme AppAppearance::effectiveScheme() const
+PaletteScheme AppAppearance::effectiveScheme() const
 {
     return m_preferred.value_or(systemScheme());
 }
 
 void AppAppearance::apply(bool force)
 {
-    const ColorScheme scheme = effectiveScheme();
+    const PaletteScheme scheme = effectiveScheme();
     if (!force && m_applied == scheme)
         return;
     m_applied = scheme;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorScheme.h"
+#include "PaletteScheme.h"
 
 #include <QObject>
 #include <QPointer>
@@ -21,25 +21,25 @@ public:
     explicit AppAppearance(SystemColorScheme *system, QObject *parent = nullptr);
 
     /// Light, dark, or none to follow the desktop.
-    void setPreferredScheme(std::optional<ColorScheme> scheme);
-    std::optional<ColorScheme> preferredScheme() const { return m_preferred; }
+    void setPreferredScheme(std::optional<PaletteScheme> scheme);
+    std::optional<PaletteScheme> preferredScheme() const { return m_preferred; }
 
     /// The scheme the program is painted in now.
-    ColorScheme effectiveScheme() const;
+    PaletteScheme effectiveScheme() const;
 
     /// The desktop's own preference (light when unknown).
-    ColorScheme systemScheme() const;
+    PaletteScheme systemScheme() const;
 
 Q_SIGNALS:
     /// Fires after the palette of a new scheme has been applied.
-    void effectiveSchemeChanged(ColorScheme scheme);
+    void effectiveSchemeChanged(PaletteScheme scheme);
     /// Fires when the desktop's own preference is read or changes.
-    void systemSchemeChanged(ColorScheme scheme);
+    void systemSchemeChanged(PaletteScheme scheme);
 
 private:
     void apply(bool force);
 
     QPointer<SystemColorScheme> m_system;
-    std::optional<ColorScheme> m_preferred;
-    std::optional<ColorScheme> m_applied;
+    std::optional<PaletteScheme> m_preferred;
+    std::optional<PaletteScheme> m_applied;
 };

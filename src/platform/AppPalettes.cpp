@@ -96,7 +96,7 @@ QPalette AppPalettes::dark()
     return palette;
 }
 
-QPalette AppPalettes::forScheme(ColorScheme scheme)
+QPalette AppPalettes::forScheme(PaletteScheme scheme)
 {
-    return scheme == ColorScheme::dark ? dark() : light();
+    return scheme == PaletteScheme::dark ? dark() : light();
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorScheme.h"
+#include "PaletteScheme.h"
 
 #include <QPalette>
 
@@ -9,5 +9,5 @@
 namespace AppPalettes {
 QPalette light();
 QPalette dark();
-QPalette forScheme(ColorScheme scheme);
+QPalette forScheme(PaletteScheme scheme);
 } // namespace AppPalettes

@@ -63,7 +63,7 @@ void SystemColorScheme::applyValue(const QVariant &value)
     bool ok = false;
     const uint preference = plain.toUInt(&ok);
     // 1 is "prefer dark"; 0 (no preference), 2 (prefer light) and anything unreadable are light.
-    m_scheme = ok && preference == 1 ? ColorScheme::dark : ColorScheme::light;
+    m_scheme = ok && preference == 1 ? PaletteScheme::dark : PaletteScheme::light;
     m_hasAnswer = true;
     Q_EMIT schemeChanged(m_scheme);
 }

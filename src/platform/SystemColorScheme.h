@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ColorScheme.h"
+#include "PaletteScheme.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>
@@ -22,14 +22,14 @@ public:
                                int timeoutMs = defaultTimeoutMs,
                                QObject *parent = nullptr);
 
-    ColorScheme scheme() const { return m_scheme; }
+    PaletteScheme scheme() const { return m_scheme; }
 
     /// Whether the portal has answered the first read (or signalled a change).
     bool hasAnswer() const { return m_hasAnswer; }
 
 Q_SIGNALS:
     /// Fires whenever the scheme is set from the portal, also when it stays the same.
-    void schemeChanged(ColorScheme scheme);
+    void schemeChanged(PaletteScheme scheme);
 
 private Q_SLOTS:
     // QtDBus can deliver signals only to slots named by their signature.
@@ -41,6 +41,6 @@ private:
 
     QDBusConnection m_bus;
     int m_timeoutMs;
-    ColorScheme m_scheme = ColorScheme::light;
+    PaletteScheme m_scheme = PaletteScheme::light;
     bool m_hasAnswer = false;
 };

@@ -516,11 +516,11 @@ private Q_SLOTS:
     void undecodableFileIsKeptBeforeItIsReplaced_data()
     {
         QTest::addColumn<QByteArray>("content");
-        QTest::newRow("object instead of array") << QByteArray(R"({"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF"})");
+        QTest::newRow("object instead of array") << QByteArray("{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"}");
         QTest::newRow("rule without createdAt")
-            << QByteArray(R"([{"id":"6F9619FF-8B86-D011-B42D-00C04FC964FF","stockID":"6F9619FF-8B86-D011-B42D-00C04FC964FE",)"
-                          R"("condition":"priceAbove","threshold":1,"isEnabled":true}])");
-        QTest::newRow("truncated") << QByteArray(R"([{"id":"6F9619FF-8B86-D0)");
+            << QByteArray("[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"stockID\":\"6F9619FF-8B86-D011-B42D-00C04FC964FE\","
+                          "\"condition\":\"priceAbove\",\"threshold\":1,\"isEnabled\":true}]");
+        QTest::newRow("truncated") << QByteArray("[{\"id\":\"6F9619FF-8B86-D0");
         QTest::newRow("not JSON") << QByteArray("\xff\xfe garbage");
     }
 

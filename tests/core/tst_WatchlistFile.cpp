@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -116,7 +117,10 @@ private Q_SLOTS:
         const Stock stock{QUuid::fromString(QStringLiteral("8e5b3c1a-2f4d-4b6e-9a7c-1d2e3f405162")),
                           QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0, 737000000.5};
         persistence.save({stock});
-        QCOMPARE(readFile(persistence.filePath()), "[" + storedStock(QStringLiteral("shanghai")) + "]");
+        const QByteArray written = readFile(persistence.filePath());
+        QVERIFY(!written.contains('\n') && !written.contains(": "));
+        QCOMPARE(QJsonDocument::fromJson(written),
+                 QJsonDocument::fromJson("[" + storedStock(QStringLiteral("shanghai")) + "]"));
 
         // Overwritten whole.
         persistence.save({});

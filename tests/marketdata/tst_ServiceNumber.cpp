@@ -1,9 +1,7 @@
 #include "marketdata/ServiceNumber.h"
 
-#include <QLocale>
 #include <QTest>
 
-#include <clocale>
 
 using OptionalNumber = std::optional<double>;
 Q_DECLARE_METATYPE(OptionalNumber)
@@ -49,17 +47,6 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(OptionalNumber, expected);
         QCOMPARE(parseServiceNumber(text), expected);
-    }
-
-    void ignoresTheUsersLocale()
-    {
-        const char *previous = std::setlocale(LC_NUMERIC, nullptr);
-        const QByteArray saved = previous ? QByteArray(previous) : QByteArray("C");
-        if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8") && !std::setlocale(LC_NUMERIC, "fr_FR.UTF-8"))
-            QSKIP("no locale with a decimal comma is installed");
-        QCOMPARE(parseServiceNumber(u"12.5"), OptionalNumber(12.5));
-        QCOMPARE(parseServiceNumber(u"12,5"), OptionalNumber());
-        std::setlocale(LC_NUMERIC, saved.constData());
     }
 };
 

@@ -111,18 +111,18 @@ private Q_SLOTS:
     void followsThePortalsAnswer_data()
     {
         QTest::addColumn<std::optional<uint>>("portalValue");
-        QTest::addColumn<ColorScheme>("expected");
-        QTest::newRow("prefer dark") << std::optional<uint>(1) << ColorScheme::dark;
-        QTest::newRow("prefer light") << std::optional<uint>(2) << ColorScheme::light;
-        QTest::newRow("no preference") << std::optional<uint>(0) << ColorScheme::light;
-        QTest::newRow("unknown value") << std::optional<uint>(7) << ColorScheme::light;
-        QTest::newRow("setting missing") << std::optional<uint>() << ColorScheme::light;
+        QTest::addColumn<PaletteScheme>("expected");
+        QTest::newRow("prefer dark") << std::optional<uint>(1) << PaletteScheme::dark;
+        QTest::newRow("prefer light") << std::optional<uint>(2) << PaletteScheme::light;
+        QTest::newRow("no preference") << std::optional<uint>(0) << PaletteScheme::light;
+        QTest::newRow("unknown value") << std::optional<uint>(7) << PaletteScheme::light;
+        QTest::newRow("setting missing") << std::optional<uint>() << PaletteScheme::light;
     }
 
     void followsThePortalsAnswer()
     {
         QFETCH(std::optional<uint>, portalValue);
-        QFETCH(ColorScheme, expected);
+        QFETCH(PaletteScheme, expected);
         auto portal = newPortal();
         QVERIFY(portal);
         portal->value = portalValue;
@@ -145,41 +145,41 @@ private Q_SLOTS:
         SystemColorScheme system(QDBusConnection::sessionBus(), 1000);
         AppAppearance appearance(&system);
         QTRY_VERIFY(system.hasAnswer());
-        QCOMPARE(appearance.effectiveScheme(), ColorScheme::light);
+        QCOMPARE(appearance.effectiveScheme(), PaletteScheme::light);
 
         QSignalSpy changed(&appearance, &AppAppearance::effectiveSchemeChanged);
         portal->emitChange(QStringLiteral("org.gnome.desktop.interface"), QStringLiteral("color-scheme"), 1);
         portal->emitChange(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("accent-color"), 1);
         portal->emitChange(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1);
-        QTRY_COMPARE(appearance.effectiveScheme(), ColorScheme::dark);
+        QTRY_COMPARE(appearance.effectiveScheme(), PaletteScheme::dark);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(windowColor(), AppPalettes::dark().color(QPalette::Window));
 
         // A fixed choice ignores the desktop until "follow the system" is chosen again.
-        appearance.setPreferredScheme(ColorScheme::light);
+        appearance.setPreferredScheme(PaletteScheme::light);
         QCOMPARE(windowColor(), AppPalettes::light().color(QPalette::Window));
         portal->emitChange(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 1);
-        QTRY_COMPARE(system.scheme(), ColorScheme::dark);
+        QTRY_COMPARE(system.scheme(), PaletteScheme::dark);
         QTest::qWait(20);
-        QCOMPARE(appearance.effectiveScheme(), ColorScheme::light);
+        QCOMPARE(appearance.effectiveScheme(), PaletteScheme::light);
         appearance.setPreferredScheme(std::nullopt);
-        QCOMPARE(appearance.effectiveScheme(), ColorScheme::dark);
+        QCOMPARE(appearance.effectiveScheme(), PaletteScheme::dark);
         QCOMPARE(windowColor(), AppPalettes::dark().color(QPalette::Window));
     }
 
     void choosingASchemeRepaints_data()
     {
-        QTest::addColumn<std::optional<ColorScheme>>("choice");
-        QTest::addColumn<ColorScheme>("expected");
-        QTest::newRow("light") << std::optional<ColorScheme>(ColorScheme::light) << ColorScheme::light;
-        QTest::newRow("dark") << std::optional<ColorScheme>(ColorScheme::dark) << ColorScheme::dark;
-        QTest::newRow("follow system without portal") << std::optional<ColorScheme>() << ColorScheme::light;
+        QTest::addColumn<std::optional<PaletteScheme>>("choice");
+        QTest::addColumn<PaletteScheme>("expected");
+        QTest::newRow("light") << std::optional<PaletteScheme>(PaletteScheme::light) << PaletteScheme::light;
+        QTest::newRow("dark") << std::optional<PaletteScheme>(PaletteScheme::dark) << PaletteScheme::dark;
+        QTest::newRow("follow system without portal") << std::optional<PaletteScheme>() << PaletteScheme::light;
     }
 
     void choosingASchemeRepaints()
     {
-        QFETCH(std::optional<ColorScheme>, choice);
-        QFETCH(ColorScheme, expected);
+        QFETCH(std::optional<PaletteScheme>, choice);
+        QFETCH(PaletteScheme, expected);
         SystemColorScheme system(QDBusConnection::sessionBus(), 1000);
         AppAppearance appearance(&system);
         appearance.setPreferredScheme(choice);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTRY_COMPARE(portal->reads, 1);
         QTest::qWait(300);
         QVERIFY(!system.hasAnswer());
-        QCOMPARE(appearance.effectiveScheme(), ColorScheme::light);
+        QCOMPARE(appearance.effectiveScheme(), PaletteScheme::light);
     }
 };
 

@@ -3,7 +3,7 @@
 // Short names of the market-data errors, so that data-driven tests can name the error a row
 // expects in one column: "missingData", "json:typeMismatch", "http:timedOut", ...
 
-#include "marketdata/JsonDecodingError.h"
+#include "marketdata/JsonReplyError.h"
 #include "marketdata/QuoteProviderError.h"
 #include "marketdata/http/HttpError.h"
 
@@ -25,12 +25,12 @@ inline QString of(const std::exception_ptr &error)
         case QuoteProviderError::Kind::invalidResponse: return QStringLiteral("invalidResponse");
         case QuoteProviderError::Kind::missingData: return QStringLiteral("missingData");
         }
-    } catch (const JsonDecodingError &e) {
+    } catch (const JsonReplyError &e) {
         switch (e.kind()) {
-        case JsonDecodingError::Kind::dataCorrupted: return QStringLiteral("json:dataCorrupted");
-        case JsonDecodingError::Kind::typeMismatch: return QStringLiteral("json:typeMismatch");
-        case JsonDecodingError::Kind::keyNotFound: return QStringLiteral("json:keyNotFound");
-        case JsonDecodingError::Kind::valueNotFound: return QStringLiteral("json:valueNotFound");
+        case JsonReplyError::Kind::dataCorrupted: return QStringLiteral("json:dataCorrupted");
+        case JsonReplyError::Kind::typeMismatch: return QStringLiteral("json:typeMismatch");
+        case JsonReplyError::Kind::keyNotFound: return QStringLiteral("json:keyNotFound");
+        case JsonReplyError::Kind::valueNotFound: return QStringLiteral("json:valueNotFound");
         }
     } catch (const HttpError &e) {
         switch (e.kind()) {

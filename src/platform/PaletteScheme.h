@@ -1,4 +1,4 @@
 #pragma once
 
 /// The two colour schemes the program paints in.
-enum class ColorScheme { light, dark };
+enum class PaletteScheme { light, dark };

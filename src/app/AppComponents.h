@@ -1,0 +1,42 @@
+#pragma once
+
+#include "alerts/StockAlertPersistence.h"
+#include "core/WatchlistPersistence.h"
+#include "marketdata/StockDataProviders.h"
+
+#include <QDBusConnection>
+
+#include <memory>
+
+class QSettings;
+class RefreshSleeper;
+class SettingsStore;
+class StockAlertNotificationService;
+
+/// The parts the program's long-lived objects are built from: where the settings and files
+/// live, the desktop bus, the market-data sources and the refresh clock. KestrionApp asks for
+/// them in start-up order; tests supply their own.
+class AppComponents
+{
+public:
+    virtual ~AppComponents() = default;
+
+    /// The user defaults; they outlive every store.
+    virtual QSettings &userDefaults() = 0;
+    /// The session bus the program talks to the desktop on.
+    virtual QDBusConnection sessionBus() = 0;
+
+    virtual std::unique_ptr<SettingsStore> makeSettingsStore() = 0;
+    virtual std::unique_ptr<StockAlertNotificationService> makeNotificationService() = 0;
+    virtual StockAlertPersistence makeAlertPersistence() = 0;
+    virtual std::shared_ptr<StockQuoteProvider> makeQuoteProvider() = 0;
+    virtual std::shared_ptr<StockIntradayProvider> makeIntradayProvider() = 0;
+    /// The K-line source, with its fallback inside.
+    virtual std::shared_ptr<StockKLineProvider> makeKLineProvider() = 0;
+    virtual WatchlistPersistence makeWatchlistPersistence() = 0;
+    /// None for the store's own continuous-clock sleeper.
+    virtual std::unique_ptr<RefreshSleeper> makeRefreshSleeper() = 0;
+
+    /// Whether a system tray shows our icon; without one the main window stays reachable.
+    virtual bool isSystemTrayAvailable() = 0;
+};

@@ -1,0 +1,191 @@
+#include "KestrionApp.h"
+
+#include "AppCommands.h"
+#include "AppComponents.h"
+#include "MainWindow.h"
+#include "MainWindowActivator.h"
+
+#include "alerts/StockAlertNotificationService.h"
+#include "alerts/StockAlertStore.h"
+#include "core/LaunchState.h"
+#include "core/MainWindowPresenter.h"
+#include "core/RefreshSleeper.h"
+#include "core/SettingsStore.h"
+#include "core/WatchlistStore.h"
+#include "platform/AppAppearance.h"
+#include "platform/AppPalettes.h"
+#include "platform/SystemColorScheme.h"
+#include "statusbar/StatusBarController.h"
+#include "statusbar/StatusPopupWindow.h"
+#include "statusbar/WatchlistPlaceholderView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+std::optional<PaletteScheme> paletteScheme(AppearanceMode mode)
+{
+    switch (mode) {
+    case AppearanceMode::light:
+        return PaletteScheme::light;
+    case AppearanceMode::dark:
+        return PaletteScheme::dark;
+    case AppearanceMode::system:
+        break;
+    }
+    return std::nullopt;
+}
+
+/// The tray symbol follows the desktop's scheme, which panels usually share.
+QColor trayIconColor(PaletteScheme desktopScheme)
+{
+    return AppPalettes::forScheme(desktopScheme).color(QPalette::WindowText);
+}
+} // namespace
+
+KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
+    : QObject(parent)
+    , m_components(components)
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    m_settings = components.makeSettingsStore();
+    m_notifications = components.makeNotificationService();
+    m_alerts = std::make_unique<StockAlertStore>(m_notifications.get(), components.makeAlertPersistence(),
+                                                 &components.userDefaults(), alertsGloballyEnabledKey);
+
+    // The three providers share one network session inside the components.
+    std::shared_ptr<StockQuoteProvider> quotes = components.makeQuoteProvider();
+    std::shared_ptr<StockIntradayProvider> intraday = components.makeIntradayProvider();
+    std::shared_ptr<StockKLineProvider> kLines = components.makeKLineProvider();
+    m_watchlist = std::make_unique<WatchlistStore>(*m_settings, *m_alerts, std::move(quotes), std::move(intraday),
+                                                   std::move(kLines), components.makeWatchlistPersistence(),
+                                                   components.makeRefreshSleeper());
+    m_notifications->setOnOpenStock([weakStore = QPointer<WatchlistStore>(m_watchlist.get())](const QUuid &stockID) {
+        if (weakStore)
+            weakStore->openStock(stockID);
+    });
+
+    // The whole program follows the appearance setting; "跟随系统" follows the desktop.
+    m_systemColorScheme = std::make_unique<SystemColorScheme>(components.sessionBus());
+    m_appearance = std::make_unique<AppAppearance>(m_systemColorScheme.get());
+    m_appearance->setPreferredScheme(paletteScheme(m_settings->appearance()));
+    connect(m_settings.get(), &SettingsStore::appearanceChanged, m_appearance.get(),
+            [this](AppearanceMode mode) { m_appearance->setPreferredScheme(paletteScheme(mode)); });
+    m_settings->setSystemDarkAppearanceProvider(
+        [appearance = QPointer<AppAppearance>(m_appearance.get())] {
+            return appearance && appearance->systemScheme() == PaletteScheme::dark;
+        });
+
+    m_trayAvailable = components.isSystemTrayAvailable();
+    m_commands = std::make_unique<AppCommands>();
+    buildMainWindow();
+    connectCommands();
+}
+
+KestrionApp::~KestrionApp()
+{
+    // The tray and its popup go before the stores they show.
+    m_statusBarController.reset();
+    m_mainWindow.reset();
+}
+
+void KestrionApp::buildMainWindow()
+{
+    m_mainWindow = std::make_unique<MainWindow>();
+    m_mainWindow->setClosesToTray(m_trayAvailable);
+    m_mainWindow->setContent(new WatchlistPlaceholderView(*m_watchlist));
+    m_commands->attachTo(m_mainWindow.get());
+    m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get());
+    setMainWindowPresenter(m_activator.get());
+}
+
+void KestrionApp::connectCommands()
+{
+    connect(m_commands->addStock(), &QAction::triggered, this, [this] { m_watchlist->setShowingAddStock(true); });
+    connect(m_commands->refresh(), &QAction::triggered, this, [this] {
+        QCoro::Task<void> refresh = m_watchlist->refresh();
+        Q_UNUSED(refresh); // runs on by itself; the window is not shown
+    });
+    connect(m_commands->settings(), &QAction::triggered, this, [this] { openMainSection(QStringLiteral("display")); });
+    connect(m_commands->help(), &QAction::triggered, this, [this] { openMainSection(QStringLiteral("help")); });
+}
+
+void KestrionApp::openMainSection(const QString &sectionID)
+{
+    m_watchlist->setMainSectionID(sectionID);
+    showMainWindow();
+}
+
+void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
+{
+    launchstate::launchedAsLoginItem = launchedAsLoginItem;
+    if (!m_statusBarController) {
+        m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
+        m_statusBarController->setIconColor(trayIconColor(m_appearance->systemScheme()));
+        connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusBarController.get(),
+                [controller = m_statusBarController.get()](PaletteScheme scheme) {
+                    controller->setIconColor(trayIconColor(scheme));
+                });
+    }
+}
+
+void KestrionApp::didFinishLaunching()
+{
+    if (m_didFinishLaunching)
+        return;
+    m_didFinishLaunching = true;
+    if (!m_statusBarController)
+        willFinishLaunching(launchstate::launchedAsLoginItem);
+
+    const QString logo = QStringLiteral(":/KestrionLogo.svg");
+    if (QFile::exists(logo))
+        QApplication::setWindowIcon(QIcon(logo));
+
+    if (launchstate::launchedAsLoginItem && m_trayAvailable) {
+        // Tray only: whatever shows a window before the next turn without asking for the main
+        // window is hidden again then.
+        QTimer::singleShot(0, this, &KestrionApp::hideWindowsAfterLoginLaunch);
+    } else {
+        // A normal start shows the main window; without a tray so does a login-item start,
+        // or the program could not be reached at all.
+        m_mainWindow->show();
+        m_mainWindow->raise();
+        m_mainWindow->activateWindow();
+    }
+
+    m_statusBarController->installStatusItem();
+    if (StatusPopupWindow *popup = m_statusBarController->popup())
+        m_commands->attachTo(popup);
+
+    QCoro::Task<void> launchTask = runLaunchTask();
+    Q_UNUSED(launchTask); // holds the app weakly and runs on by itself
+    Q_EMIT launchFinished();
+}
+
+void KestrionApp::hideWindowsAfterLoginLaunch()
+{
+    if (launchstate::launchedAsLoginItem && !launchstate::mainWindowRequested) {
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        for (QWidget *window : windows)
+            if (window->isVisible())
+                window->hide();
+    }
+    Q_EMIT deferredHidingDone();
+}
+
+QCoro::Task<void> KestrionApp::runLaunchTask()
+{
+    QPointer<KestrionApp> self = this;
+    const StockAlertAuthorization authorization = co_await m_notifications->refreshAuthorization();
+    if (!self)
+        co_return;
+    m_alerts->setAuthorization(authorization);
+    // Starting is idempotent: the tray controller has started the store already.
+    QCoro::Task<void> start = m_watchlist->start();
+    Q_UNUSED(start);
+}

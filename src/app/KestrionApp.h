@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+
+class AppAppearance;
+class AppCommands;
+class AppComponents;
+class MainWindow;
+class MainWindowActivator;
+class SettingsStore;
+class StatusBarController;
+class StockAlertNotificationService;
+class StockAlertStore;
+class SystemColorScheme;
+class WatchlistStore;
+struct StockAlertPersistence;
+
+/// The program's entry object: builds every long-lived object once, in order (settings,
+/// notification service, alert persistence and store, the market-data providers, the watchlist
+/// store, then the tray controller), wires them, owns the main window and its commands, and
+/// runs the launch sequence. Everything lives until the object is destroyed at exit.
+class KestrionApp final : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// The user-defaults key of the alerts' master switch.
+    static inline const QString alertsGloballyEnabledKey = QStringLiteral("stockAlertsGloballyEnabled");
+
+    /// `components` must outlive the app.
+    explicit KestrionApp(AppComponents &components, QObject *parent = nullptr);
+    ~KestrionApp() override;
+
+    SettingsStore &settings() const { return *m_settings; }
+    StockAlertNotificationService &notifications() const { return *m_notifications; }
+    StockAlertStore &alerts() const { return *m_alerts; }
+    WatchlistStore &watchlist() const { return *m_watchlist; }
+    /// None until willFinishLaunching().
+    StatusBarController *statusBarController() const { return m_statusBarController.get(); }
+    MainWindow &mainWindow() const { return *m_mainWindow; }
+    AppCommands &commands() const { return *m_commands; }
+    AppAppearance &appearance() const { return *m_appearance; }
+    bool isSystemTrayAvailable() const { return m_trayAvailable; }
+
+    /// Before the event loop runs: records whether the desktop's autostart started us and
+    /// builds the tray controller.
+    void willFinishLaunching(bool launchedAsLoginItem);
+    /// On the event loop's first turn: sets the application icon, shows the main window (not
+    /// after a login-item launch, where only the tray shows and every window is hidden one
+    /// turn later unless the main window was asked for), installs the tray icon and runs the
+    /// main window's launch task. Runs once.
+    void didFinishLaunching();
+
+    /// Selects a main-window section, then shows the main window.
+    void openMainSection(const QString &sectionID);
+
+Q_SIGNALS:
+    /// After didFinishLaunching() has done its work.
+    void launchFinished();
+    /// After the deferred hiding of a login-item launch has run (whatever it decided).
+    void deferredHidingDone();
+
+private:
+    void buildMainWindow();
+    void connectCommands();
+    void hideWindowsAfterLoginLaunch();
+    /// Hands the notification permission to the alert store, then starts the watchlist store.
+    QCoro::Task<void> runLaunchTask();
+
+    AppComponents &m_components;
+    std::unique_ptr<SystemColorScheme> m_systemColorScheme;
+    std::unique_ptr<AppAppearance> m_appearance;
+    std::unique_ptr<SettingsStore> m_settings;
+    std::unique_ptr<StockAlertNotificationService> m_notifications;
+    std::unique_ptr<StockAlertStore> m_alerts;
+    std::unique_ptr<WatchlistStore> m_watchlist;
+    std::unique_ptr<AppCommands> m_commands;
+    std::unique_ptr<MainWindow> m_mainWindow;
+    std::unique_ptr<MainWindowActivator> m_activator;
+    std::unique_ptr<StatusBarController> m_statusBarController;
+    bool m_trayAvailable = false;
+    bool m_didFinishLaunching = false;
+};

@@ -1,0 +1,69 @@
+#include "StandardAppComponents.h"
+
+#include "alerts/StockAlertNotificationService.h"
+#include "core/RefreshSleeper.h"
+#include "core/SettingsStore.h"
+#include "marketdata/EastMoneyKLineProvider.h"
+#include "marketdata/TencentIntradayProvider.h"
+#include "marketdata/TencentPrimaryKLineProvider.h"
+#include "marketdata/TencentQuoteProvider.h"
+
+#include <QSystemTrayIcon>
+
+StandardAppComponents::StandardAppComponents()
+    : m_endpoints(MarketDataEndpoints::fromSettings(m_defaults))
+{
+}
+
+StandardAppComponents::~StandardAppComponents() = default;
+
+QDBusConnection StandardAppComponents::sessionBus()
+{
+    return QDBusConnection::sessionBus();
+}
+
+std::unique_ptr<SettingsStore> StandardAppComponents::makeSettingsStore()
+{
+    return std::make_unique<SettingsStore>(&m_defaults);
+}
+
+std::unique_ptr<StockAlertNotificationService> StandardAppComponents::makeNotificationService()
+{
+    return std::make_unique<StockAlertNotificationService>(sessionBus());
+}
+
+StockAlertPersistence StandardAppComponents::makeAlertPersistence()
+{
+    return StockAlertPersistence();
+}
+
+std::shared_ptr<StockQuoteProvider> StandardAppComponents::makeQuoteProvider()
+{
+    return std::make_shared<TencentQuoteProvider>(HttpClient(m_network), m_endpoints);
+}
+
+std::shared_ptr<StockIntradayProvider> StandardAppComponents::makeIntradayProvider()
+{
+    return std::make_shared<TencentIntradayProvider>(HttpClient(m_network), m_endpoints);
+}
+
+std::shared_ptr<StockKLineProvider> StandardAppComponents::makeKLineProvider()
+{
+    auto fallback = std::make_shared<EastMoneyKLineProvider>(HttpClient(m_network), m_endpoints);
+    return std::make_shared<TencentPrimaryKLineProvider>(HttpClient(m_network), m_endpoints, std::move(fallback));
+}
+
+WatchlistPersistence StandardAppComponents::makeWatchlistPersistence()
+{
+    return WatchlistPersistence();
+}
+
+std::unique_ptr<RefreshSleeper> StandardAppComponents::makeRefreshSleeper()
+{
+    return nullptr;
+}
+
+bool StandardAppComponents::isSystemTrayAvailable()
+{
+    return QSystemTrayIcon::isSystemTrayAvailable();
+}

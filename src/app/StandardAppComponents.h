@@ -1,0 +1,38 @@
+#pragma once
+
+#include "AppComponents.h"
+
+#include "marketdata/MarketDataEndpoints.h"
+
+#include <QNetworkAccessManager>
+#include <QSettings>
+
+/// The real parts: QSettings of organisation and application "Kestrion", the files in the
+/// user's data folder, the session bus, and the Tencent providers (East Money as fallback) on
+/// one shared network access manager, at the endpoints the settings name.
+class StandardAppComponents final : public AppComponents
+{
+public:
+    /// Call after QApplication's organisation and application names are set.
+    StandardAppComponents();
+    ~StandardAppComponents() override;
+
+    QSettings &userDefaults() override { return m_defaults; }
+    QDBusConnection sessionBus() override;
+
+    std::unique_ptr<SettingsStore> makeSettingsStore() override;
+    std::unique_ptr<StockAlertNotificationService> makeNotificationService() override;
+    StockAlertPersistence makeAlertPersistence() override;
+    std::shared_ptr<StockQuoteProvider> makeQuoteProvider() override;
+    std::shared_ptr<StockIntradayProvider> makeIntradayProvider() override;
+    std::shared_ptr<StockKLineProvider> makeKLineProvider() override;
+    WatchlistPersistence makeWatchlistPersistence() override;
+    std::unique_ptr<RefreshSleeper> makeRefreshSleeper() override;
+    bool isSystemTrayAvailable() override;
+
+private:
+    QSettings m_defaults;
+    MarketDataEndpoints m_endpoints;
+    /// The one network session every provider shares.
+    QNetworkAccessManager m_network;
+};

@@ -1,0 +1,162 @@
+#include "StatusBarController.h"
+
+#include "PopupPlacement.h"
+#include "WatchlistPlaceholderView.h"
+#include "StatusPopupWindow.h"
+
+#include "core/SettingsStore.h"
+#include "core/WatchlistStore.h"
+#include "platform/SymbolIcon.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+
+namespace {
+qint64 monotonicMilliseconds()
+{
+    static QElapsedTimer timer = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    return timer.elapsed();
+}
+} // namespace
+
+StatusBarController::StatusBarController(WatchlistStore &store, SettingsStore &settings, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_settings(settings)
+    , m_contentFactory([](WatchlistStore &watchlist, SettingsStore &, std::function<void()>) -> QWidget * {
+        return new WatchlistPlaceholderView(watchlist);
+    })
+    , m_clock(&monotonicMilliseconds)
+    , m_iconColor(Qt::black)
+{
+}
+
+StatusBarController::~StatusBarController()
+{
+    // The tray's menu is ours; drop it from the icon first.
+    if (m_statusItem)
+        m_statusItem->setContextMenu(nullptr);
+}
+
+void StatusBarController::setPopupContentFactory(PopupContentFactory factory)
+{
+    m_contentFactory = std::move(factory);
+}
+
+void StatusBarController::setClock(Clock clock)
+{
+    m_clock = std::move(clock);
+}
+
+void StatusBarController::setIconColor(const QColor &color)
+{
+    m_iconColor = color;
+    if (m_statusItem)
+        m_statusItem->setIcon(trayIcon());
+}
+
+QIcon StatusBarController::trayIcon() const
+{
+    return SymbolIcon::icon(symbolName, m_iconColor);
+}
+
+QMenu *StatusBarController::contextMenu()
+{
+    if (!m_contextMenu) {
+        m_contextMenu = std::make_unique<QMenu>();
+        QAction *quit = m_contextMenu->addAction(QStringLiteral("退出 Kestrion"));
+        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        connect(quit, &QAction::triggered, this, &StatusBarController::quitApplication);
+        // Right-clicking the icon closes the popup before the menu shows.
+        connect(m_contextMenu.get(), &QMenu::aboutToShow, this, [this] {
+            if (m_popup)
+                m_popup->hide();
+        });
+    }
+    return m_contextMenu.get();
+}
+
+void StatusBarController::installStatusItem()
+{
+    if (m_statusItem)
+        return;
+
+    m_popup = std::make_unique<StatusPopupWindow>();
+    QPointer<StatusPopupWindow> weakPopup = m_popup.get();
+    m_popup->setContent(m_contentFactory(m_store, m_settings, [weakPopup] {
+        if (weakPopup)
+            weakPopup->hide();
+    }));
+    connect(m_popup.get(), &StatusPopupWindow::dismissed, this, [this](bool byFocusLoss) {
+        if (byFocusLoss)
+            m_closedByFocusLossAt = m_clock();
+    });
+
+    m_statusItem = std::make_unique<QSystemTrayIcon>();
+    m_statusItem->setIcon(trayIcon());
+    m_statusItem->setToolTip(QStringLiteral("Kestrion"));
+    m_statusItem->setContextMenu(contextMenu());
+    connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarController::handleActivation);
+    m_statusItem->show();
+
+    QCoro::Task<void> start = m_store.start();
+    Q_UNUSED(start); // runs on by itself; the store outlives its loop
+}
+
+void StatusBarController::handleActivation(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        togglePopover();
+        break;
+    case QSystemTrayIcon::Context:
+        if (m_popup)
+            m_popup->hide();
+        break;
+    default:
+        break;
+    }
+}
+
+void StatusBarController::togglePopover()
+{
+    if (!m_popup)
+        return;
+    if (m_popup->isVisible()) {
+        m_popup->hide();
+        return;
+    }
+    if (m_closedByFocusLossAt && m_clock() - *m_closedByFocusLossAt < reopenGuardMs) {
+        m_closedByFocusLossAt.reset();
+        return;
+    }
+
+    const QPoint cursor = QCursor::pos();
+    std::optional<QRect> iconGeometry;
+    if (m_statusItem && !m_statusItem->geometry().isEmpty())
+        iconGeometry = m_statusItem->geometry();
+    const QPoint anchor = iconGeometry ? iconGeometry->center() : cursor;
+    QScreen *screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    m_popup->adjustSize();
+    const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
+    m_popup->popUp(popupplacement::position(m_popup->size(), iconGeometry, cursor, available));
+
+    QCoro::Task<void> refresh = m_store.refresh();
+    Q_UNUSED(refresh); // a refresh already running, or an empty watchlist, makes this a no-op
+}
+
+void StatusBarController::quitApplication()
+{
+    QCoreApplication::quit();
+}

@@ -1,0 +1,121 @@
+#include "marketdata/StockSearchError.h"
+#include "marketdata/TencentStockSearchService.h"
+#include "marketdata/http/HttpError.h"
+#include "support/AwaitTask.h"
+#include "support/FixtureServer.h"
+
+#include <QNetworkAccessManager>
+#include <QStringEncoder>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+Q_DECLARE_METATYPE(FixtureReply)
+
+namespace {
+const QString searchPath = QStringLiteral("/s3/");
+const QString maotaiReply = QStringLiteral("v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A^sh~000001~上证指数~szzs~ZS\";");
+} // namespace
+
+class TestTencentStockSearchService : public QObject
+{
+    Q_OBJECT
+
+private:
+    QNetworkAccessManager m_manager;
+    FixtureServer m_server;
+
+    TencentStockSearchService service()
+    {
+        const QString base = m_server.baseUrl();
+        return TencentStockSearchService(HttpClient(m_manager),
+                                         {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 250ms);
+    }
+
+    Result<QList<StockSearchResult>> search(const QString &query)
+    {
+        TencentStockSearchService searcher = service();
+        return fixture::waitForResult(searcher.search(query));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_server.isListening());
+        m_server.clearRoutes();
+        m_server.clearRequests();
+    }
+
+    void findsStocksAndSendsTheTrimmedQuery()
+    {
+        m_server.setRoute(searchPath, FixtureReply::withBody(maotaiReply.toUtf8()));
+        const auto result = search(QStringLiteral("  贵州茅台 \n"));
+        QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+        QCOMPARE(result.value(), (QList<StockSearchResult>{{QStringLiteral("600519"), QStringLiteral("贵州茅台"),
+                                                            QStringLiteral("GZMT"), StockMarket::shanghai}}));
+
+        QCOMPARE(m_server.requests().size(), 1);
+        const FixtureRequest request = m_server.requests().first();
+        QCOMPARE(request.path, searchPath);
+        QCOMPARE(request.queryKeys(), (QStringList{"q", "t"}));
+        QCOMPARE(request.queryValue(u"q"), QStringLiteral("贵州茅台"));
+        QCOMPARE(request.queryValue(u"t"), QStringLiteral("all"));
+        QCOMPARE(request.header("Referer"), QByteArray("https://finance.qq.com/"));
+    }
+
+    void queryStaysOneValue()
+    {
+        m_server.setRoute(searchPath, FixtureReply::withBody("v_hint=\"N\";"));
+        const QString query = QStringLiteral("a&t=fund#x+y %z");
+        QVERIFY(search(query).hasValue());
+        const FixtureRequest request = m_server.requests().first();
+        QCOMPARE(request.queryKeys(), (QStringList{"q", "t"}));
+        QCOMPARE(request.queryValue(u"q"), query);
+        QCOMPARE(request.queryValue(u"t"), QStringLiteral("all"));
+    }
+
+    void blankQueryAsksNothing()
+    {
+        const auto result = search(QStringLiteral(" \t\n "));
+        QVERIFY(result.hasValue());
+        QVERIFY(result.value().isEmpty());
+        QTest::qWait(10);
+        QVERIFY(m_server.requests().isEmpty());
+    }
+
+    void failures_data()
+    {
+        QTest::addColumn<FixtureReply>("reply");
+        QTest::addColumn<QString>("message");
+        const QString unavailable = QStringLiteral("股票搜索服务暂时不可用");
+        QTest::newRow("status 500") << FixtureReply::withBody(maotaiReply.toUtf8(), 500) << unavailable;
+        QTest::newRow("status 404") << FixtureReply::withBody(maotaiReply.toUtf8(), 404) << unavailable;
+        QTest::newRow("GB18030 body") << FixtureReply::gb18030(QStringLiteral("v_hint=\"sh~600519~贵州茅台~gzmt~GP-A\";")) << unavailable;
+        QTest::newRow("no quotes") << FixtureReply::withBody("<html>") << unavailable;
+        QTest::newRow("slow") << [] { FixtureReply r = FixtureReply::withBody("v=\"\";"); r.delay = 1500ms; return r; }()
+                              << HttpError(HttpError::Kind::timedOut).message();
+        QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody) << HttpError(HttpError::Kind::network).message();
+    }
+
+    void failures()
+    {
+        QFETCH(FixtureReply, reply);
+        QFETCH(QString, message);
+        m_server.setRoute(searchPath, reply);
+        const auto result = search(QStringLiteral("maotai"));
+        QVERIFY(!result.hasValue());
+        QCOMPARE(result.errorMessage(), message);
+    }
+
+    void unusableBaseAddress()
+    {
+        MarketDataEndpoints broken = MarketDataEndpoints::defaults();
+        broken.tencentSearch = QStringLiteral("::");
+        TencentStockSearchService searcher(HttpClient(m_manager), broken);
+        const auto result = fixture::waitForResult(searcher.search(QStringLiteral("x")));
+        QVERIFY(result.errorAs<StockSearchError>());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTencentStockSearchService)
+#include "tst_TencentStockSearchService.moc"
