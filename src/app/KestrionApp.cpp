@@ -62,9 +62,10 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     std::shared_ptr<StockQuoteProvider> quotes = components.makeQuoteProvider();
     std::shared_ptr<StockIntradayProvider> intraday = components.makeIntradayProvider();
     std::shared_ptr<StockKLineProvider> kLines = components.makeKLineProvider();
+    WatchlistPersistence watchlistFile = components.makeWatchlistPersistence();
+    std::unique_ptr<RefreshSleeper> sleeper = components.makeRefreshSleeper();
     m_watchlist = std::make_unique<WatchlistStore>(*m_settings, *m_alerts, std::move(quotes), std::move(intraday),
-                                                   std::move(kLines), components.makeWatchlistPersistence(),
-                                                   components.makeRefreshSleeper());
+                                                   std::move(kLines), std::move(watchlistFile), std::move(sleeper));
     m_notifications->setOnOpenStock([weakStore = QPointer<WatchlistStore>(m_watchlist.get())](const QUuid &stockID) {
         if (weakStore)
             weakStore->openStock(stockID);

@@ -22,8 +22,7 @@ public:
     QCoro::Task<void> sleep(std::chrono::milliseconds duration) override;
     void cancel() override;
 
-    class Wake;
-
 private:
+    class Wake;
     std::vector<std::shared_ptr<Wake>> m_pending;
 };

@@ -6,7 +6,7 @@ QPoint popupplacement::position(const QSize &popupSize, const std::optional<QRec
                                 const QPoint &cursor, const QRect &availableArea)
 {
     const bool haveIcon = iconGeometry && !iconGeometry->isEmpty();
-    const int anchorX = haveIcon ? iconGeometry->center().x() : cursor.x();
+    const int anchorX = haveIcon ? iconGeometry->x() + iconGeometry->width() / 2 : cursor.x();
     const int anchorTop = haveIcon ? iconGeometry->top() : cursor.y();
     const int anchorBottom = haveIcon ? iconGeometry->bottom() + 1 : cursor.y();
 

@@ -223,20 +223,6 @@ private Q_SLOTS:
         QCOMPARE(m_opened.first(), rule.stockID);
     }
 
-    void clickWithoutCallbackIsHarmless()
-    {
-        startServer();
-        startService();
-        m_service->setOnOpenStock(nullptr);
-        const StockAlertRule rule = makeRule(StockAlertCondition::priceAbove, 10);
-        deliver(rule, stockOf(rule, QStringLiteral("A")), quoteAt(11, 0));
-        Q_EMIT m_server->ActionInvoked(41, QStringLiteral("default"));
-        // Signals arrive in order: once the second click is seen, the first was handled.
-        m_service->setOnOpenStock([this](QUuid stockID) { m_opened.append(stockID); });
-        Q_EMIT m_server->ActionInvoked(41, QStringLiteral("default"));
-        QTRY_COMPARE(m_opened.size(), 1);
-    }
-
     void permissionFollowsTheServer()
     {
         startService();

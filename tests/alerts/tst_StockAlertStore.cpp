@@ -266,22 +266,28 @@ private Q_SLOTS:
         const auto denied = StockAlertAuthorization::denied;
         const auto unknown = StockAlertAuthorization::unknown;
         const std::optional<Kind> none;
+        const std::optional<Kind> invalid = Kind::invalidThreshold;
+        const std::optional<Kind> missing = Kind::missingQuote;
+        const std::optional<Kind> met = Kind::conditionAlreadySatisfied;
+        const std::optional<Kind> refused = Kind::notificationsDenied;
         const double nan = std::numeric_limits<double>::quiet_NaN();
         const double infinity = std::numeric_limits<double>::infinity();
         const QStringList noCalls;
         const QStringList refresh{"refresh"};
+        const QStringList asked{"refresh", "request"};
 
-        QTest::newRow("zero") << 0.0 << true << true << allowed << allowed << std::optional(Kind::invalidThreshold) << noCalls;
-        QTest::newRow("negative") << -1.0 << true << true << allowed << allowed << std::optional(Kind::invalidThreshold) << noCalls;
-        QTest::newRow("NaN") << nan << true << true << allowed << allowed << std::optional(Kind::invalidThreshold) << noCalls;
-        QTest::newRow("infinity") << infinity << true << true << allowed << allowed << std::optional(Kind::invalidThreshold) << noCalls;
-        QTest::newRow("zero, no quote") << 0.0 << false << true << allowed << allowed << std::optional(Kind::invalidThreshold) << noCalls;
-        QTest::newRow("no quote") << 11.0 << false << true << allowed << allowed << std::optional(Kind::missingQuote) << noCalls;
-        QTest::newRow("already above") << 10.0 << true << true << allowed << allowed << std::optional(Kind::conditionAlreadySatisfied) << noCalls;
+        // The quote is at 10.00; the rule is priceAbove the threshold.
+        QTest::newRow("zero") << 0.0 << true << true << allowed << allowed << invalid << noCalls;
+        QTest::newRow("negative") << -1.0 << true << true << allowed << allowed << invalid << noCalls;
+        QTest::newRow("NaN") << nan << true << true << allowed << allowed << invalid << noCalls;
+        QTest::newRow("infinity") << infinity << true << true << allowed << allowed << invalid << noCalls;
+        QTest::newRow("zero, no quote") << 0.0 << false << true << allowed << allowed << invalid << noCalls;
+        QTest::newRow("no quote") << 11.0 << false << true << allowed << allowed << missing << noCalls;
+        QTest::newRow("already above") << 10.0 << true << true << allowed << allowed << met << noCalls;
         QTest::newRow("just above") << 10.01 << true << true << allowed << allowed << none << refresh;
-        QTest::newRow("denied") << 11.0 << true << true << denied << allowed << std::optional(Kind::notificationsDenied) << refresh;
-        QTest::newRow("asked and refused") << 11.0 << true << true << unknown << denied << std::optional(Kind::notificationsDenied) << QStringList{"refresh", "request"};
-        QTest::newRow("asked and granted") << 11.0 << true << true << unknown << allowed << none << QStringList{"refresh", "request"};
+        QTest::newRow("denied") << 11.0 << true << true << denied << allowed << refused << refresh;
+        QTest::newRow("asked and refused") << 11.0 << true << true << unknown << denied << refused << asked;
+        QTest::newRow("asked and granted") << 11.0 << true << true << unknown << allowed << none << asked;
         QTest::newRow("switch off, never asks") << 11.0 << true << false << denied << denied << none << noCalls;
     }
 

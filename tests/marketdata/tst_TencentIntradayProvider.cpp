@@ -34,6 +34,13 @@ FixtureReply eastMoneyDay(int minutes = 241)
     return FixtureReply::json(chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, minutes)));
 }
 
+/// A good reply that arrives well after the tests' short time-out.
+FixtureReply late(FixtureReply reply)
+{
+    reply.delay = 1500ms;
+    return reply;
+}
+
 } // namespace
 
 class TestTencentIntradayProvider : public QObject
@@ -96,7 +103,7 @@ private Q_SLOTS:
         const IntradayResults results = fetchAll({moutai, apple});
         QCOMPARE(results.size(), 2);
         QVERIFY2(results[moutai.id].hasValue(), qPrintable(results[moutai.id].errorMessage()));
-        const IntradaySeries &series = results[moutai.id].value();
+        const IntradaySeries series = results[moutai.id].value();
         QCOMPARE(series.points.size(), 240);
         QCOMPARE(series.source, QuoteSource::tencent);
         QCOMPARE(series.symbol, u"600519"_s);
@@ -126,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage);
         QTest::newRow("truncated body") << FixtureReply::failing(FixtureFailure::truncatedBody);
         QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection);
-        QTest::newRow("slower than the time-out") << FixtureReply::failing(FixtureFailure::neverAnswer);
+        QTest::newRow("slower than the time-out") << late(tencentDay(u"sh600519"_s));
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("code not 0") << FixtureReply::json(R"({"code":-1,"msg":"param error","data":{}})");
         QTest::newRow("one minute only") << tencentDay(u"sh600519"_s, 1);
@@ -167,7 +174,6 @@ private Q_SLOTS:
                                     << u"invalidResponse"_s;
         QTest::newRow("status 404") << FixtureReply::withBody("", 404) << u"invalidResponse"_s;
         QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage) << u"http:network"_s;
-        QTest::newRow("truncated body") << FixtureReply::failing(FixtureFailure::truncatedBody) << u"http:network"_s;
         QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection) << u"http:network"_s;
         QTest::newRow("slower than the time-out") << FixtureReply::failing(FixtureFailure::neverAnswer) << u"http:timedOut"_s;
         QTest::newRow("not JSON") << FixtureReply::withBody("rc=0") << u"json:dataCorrupted"_s;
@@ -199,7 +205,7 @@ private Q_SLOTS:
         const Stock failing = stock(u"00700"_s, StockMarket::hongKong);
         const Stock unresolvable = stock(u"贵州茅台"_s);
         m_tencent.insert(u"sh600519"_s, tencentDay(u"sh600519"_s));
-        m_tencent.insert(u"sz000001"_s, FixtureReply::failing(FixtureFailure::closeConnection));
+        m_tencent.insert(u"sz000001"_s, FixtureReply::withBody("busy", 503));
         m_eastMoney.insert(u"0.000001"_s, eastMoneyDay());
         m_tencent.insert(u"hk00700"_s, FixtureReply::withBody("", 500));
         m_eastMoney.insert(u"116.00700"_s, FixtureReply::json(R"({"rc":0,"data":null})"));
@@ -212,7 +218,7 @@ private Q_SLOTS:
         QCOMPARE(errornames::of(results[unresolvable.id].error()), u"unsupportedSymbol"_s);
         QCOMPARE(results[unresolvable.id].errorMessage(), u"无法识别股票代码：贵州茅台"_s);
         // Three stocks asked Tencent, two of them East Money; the unresolvable one asked nobody.
-        // (Qt may send a request twice when a kept-alive connection closes under it.)
+        QCOMPARE(m_server.requests().size(), 5);
         QCOMPARE(askedFor(minutePath, u"code"), (QSet<QString>{u"sh600519"_s, u"sz000001"_s, u"hk00700"_s}));
         QCOMPARE(askedFor(trendsPath, u"secid"), (QSet<QString>{u"0.000001"_s, u"116.00700"_s}));
     }

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 QByteArray reasonPhrase(int status)
@@ -199,6 +201,13 @@ QList<FixtureRequest> FixtureServer::requestsTo(const QString &path) const
     return found;
 }
 
+void FixtureServer::resetStatistics()
+{
+    m_connectionCount = 0;
+    m_peakOpen = int(m_connections.size());
+    m_peakInFlight = 0;
+}
+
 void FixtureServer::accept()
 {
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
@@ -232,6 +241,9 @@ void FixtureServer::readFrom(QTcpSocket *socket)
     FixtureRequest request = parseHead(head, connection.buffer.mid(headEnd + 4, length));
     connection.buffer.remove(0, headEnd + 4 + length);
     connection.busy = true;
+    const auto inFlight = std::count_if(m_connections.cbegin(), m_connections.cend(),
+                                        [](const Connection &c) { return c.busy; });
+    m_peakInFlight = std::max(m_peakInFlight, int(inFlight));
 
     m_requests.append(request);
     Q_EMIT requestReceived(request.method, request.target);

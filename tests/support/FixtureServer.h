@@ -104,6 +104,10 @@ public:
     /// Connections accepted so far, and the most that were open at the same time.
     int connectionCount() const { return m_connectionCount; }
     int peakOpenConnections() const { return m_peakOpen; }
+    /// The most requests received and not yet answered at the same time.
+    int peakRequestsInFlight() const { return m_peakInFlight; }
+    /// Starts counting the three figures above afresh.
+    void resetStatistics();
 
 Q_SIGNALS:
     void requestReceived(const QByteArray &method, const QByteArray &target);
@@ -127,4 +131,5 @@ private:
     QList<FixtureRequest> m_requests;
     int m_connectionCount = 0;
     int m_peakOpen = 0;
+    int m_peakInFlight = 0;
 };

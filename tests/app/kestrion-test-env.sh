@@ -1,0 +1,156 @@
+# Shell helpers for running the real kestrion binary in a sealed environment: a private X
+# server, a fake notification server, the loopback market-data server and a temporary home.
+# Sourced by smoke-test.sh and the start-up benchmark; every helper records what it started
+# so that env_cleanup can stop it. Needs bash.
+
+env_pids=()
+env_work=""
+
+env_fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# env_setup: a temporary folder with XDG_CONFIG_HOME, XDG_DATA_HOME and XDG_RUNTIME_DIR in it.
+env_setup() {
+    env_work=$(mktemp -d "${TMPDIR:-/tmp}/kestrion-env.XXXXXX")
+    export XDG_CONFIG_HOME="$env_work/config" XDG_DATA_HOME="$env_work/data" XDG_RUNTIME_DIR="$env_work/runtime"
+    export HOME="$env_work/home"
+    mkdir -p "$XDG_CONFIG_HOME/Kestrion" "$XDG_DATA_HOME/Kestrion" "$HOME"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+    unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION
+    export QT_QPA_PLATFORM=xcb
+}
+
+env_cleanup() {
+    local pid
+    for pid in "${env_pids[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in "${env_pids[@]}"; do
+        wait "$pid" 2>/dev/null || true
+    done
+    env_pids=()
+    [[ -n "$env_work" && -z "${KESTRION_KEEP_ENV:-}" ]] && rm -rf "$env_work"
+    return 0
+}
+
+# env_wait_for SECONDS COMMAND...: polls the command every 50 ms until it succeeds.
+env_wait_for() {
+    local deadline=$((SECONDS + $1))
+    shift
+    until "$@"; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.05
+    done
+}
+
+env_file_has_line() { [[ -s "$1" ]]; }
+
+# env_start_xvfb: a private X server on a free display.
+env_start_xvfb() {
+    local displayfile="$env_work/display"
+    : >"$displayfile"
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 -noreset 3>"$displayfile" 2>"$env_work/xvfb.log" &
+    env_pids+=($!)
+    env_wait_for 10 env_file_has_line "$displayfile" || env_fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$displayfile")"
+}
+
+# env_start_notifications PROGRAM: the fake notification server, logging to $env_work/notifications.log.
+env_start_notifications() {
+    "$1" >"$env_work/notifications.log" &
+    env_pids+=($!)
+    env_wait_for 10 grep -q '^ready$' "$env_work/notifications.log" || env_fail "notification server did not start"
+}
+
+env_uuid() {
+    tr '[:lower:]' '[:upper:]' </proc/sys/kernel/random/uuid
+}
+
+# The stocks of the fixture: Shanghai codes 600000, 600001, ...; names "股票0", "股票1", ...
+env_stock_code() { printf '6%05d' "$1"; }
+env_stock_name() { printf '股票%d' "$1"; }
+# Price of stock I: 10 + I.
+env_stock_price() { printf '%d.00' $((10 + $1)); }
+
+# env_write_routes COUNT: Tencent quotes for COUNT stocks (every other service answers 404).
+env_write_routes() {
+    local count=$1 i fields
+    {
+        printf '{"routes": [\n'
+        for ((i = 0; i < count; i++)); do
+            fields="1~$(env_stock_name "$i")~$(env_stock_code "$i")~$(env_stock_price "$i")~10.00~10.00~12345"
+            fields+=$(printf '~0%.0s' {7..29})
+            fields+="~20240105150003~1.00~1.00~11.00~9.00~0~0~2.5"
+            fields+=$(printf '~0%.0s' {38..49})
+            ((i > 0)) && printf ',\n'
+            printf '  {"path": "/q=sh%s", "encoding": "gb18030", "body": "v_sh%s=\\"%s\\";\\n"}' \
+                "$(env_stock_code "$i")" "$(env_stock_code "$i")" "$fields"
+        done
+        printf '\n]}\n'
+    } >"$env_work/routes.json"
+}
+
+# env_start_fixture PROGRAM: the loopback market-data server; sets env_fixture_url.
+env_start_fixture() {
+    "$1" "$env_work/routes.json" >"$env_work/fixture.port" 2>"$env_work/fixture.log" &
+    env_pids+=($!)
+    env_wait_for 10 env_file_has_line "$env_work/fixture.port" || env_fail "fixture server did not start"
+    env_fixture_url="http://127.0.0.1:$(head -n1 "$env_work/fixture.port")"
+}
+
+# env_write_settings [KEY=VALUE...]: Kestrion.conf with every endpoint on the fixture server.
+env_write_settings() {
+    local key
+    {
+        printf '[General]\n'
+        for key in tencentQuote tencentChart tencentSearch eastMoneyQuote eastMoneyHistory; do
+            printf 'endpoint.%s=%s\n' "$key" "$env_fixture_url"
+        done
+        printf 'endpoint.tencentReferer=%s/\n' "$env_fixture_url"
+        for key in "$@"; do
+            printf '%s\n' "$key"
+        done
+    } >"$XDG_CONFIG_HOME/Kestrion/Kestrion.conf"
+}
+
+# env_write_watchlist COUNT: the first COUNT fixture stocks, named by their bare codes.
+# Sets env_first_stock_id.
+env_write_watchlist() {
+    local count=$1 i id
+    {
+        printf '['
+        for ((i = 0; i < count; i++)); do
+            id=$(env_uuid)
+            ((i == 0)) && printf '%s' "$id" >"$env_work/first-stock-id"
+            ((i > 0)) && printf ','
+            printf '{"createdAt":700000000,"id":"%s","market":"shanghai","name":"%s","sortIndex":%d,"symbol":"%s"}' \
+                "$id" "$(env_stock_code "$i")" "$i" "$(env_stock_code "$i")"
+        done
+        printf ']'
+    } >"$XDG_DATA_HOME/Kestrion/watchlist.json"
+    env_first_stock_id=$(cat "$env_work/first-stock-id")
+}
+
+# env_write_alert STOCK_ID THRESHOLD: one armed "price above" rule.
+env_write_alert() {
+    printf '[{"condition":"priceAbove","createdAt":700000000,"id":"%s","isEnabled":true,"stockID":"%s","threshold":%s}]' \
+        "$(env_uuid)" "$1" "$2" >"$XDG_DATA_HOME/Kestrion/alerts.json"
+}
+
+# env_start_kestrion PROGRAM [ARGS...]: sets env_kestrion_pid; output in $env_work/kestrion.log.
+env_start_kestrion() {
+    local program=$1
+    shift
+    "$program" "$@" >"$env_work/kestrion.log" 2>&1 &
+    env_kestrion_pid=$!
+}
+
+# Whether the watchlist file names every one of COUNT stocks by its quote's name.
+env_watchlist_named() {
+    local count=$1 i file="$XDG_DATA_HOME/Kestrion/watchlist.json"
+    for ((i = 0; i < count; i++)); do
+        grep -q "\"name\":\"$(env_stock_name "$i")\"" "$file" 2>/dev/null || return 1
+    done
+}

@@ -1,0 +1,456 @@
+#include "app/AppCommands.h"
+#include "app/AppComponents.h"
+#include "app/KestrionApp.h"
+#include "app/MainWindow.h"
+
+#include "alerts/StockAlertNotificationService.h"
+#include "alerts/StockAlertStore.h"
+#include "core/LaunchState.h"
+#include "core/MainWindowPresenter.h"
+#include "core/SettingsStore.h"
+#include "core/WatchlistStore.h"
+#include "core/WatchlistTestDoubles.h"
+#include "platform/AppPalettes.h"
+#include "platform/AutostartEntry.h"
+#include "statusbar/StatusBarController.h"
+#include "statusbar/StatusPopupWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace watchlisttest;
+
+/// A desktop notification server on its own bus connection.
+class FakeNotificationServer final : public QObject, protected QDBusContext
+{
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+
+public:
+    FakeNotificationServer()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications")))
+    {
+        m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
+        m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
+    }
+    ~FakeNotificationServer() override
+    {
+        m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+        QDBusConnection::disconnectFromBus(m_bus.name());
+    }
+
+    QStringList summaries;
+
+    void click(uint id)
+    {
+        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
+                                                         QStringLiteral("org.freedesktop.Notifications"),
+                                                         QStringLiteral("ActionInvoked"));
+        signal << id << QStringLiteral("default");
+        m_bus.send(signal);
+    }
+
+public Q_SLOTS:
+    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
+    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &, const QStringList &,
+                const QVariantMap &, int)
+    {
+        summaries.append(summary);
+        return uint(summaries.size());
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+namespace {
+
+/// Everything the app is built from, in a temporary folder, with sources the test answers and
+/// a sleeper that never wakes by itself. Records the order in which the app asks.
+class TestComponents final : public AppComponents
+{
+public:
+    TestComponents()
+        : m_defaults(m_dir.filePath(QStringLiteral("Kestrion.conf")), QSettings::IniFormat)
+    {
+        quotes->fetches.answer = [this](const QList<Stock> &stocks) {
+            QuoteResults results;
+            for (const Stock &stock : stocks)
+                results.insert(stock.id, makeQuote(stock, price, QStringLiteral("名称") + stock.symbol));
+            return results;
+        };
+        intraday->fetches.answer = [](const QList<Stock> &) { return IntradayResults(); };
+    }
+
+    QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/Kestrion")); }
+
+    QStringList calls;
+    bool trayAvailable = true;
+    double price = 10;
+    std::shared_ptr<ManualQuoteProvider> quotes = std::make_shared<ManualQuoteProvider>();
+    std::shared_ptr<ManualIntradayProvider> intraday = std::make_shared<ManualIntradayProvider>();
+    std::shared_ptr<ManualKLineProvider> kLines = std::make_shared<ManualKLineProvider>();
+    ManualSleeper *sleeper = nullptr;
+
+    QSettings &userDefaults() override { return m_defaults; }
+    QDBusConnection sessionBus() override { return QDBusConnection::sessionBus(); }
+    std::unique_ptr<SettingsStore> makeSettingsStore() override
+    {
+        calls << QStringLiteral("settings");
+        return std::make_unique<SettingsStore>(
+            &m_defaults, AutostartEntry(m_dir.filePath(QStringLiteral("autostart/kestrion.desktop")), QStringLiteral("/bin/true")));
+    }
+    std::unique_ptr<StockAlertNotificationService> makeNotificationService() override
+    {
+        calls << QStringLiteral("notifications");
+        return std::make_unique<StockAlertNotificationService>(QDBusConnection::sessionBus(), std::chrono::milliseconds(2000));
+    }
+    StockAlertPersistence makeAlertPersistence() override
+    {
+        calls << QStringLiteral("alertPersistence");
+        return StockAlertPersistence::inDirectory(dataFolder());
+    }
+    std::shared_ptr<StockQuoteProvider> makeQuoteProvider() override
+    {
+        calls << QStringLiteral("quoteProvider");
+        return quotes;
+    }
+    std::shared_ptr<StockIntradayProvider> makeIntradayProvider() override
+    {
+        calls << QStringLiteral("intradayProvider");
+        return intraday;
+    }
+    std::shared_ptr<StockKLineProvider> makeKLineProvider() override
+    {
+        calls << QStringLiteral("kLineProvider");
+        return kLines;
+    }
+    WatchlistPersistence makeWatchlistPersistence() override
+    {
+        calls << QStringLiteral("watchlistPersistence");
+        return WatchlistPersistence(dataFolder());
+    }
+    std::unique_ptr<RefreshSleeper> makeRefreshSleeper() override
+    {
+        calls << QStringLiteral("refreshSleeper");
+        auto manual = std::make_unique<ManualSleeper>();
+        sleeper = manual.get();
+        return manual;
+    }
+    bool isSystemTrayAvailable() override { return trayAvailable; }
+
+private:
+    QTemporaryDir m_dir;
+    QSettings m_defaults;
+};
+
+const Stock moutai = makeStock(QStringLiteral("600519"), QStringLiteral("600519"), StockMarket::shanghai, 0);
+const Stock tencent = makeStock(QStringLiteral("00700"), QStringLiteral("00700"), StockMarket::hongKong, 1);
+
+StockAlertRule ruleAbove(const Stock &stock, double threshold)
+{
+    return StockAlertRule{QUuid::createUuid(), stock.id, StockAlertCondition::priceAbove, threshold, true, 100, std::nullopt};
+}
+
+/// Runs the event loop until `done` or the time runs out; the loop's exit code, 99 on time-out.
+int runEventLoop(const std::function<void()> &whileRunning, int timeoutMs = 5000)
+{
+    QTimer::singleShot(0, qApp, whileRunning);
+    QTimer safety;
+    safety.setSingleShot(true);
+    QObject::connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+    safety.start(timeoutMs);
+    return QApplication::exec();
+}
+
+} // namespace
+
+class KestrionAppTest final : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestComponents> m_components;
+
+    TestComponents &components() { return *m_components; }
+
+    std::unique_ptr<KestrionApp> makeApp(const QList<Stock> &stocks = {moutai, tencent},
+                                         const QList<StockAlertRule> &rules = {})
+    {
+        WatchlistPersistence(components().dataFolder()).save(stocks);
+        StockAlertPersistence::inDirectory(components().dataFolder()).save(rules);
+        return std::make_unique<KestrionApp>(components());
+    }
+
+    static void launch(KestrionApp &app, bool loginItem)
+    {
+        app.willFinishLaunching(loginItem);
+        app.didFinishLaunching();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        launchstate::launchedAsLoginItem = false;
+        launchstate::mainWindowRequested = false;
+        m_components = std::make_unique<TestComponents>();
+    }
+
+    void cleanup()
+    {
+        m_components.reset();
+        QTest::qWait(10); // let closed windows and finished bus calls settle between cases
+    }
+
+    void buildsEverythingOnceInStartUpOrder()
+    {
+        const StockAlertRule rule = ruleAbove(moutai, 1000);
+        auto app = makeApp({moutai, tencent}, {rule});
+        QCOMPARE(components().calls,
+                 (QStringList{QStringLiteral("settings"), QStringLiteral("notifications"), QStringLiteral("alertPersistence"),
+                              QStringLiteral("quoteProvider"), QStringLiteral("intradayProvider"), QStringLiteral("kLineProvider"),
+                              QStringLiteral("watchlistPersistence"), QStringLiteral("refreshSleeper")}));
+        // Each store loaded its file while being built.
+        QCOMPARE(app->alerts().rules(), QList<StockAlertRule>{rule});
+        QCOMPARE(app->watchlist().stocks().size(), 2);
+        QVERIFY(!app->alerts().wantsBackgroundRefresh() || app->alerts().isGloballyEnabled());
+
+        // The tray controller comes before launching finishes; its icon after.
+        QVERIFY(!app->statusBarController());
+        app->willFinishLaunching(false);
+        QVERIFY(app->statusBarController());
+        QVERIFY(!app->statusBarController()->isInstalled());
+        QCOMPARE(components().quotes->fetches.calls.size(), 0);
+
+        app->didFinishLaunching();
+        QVERIFY(app->statusBarController()->isInstalled());
+        QVERIFY(app->watchlist().didStart());
+        // The tray and the launch task both start the store; only the first start refreshes.
+        QTRY_VERIFY(components().sleeper->isSleeping());
+        QTest::qWait(20);
+        QCOMPARE(components().quotes->fetches.calls.size(), 1);
+        app->didFinishLaunching();
+        QTest::qWait(20);
+        QCOMPARE(components().quotes->fetches.calls.size(), 1);
+        QCOMPARE(components().calls.size(), 8);
+    }
+
+    void launchTaskHandsThePermissionToTheAlertStore_data()
+    {
+        QTest::addColumn<bool>("serverRunning");
+        QTest::addColumn<StockAlertAuthorization>("expected");
+        QTest::newRow("notification server on the bus") << true << StockAlertAuthorization::allowed;
+        QTest::newRow("no notification server") << false << StockAlertAuthorization::denied;
+    }
+
+    void launchTaskHandsThePermissionToTheAlertStore()
+    {
+        QFETCH(bool, serverRunning);
+        QFETCH(StockAlertAuthorization, expected);
+        std::unique_ptr<FakeNotificationServer> server;
+        if (serverRunning)
+            server = std::make_unique<FakeNotificationServer>();
+        auto app = makeApp();
+        QCOMPARE(app->alerts().authorization(), StockAlertAuthorization::unknown);
+        launch(*app, false);
+        QTRY_COMPARE(app->alerts().authorization(), expected);
+    }
+
+    void normalLaunchShowsTheMainWindow()
+    {
+        auto app = makeApp();
+        launch(*app, false);
+        MainWindow &window = app->mainWindow();
+        QVERIFY(window.isVisible());
+        QCOMPARE(window.windowTitle(), QStringLiteral("Kestrion"));
+        QCOMPARE(window.objectName(), QStringLiteral("main"));
+        QCOMPARE(window.size(), QSize(900, 700));
+        QCOMPARE(window.minimumSize(), QSize(900, 700));
+        QVERIFY(!QApplication::windowIcon().isNull());
+        QSignalSpy hidden(app.get(), &KestrionApp::deferredHidingDone);
+        QTest::qWait(20);
+        QCOMPARE(hidden.count(), 0);
+        QVERIFY(window.isVisible());
+    }
+
+    void loginItemLaunchShowsOnlyTheTray_data()
+    {
+        QTest::addColumn<bool>("showRequestedBeforeDeferredTurn");
+        QTest::addColumn<bool>("expectVisible");
+        QTest::newRow("nothing asks for the window") << false << false;
+        QTest::newRow("shown before the deferred turn") << true << true;
+    }
+
+    void loginItemLaunchShowsOnlyTheTray()
+    {
+        QFETCH(bool, showRequestedBeforeDeferredTurn);
+        QFETCH(bool, expectVisible);
+        auto app = makeApp();
+        QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
+        launch(*app, true);
+        QVERIFY(launchstate::launchedAsLoginItem);
+        QVERIFY(!app->mainWindow().isVisible());
+        QVERIFY(app->statusBarController()->isInstalled());
+
+        if (showRequestedBeforeDeferredTurn)
+            showMainWindow();
+        else
+            app->mainWindow().show(); // shown without being asked for, as a window manager might
+        QVERIFY(app->mainWindow().isVisible());
+        QTRY_COMPARE(deferred.count(), 1);
+        QCOMPARE(app->mainWindow().isVisible(), expectVisible);
+        QCOMPARE(launchstate::mainWindowRequested, showRequestedBeforeDeferredTurn);
+
+        // Later requests always show it.
+        showMainWindow();
+        QVERIFY(app->mainWindow().isVisible());
+    }
+
+    void withoutATrayTheWindowStaysReachable()
+    {
+        components().trayAvailable = false;
+        auto app = makeApp();
+        QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
+        launch(*app, true);
+        QVERIFY(app->mainWindow().isVisible());
+        QTest::qWait(20);
+        QCOMPARE(deferred.count(), 0);
+        QVERIFY(app->mainWindow().isVisible());
+
+        app->mainWindow().close();
+        QVERIFY(app->mainWindow().isVisible());
+        QTRY_VERIFY(app->mainWindow().isMinimized());
+    }
+
+    void closingTheWindowHidesItAndNeverQuits()
+    {
+        auto app = makeApp();
+        launch(*app, false);
+        QVERIFY(app->mainWindow().isVisible());
+        const int status = runEventLoop([&] {
+            app->mainWindow().close();
+            QTimer::singleShot(100, qApp, [] { QCoreApplication::exit(7); });
+        });
+        QCOMPARE(status, 7);
+        QVERIFY(!app->mainWindow().isVisible());
+        QVERIFY(!QApplication::quitOnLastWindowClosed());
+    }
+
+    void showMainWindowRestoresAndRaises()
+    {
+        auto app = makeApp();
+        launch(*app, false);
+        app->mainWindow().showMinimized();
+        QTRY_VERIFY(app->mainWindow().isMinimized());
+        showMainWindow();
+        QVERIFY(launchstate::mainWindowRequested);
+        QVERIFY(app->mainWindow().isVisible());
+        QTRY_VERIFY(!app->mainWindow().isMinimized());
+        QTRY_VERIFY(app->mainWindow().isActiveWindow());
+
+        app->mainWindow().hide();
+        showMainWindow();
+        QVERIFY(app->mainWindow().isVisible());
+    }
+
+    void menuCommands_data()
+    {
+        QTest::addColumn<QKeySequence>("shortcut");
+        QTest::addColumn<QString>("expectedSection");
+        QTest::addColumn<bool>("showsWindow");
+        QTest::addColumn<bool>("showsAddStock");
+        QTest::addColumn<int>("extraRefreshes");
+        QTest::newRow("添加股票…") << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false << true << 0;
+        QTest::newRow("刷新行情") << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false << false << 1;
+        QTest::newRow("设置…") << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true << false << 0;
+        QTest::newRow("Kestrion 帮助") << QKeySequence() << QStringLiteral("help") << true << false << 0;
+    }
+
+    void menuCommands()
+    {
+        QFETCH(QKeySequence, shortcut);
+        QFETCH(QString, expectedSection);
+        QFETCH(bool, showsWindow);
+        QFETCH(bool, showsAddStock);
+        QFETCH(int, extraRefreshes);
+        auto app = makeApp();
+        QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
+        launch(*app, true); // tray only, so that showing the window is the command's doing
+        QTRY_COMPARE(deferred.count(), 1);
+        QTRY_VERIFY(components().sleeper && components().sleeper->isSleeping());
+        const qsizetype refreshes = components().quotes->fetches.calls.size();
+        QVERIFY(!app->mainWindow().isVisible());
+
+        // The shortcuts work from the tray popup, the one window on screen.
+        StatusPopupWindow *popup = app->statusBarController()->popup();
+        popup->show();
+        popup->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(popup));
+        if (shortcut.isEmpty()) {
+            app->commands().help()->trigger();
+        } else {
+            QTest::keySequence(popup, shortcut);
+        }
+        QCOMPARE(app->watchlist().mainSectionID(), expectedSection);
+        QCOMPARE(app->watchlist().isShowingAddStock(), showsAddStock);
+        QCOMPARE(app->mainWindow().isVisible(), showsWindow);
+        QTRY_COMPARE(components().quotes->fetches.calls.size(), refreshes + extraRefreshes);
+    }
+
+    void aNotificationClickOpensItsStock()
+    {
+        FakeNotificationServer server;
+        components().price = 20;
+        auto app = makeApp({moutai, tencent}, {ruleAbove(tencent, 15)});
+        launch(*app, true);
+        QTRY_COMPARE(app->alerts().authorization(), StockAlertAuthorization::allowed);
+        QVERIFY(!app->mainWindow().isVisible());
+
+        // The first refresh ran before the permission was known; the next one fires the rule.
+        QTRY_VERIFY(components().sleeper && components().sleeper->isSleeping());
+        components().sleeper->elapse();
+        QTRY_COMPARE(server.summaries.size(), 1);
+        QVERIFY(!app->alerts().rules().first().isEnabled);
+        // The quote's name replaced the bare code.
+        QCOMPARE(app->watchlist().stocks().at(1).name, QStringLiteral("名称00700"));
+
+        app->watchlist().setMainSectionID(QStringLiteral("alerts"));
+        server.click(1);
+        QTRY_COMPARE(app->watchlist().selectedStockID(), std::optional<QUuid>(tencent.id));
+        QCOMPARE(app->watchlist().mainSectionID(), QStringLiteral("watchlist"));
+        QVERIFY(app->mainWindow().isVisible());
+    }
+
+    void appearanceSettingPaintsTheProgram_data()
+    {
+        QTest::addColumn<AppearanceMode>("mode");
+        QTest::addColumn<PaletteScheme>("expected");
+        QTest::newRow("深色") << AppearanceMode::dark << PaletteScheme::dark;
+        QTest::newRow("浅色") << AppearanceMode::light << PaletteScheme::light;
+        QTest::newRow("跟随系统 without a portal") << AppearanceMode::system << PaletteScheme::light;
+    }
+
+    void appearanceSettingPaintsTheProgram()
+    {
+        QFETCH(AppearanceMode, mode);
+        QFETCH(PaletteScheme, expected);
+        auto app = makeApp();
+        app->settings().setAppearance(mode == AppearanceMode::dark ? AppearanceMode::light : AppearanceMode::dark);
+        app->settings().setAppearance(mode);
+        QCOMPARE(QApplication::palette().color(QPalette::Window), AppPalettes::forScheme(expected).color(QPalette::Window));
+        QCOMPARE(app->settings().isDarkAppearance(), expected == PaletteScheme::dark);
+    }
+};
+
+QTEST_MAIN(KestrionAppTest)
+#include "tst_KestrionApp.moc"

@@ -1,0 +1,229 @@
+#include "statusbar/StatusBarController.h"
+#include "statusbar/StatusPopupWindow.h"
+#include "statusbar/WatchlistPlaceholderView.h"
+
+#include "core/WatchlistStoreHarness.h"
+#include "support/FakeStatusNotifierWatcher.h"
+#include "support/XvfbServer.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTimer>
+
+using namespace watchlisttest;
+
+namespace {
+
+QList<Stock> twoStocks()
+{
+    return {makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0),
+            makeStock(QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 1)};
+}
+
+/// A tray controller over a store with two stocks whose sources answer at once, on a clock the
+/// test moves.
+struct TrayFixture
+{
+    explicit TrayFixture(FakeStatusNotifierWatcher &watcher)
+        : watcher(watcher)
+        , registeredBefore(watcher.items().size())
+    {
+        harness.answerEverythingAtOnce();
+        harness.makeStore(twoStocks());
+        controller = std::make_unique<StatusBarController>(*harness.store, harness.settings);
+        controller->setClock([this] { return now; });
+    }
+
+    ~TrayFixture() { controller.reset(); }
+
+    qsizetype quoteFetches() const { return harness.quoteProvider->fetches.calls.size(); }
+    StatusPopupWindow *popup() const { return controller->popup(); }
+
+    FakeStatusNotifierWatcher &watcher;
+    qsizetype registeredBefore;
+    StoreHarness harness;
+    std::unique_ptr<StatusBarController> controller;
+    std::unique_ptr<StatusNotifierItemClient> item;
+    qint64 now = 100'000;
+};
+
+} // namespace
+
+class StatusBarControllerTest final : public QObject
+{
+    Q_OBJECT
+
+private:
+    FakeStatusNotifierWatcher m_watcher;
+
+    bool install(TrayFixture &tray)
+    {
+        tray.controller->installStatusItem();
+        if (!QTest::qWaitFor([&] { return m_watcher.items().size() == tray.registeredBefore + 1; }, 5000))
+            return false;
+        tray.item = std::make_unique<StatusNotifierItemClient>(m_watcher.items().constLast());
+        return true;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_watcher.start());
+        QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
+    }
+
+    void cleanupTestCase() { m_watcher.stop(); }
+
+    void installsOneIconAndStartsTheStore()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(!tray.controller->isInstalled());
+        QCOMPARE(tray.quoteFetches(), 0);
+        QVERIFY(install(tray));
+        tray.controller->installStatusItem();
+        QTest::qWait(50);
+        QCOMPARE(m_watcher.items().size(), tray.registeredBefore + 1);
+
+        QSystemTrayIcon *icon = tray.controller->statusItem();
+        QVERIFY(icon && icon->isVisible());
+        QCOMPARE(icon->toolTip(), QStringLiteral("Kestrion"));
+        QVERIFY(!icon->icon().isNull());
+        // The store started: one refresh, then the loop sleeps.
+        QTRY_COMPARE(tray.quoteFetches(), 1);
+        QVERIFY(tray.harness.store->didStart());
+        QVERIFY(tray.harness.sleeper->isSleeping());
+        QVERIFY(!tray.popup()->isVisible());
+    }
+
+    void iconIsOneColourAndFollowsTheGivenColour()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        for (const QColor &color : {QColor(Qt::white), QColor(40, 40, 40)}) {
+            tray.controller->setIconColor(color);
+            const QImage image = tray.controller->statusItem()->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(
+                QImage::Format_ARGB32);
+            QSet<QRgb> solid;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    if (qAlpha(image.pixel(x, y)) == 255)
+                        solid.insert(image.pixel(x, y) & 0xffffff);
+            QCOMPARE(solid, QSet<QRgb>{color.rgb() & 0xffffff});
+        }
+    }
+
+    void clickTogglesThePopupAndOpeningRefreshes()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        QTRY_COMPARE(tray.quoteFetches(), 1);
+
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 2);
+        // The popup shows the stocks with the prices of that refresh.
+        auto *content = qobject_cast<WatchlistPlaceholderView *>(tray.popup()->content());
+        QVERIFY(content);
+        QCOMPARE(content->rowTexts(), (QStringList{QStringLiteral("贵州茅台  10.00"), QStringLiteral("腾讯控股  11.00")}));
+        // On screen, near the pointer.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        QVERIFY(available.contains(tray.popup()->frameGeometry()));
+
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(!tray.popup()->isVisible());
+        QTest::qWait(20);
+        QCOMPARE(tray.quoteFetches(), 2);
+
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 3);
+    }
+
+    void openingWhileARefreshRunsStartsNoSecond()
+    {
+        TrayFixture tray(m_watcher);
+        tray.harness.quoteProvider->fetches.answer = nullptr; // replies wait for the test
+        QVERIFY(install(tray));
+        QTRY_COMPARE(tray.quoteFetches(), 1);
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 1);
+        tray.harness.quoteProvider->fetches.last().complete({});
+    }
+
+    void losingFocusClosesAndTheClosingClickDoesNotReopen()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        QWidget elsewhere;
+        elsewhere.resize(200, 100);
+        elsewhere.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&elsewhere));
+
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QTRY_VERIFY(tray.popup()->isActiveWindow());
+        const qsizetype fetches = tray.quoteFetches();
+
+        // The click on the panel takes the focus first, then reaches the icon.
+        elsewhere.activateWindow();
+        QTRY_VERIFY(!tray.popup()->isVisible());
+        tray.now += StatusBarController::reopenGuardMs / 2;
+        QVERIFY(tray.item->activate());
+        QTest::qWait(50);
+        QVERIFY(!tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), fetches);
+
+        // A later click opens it again.
+        tray.now += StatusBarController::reopenGuardMs;
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), fetches + 1);
+
+        // Closing by losing focus long before a click does not swallow that click.
+        elsewhere.activateWindow();
+        QTRY_VERIFY(!tray.popup()->isVisible());
+        tray.now += StatusBarController::reopenGuardMs * 3;
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+    }
+
+    void rightClickClosesThePopupAndOffersQuit()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QVERIFY(tray.item->contextMenu());
+        QTRY_VERIFY(!tray.popup()->isVisible());
+
+        const auto items = tray.item->menuItems();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first().label, QStringLiteral("退出 Kestrion"));
+        QCOMPARE(tray.controller->contextMenu()->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+        // The next left click reaches the popup again.
+        QVERIFY(tray.item->activate());
+        QTRY_VERIFY(tray.popup()->isVisible());
+    }
+
+    void quitFromTheMenuEndsTheEventLoop()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        bool clicked = false;
+        QTimer::singleShot(0, this, [&] { clicked = tray.item->clickMenuItem(QStringLiteral("退出 Kestrion")); });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        safety.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        Q_UNUSED(clicked);
+    }
+};
+
+KESTRION_XVFB_TEST_MAIN(StatusBarControllerTest)
+#include "tst_StatusBarController.moc"
