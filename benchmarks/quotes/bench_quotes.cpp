@@ -1,9 +1,11 @@
 // Wall time of fetchQuotes for 50 and 200 stocks against a local server that delays every reply
 // by 50 ms, beside two references from the same run: one request alone (the limit when all
 // requests run at once) and curl fetching the same URLs with --parallel --parallel-max 200.
-// Also shown: the most requests the server had in hand at once during fetchQuotes, and the same
-// fetch spread over several managers, each with its own connection pool.
+// fetchQuotes runs twice: on the program's pooled session, and on one plain manager, whose six
+// connections per host show what the pool removes. Also shown: the most requests the server had
+// in hand at once.
 #include "marketdata/TencentQuoteProvider.h"
+#include "marketdata/http/NetworkAccessPool.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
 #include "support/QuoteReplies.h"
@@ -17,7 +19,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -26,7 +27,6 @@ namespace {
 
 constexpr auto replyDelay = 50ms;
 constexpr int repetitions = 5;
-constexpr int connectionsPerHost = 6; // Qt's fixed HTTP/1.1 pool size per host and manager
 
 QList<Stock> makeStocks(int count)
 {
@@ -66,37 +66,15 @@ double medianMs(Run run)
     return median(times);
 }
 
-/// Every stock through one provider on one manager, as the program does it.
-void fetchWithOneManager(QNetworkAccessManager &manager, const FixtureServer &server, const QList<Stock> &stocks)
+/// Every stock through one provider, as the program does it when given the pool.
+void fetchAll(HttpClient client, const FixtureServer &server, const QList<Stock> &stocks)
 {
-    TencentQuoteProvider provider(HttpClient(manager), endpointsFor(server));
+    TencentQuoteProvider provider(client, endpointsFor(server));
     const auto results = fixture::waitForResult(provider.fetchQuotes(stocks));
     const auto failed = std::count_if(results.value().begin(), results.value().end(),
                                       [](const Result<StockQuote> &r) { return !r.hasValue(); });
     if (results.value().size() != stocks.size() || failed)
         qFatal("fetch failed: %d of %d", int(failed), int(stocks.size()));
-}
-
-/// The same stocks spread over several managers, at most six stocks each.
-void fetchWithManyManagers(std::vector<std::unique_ptr<QNetworkAccessManager>> &managers, const FixtureServer &server,
-                           const QList<Stock> &stocks)
-{
-    auto all = [](std::vector<std::unique_ptr<QNetworkAccessManager>> &managers, MarketDataEndpoints endpoints,
-                  QList<Stock> stocks) -> QCoro::Task<int> {
-        std::vector<TencentQuoteProvider> providers;
-        std::vector<QCoro::Task<QuoteResults>> tasks;
-        for (size_t i = 0; i < managers.size(); ++i)
-            providers.emplace_back(HttpClient(*managers[i]), endpoints);
-        for (size_t i = 0; i < managers.size(); ++i)
-            tasks.push_back(providers[i].fetchQuotes(stocks.mid(qsizetype(i) * connectionsPerHost, connectionsPerHost)));
-        int count = 0;
-        for (auto &task : tasks)
-            count += int((co_await task).size());
-        co_return count;
-    };
-    const auto count = fixture::waitForResult(all(managers, endpointsFor(server), stocks));
-    if (!count.hasValue() || count.value() != stocks.size())
-        qFatal("spread fetch failed");
 }
 
 /// curl fetching the same URLs, all at once. Without --parallel-immediate curl first waits to see
@@ -135,25 +113,26 @@ int main(int argc, char **argv)
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
 
     std::printf("Each reply delayed %lld ms; median of %d runs, milliseconds.\n\n", qlonglong(replyDelay.count()), repetitions);
-    std::printf("%6s %9s %12s %10s %14s %9s %16s %13s\n", "stocks", "one req", "fetchQuotes", "in flight",
-                "many managers", "managers", "curl --parallel", "+ immediate");
+    std::printf("%6s %9s %13s %10s %13s %10s %16s %13s\n", "stocks", "one req", "pooled", "in flight",
+                "one manager", "in flight", "curl --parallel", "+ immediate");
 
+    NetworkAccessPool pool;
     QNetworkAccessManager manager;
     for (const int count : {50, 200}) {
         const QList<Stock> stocks = makeStocks(count);
 
-        const double single = medianMs([&] { fetchWithOneManager(manager, server, stocks.mid(0, 1)); });
+        const double single = medianMs([&] { fetchAll(HttpClient(pool), server, stocks.mid(0, 1)); });
 
-        fetchWithOneManager(manager, server, stocks);
+        // A first run opens the connections, as the program's first refresh does.
+        fetchAll(HttpClient(pool), server, stocks);
         server.resetStatistics();
-        const double provider = medianMs([&] { fetchWithOneManager(manager, server, stocks); });
-        const int inFlight = server.peakRequestsInFlight();
+        const double pooled = medianMs([&] { fetchAll(HttpClient(pool), server, stocks); });
+        const int pooledInFlight = server.peakRequestsInFlight();
 
-        std::vector<std::unique_ptr<QNetworkAccessManager>> managers;
-        for (int i = 0; i < (count + connectionsPerHost - 1) / connectionsPerHost; ++i)
-            managers.push_back(std::make_unique<QNetworkAccessManager>());
-        fetchWithManyManagers(managers, server, stocks);
-        const double spread = medianMs([&] { fetchWithManyManagers(managers, server, stocks); });
+        fetchAll(HttpClient(manager), server, stocks);
+        server.resetStatistics();
+        const double plain = medianMs([&] { fetchAll(HttpClient(manager), server, stocks); });
+        const int plainInFlight = server.peakRequestsInFlight();
 
         double curlMs = -1, curlImmediateMs = -1;
         if (!curl.isEmpty()) {
@@ -167,8 +146,8 @@ int main(int argc, char **argv)
             curlImmediateMs = medianMs([&] { fetchWithCurl(curl, config.fileName(), true); });
         }
 
-        std::printf("%6d %9.1f %12.1f %10d %14.1f %9zu %16.1f %13.1f\n", count, single, provider, inFlight, spread,
-                    managers.size(), curlMs, curlImmediateMs);
+        std::printf("%6d %9.1f %13.1f %10d %13.1f %10d %16.1f %13.1f\n", count, single, pooled, pooledInFlight, plain,
+                    plainInFlight, curlMs, curlImmediateMs);
     }
     std::printf("\n");
     return 0;

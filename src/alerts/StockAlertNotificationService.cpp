@@ -50,19 +50,37 @@ void StockAlertNotificationService::setOnOpenStock(OpenStock onOpenStock)
 
 QCoro::Task<StockAlertAuthorization> StockAlertNotificationService::refreshAuthorization()
 {
+    // Allowed while a notification server runs, or while the bus can start one on demand:
+    // several desktops' servers (dunst, xfce4-notifyd, MATE's) only start with the first notification.
     StockAlertAuthorization status = StockAlertAuthorization::denied;
     if (m_connection.isConnected()) {
+        QPointer<StockAlertNotificationService> self(this);
+        const QDBusConnection connection = m_connection;
+        const int timeout = timeoutMilliseconds();
+        const auto busCall = [&connection, timeout](const QString &method) {
+            return connection.asyncCall(
+                QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                               QStringLiteral("/org/freedesktop/DBus"),
+                                               QStringLiteral("org.freedesktop.DBus"), method),
+                timeout);
+        };
         QDBusMessage query = QDBusMessage::createMethodCall(
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
             QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
         query << notificationsService;
-        QPointer<StockAlertNotificationService> self(this);
-        const QDBusPendingCall call = m_connection.asyncCall(query, timeoutMilliseconds());
-        const QDBusMessage reply = co_await call;
+        const QDBusMessage owner = co_await connection.asyncCall(query, timeout);
         if (!self)
             co_return status;
-        if (reply.type() == QDBusMessage::ReplyMessage && reply.arguments().value(0).toBool())
+        if (owner.type() == QDBusMessage::ReplyMessage && owner.arguments().value(0).toBool()) {
             status = StockAlertAuthorization::allowed;
+        } else {
+            const QDBusMessage activatable = co_await busCall(QStringLiteral("ListActivatableNames"));
+            if (!self)
+                co_return status;
+            if (activatable.type() == QDBusMessage::ReplyMessage
+                && activatable.arguments().value(0).toStringList().contains(notificationsService))
+                status = StockAlertAuthorization::allowed;
+        }
     }
     setAuthorization(status);
     co_return status;

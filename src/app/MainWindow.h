@@ -5,7 +5,7 @@
 
 /// The one main window ("Kestrion", 900 × 700 at least). Closing it hides it, and the program
 /// keeps running in the tray; without a tray it is minimised instead, so that the user can
-/// always get back to it.
+/// always get back to it. Quitting the application closes it in either case.
 class MainWindow final : public QWidget
 {
     Q_OBJECT
@@ -27,8 +27,10 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QPointer<QWidget> m_content;
     bool m_closesToTray = true;
+    bool m_applicationQuitting = false;
 };

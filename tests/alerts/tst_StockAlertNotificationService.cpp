@@ -7,6 +7,7 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -235,6 +236,44 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(m_service->requestAuthorization()), StockAlertAuthorization::allowed);
         QCOMPARE(m_service->authorization(), StockAlertAuthorization::allowed);
         QCOMPARE(changed.count(), 2);
+    }
+
+    void serverTheBusCanStartCountsAsAllowed()
+    {
+        // Many desktops start their notification server only with the first notification: a
+        // bus that knows how to start one allows notifications though nobody owns the name yet.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QFile service(dir.filePath(QStringLiteral("org.freedesktop.Notifications.service")));
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+        service.close();
+        QFile config(dir.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(config.open(QIODevice::WriteOnly));
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
+                     "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig>"
+                     "<type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth><servicedir>"
+                     + dir.path().toUtf8()
+                     + "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        config.close();
+
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
+                      QStringLiteral("--config-file=") + config.fileName()});
+        QVERIFY(daemon.waitForStarted());
+        QTRY_VERIFY(daemon.canReadLine());
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        {
+            const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("activating-bus"));
+            QVERIFY(bus.isConnected());
+            StockAlertNotificationService service(bus, 2s);
+            QCOMPARE(QCoro::waitFor(service.refreshAuthorization()), StockAlertAuthorization::allowed);
+        }
+        QDBusConnection::disconnectFromBus(QStringLiteral("activating-bus"));
+        daemon.terminate();
+        daemon.waitForFinished();
     }
 
     void deliveringWithoutServerCompletes()

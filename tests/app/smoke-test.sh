@@ -37,7 +37,7 @@ alerts="$XDG_DATA_HOME/Kestrion/alerts.json"
 
 env_wait_for 30 env_watchlist_named "$stocks" || env_fail "the quotes' names never reached the watchlist file"
 for ((i = 0; i < stocks; i++)); do
-    grep -q "$env_fixture_url\|/q=sh$(env_stock_code "$i")" "$env_work/fixture.log" || env_fail "stock $i was never asked for"
+    grep -q "/q=sh$(env_stock_code "$i")" "$env_work/fixture.log" || env_fail "stock $i was never asked for"
 done
 env_wait_for 30 grep -q '"isEnabled":false' "$alerts" || env_fail "the alert rule was not disabled"
 grep -Eq '"triggeredAt":[0-9.e+]+' "$alerts" || env_fail "the alert rule has no trigger time"

@@ -330,6 +330,10 @@ private Q_SLOTS:
         app->mainWindow().close();
         QVERIFY(app->mainWindow().isVisible());
         QTRY_VERIFY(app->mainWindow().isMinimized());
+
+        // Quitting still closes it and ends the event loop.
+        QCOMPARE(runEventLoop([] { QCoreApplication::quit(); }), 0);
+        QVERIFY(!app->mainWindow().isVisible());
     }
 
     void closingTheWindowHidesItAndNeverQuits()

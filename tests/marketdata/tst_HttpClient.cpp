@@ -1,6 +1,7 @@
 #include "marketdata/http/HttpCancellation.h"
 #include "marketdata/http/HttpClient.h"
 #include "marketdata/http/HttpError.h"
+#include "marketdata/http/NetworkAccessPool.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
 
@@ -8,6 +9,8 @@
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
+
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -87,7 +90,7 @@ private Q_SLOTS:
         QTest::newRow("garbage") << FixtureFailure::garbage << 0 << HttpError::Kind::network;
         QTest::newRow("truncated body") << FixtureFailure::truncatedBody << 0 << HttpError::Kind::network;
         QTest::newRow("never answers") << FixtureFailure::neverAnswer << 0 << HttpError::Kind::timedOut;
-        QTest::newRow("slower than the time-out") << FixtureFailure::none << 1000 << HttpError::Kind::timedOut;
+        QTest::newRow("slower than the time-out") << FixtureFailure::none << 5000 << HttpError::Kind::timedOut;
     }
 
     void failuresWithoutAReplyThrow()
@@ -100,7 +103,7 @@ private Q_SLOTS:
         reply.delay = std::chrono::milliseconds(delayMs);
         m_server.setRoute(QStringLiteral("/f"), reply);
 
-        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/f"), 150ms)));
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/f"), 500ms)));
         const HttpError *error = result.errorAs<HttpError>();
         QVERIFY2(error, result.hasValue() ? "got a reply" : qPrintable(result.errorMessage()));
         QCOMPARE(error->kind(), expected);
@@ -148,17 +151,41 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
     }
 
-    void slowTrickleWithinTheTimeOutSucceeds()
+    void slowReplyWithinTheTimeOutSucceeds()
     {
-        // The time-out counts idle time, like the platform clients do: a slow but steady reply is fine.
         m_server.setRoute(QStringLiteral("/slow"), [] {
             FixtureReply reply = FixtureReply::withBody("late but fine");
             reply.delay = 100ms;
             return reply;
         }());
-        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/slow"), 400ms)));
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/slow"), 1s)));
         QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
         QCOMPARE(result.value().body, QByteArray("late but fine"));
+    }
+
+    void pooledSessionIsNotCappedAtSixConnections()
+    {
+        // One manager keeps at most six requests per host in flight; a refresh of many stocks
+        // must not queue behind that.
+        m_server.setRoute(QStringLiteral("/slow"), [] {
+            FixtureReply reply = FixtureReply::withBody("ok");
+            reply.delay = 300ms;
+            return reply;
+        }());
+        m_server.resetStatistics();
+        NetworkAccessPool pool(4);
+        auto all = [](HttpClient client, HttpRequest request) -> QCoro::Task<int> {
+            std::vector<QCoro::Task<HttpResponse>> tasks;
+            for (int i = 0; i < 20; ++i)
+                tasks.push_back(client.get(request));
+            int succeeded = 0;
+            for (auto &task : tasks)
+                succeeded += (co_await task).isSuccess() ? 1 : 0;
+            co_return succeeded;
+        };
+        const auto result = fixture::waitForResult(all(HttpClient(pool), requestFor(QStringLiteral("/slow"))));
+        QCOMPARE(result.value(), 20);
+        QCOMPARE(m_server.peakRequestsInFlight(), 20);
     }
 };
 

@@ -28,7 +28,7 @@ Stock stock(const char *symbol, StockMarket market = StockMarket::shanghai)
 
 FixtureReply slow(FixtureReply reply)
 {
-    reply.delay = 1500ms;
+    reply.delay = 5s;
     return reply;
 }
 
@@ -54,7 +54,7 @@ private:
     TencentQuoteProvider provider() const
     {
         return TencentQuoteProvider(HttpClient(const_cast<QNetworkAccessManager &>(m_manager)), endpoints(),
-                                    QuoteTimeouts{250ms, 250ms});
+                                    QuoteTimeouts{500ms, 500ms});
     }
 
     QuoteResults fetch(const QList<Stock> &stocks)

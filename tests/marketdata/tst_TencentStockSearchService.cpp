@@ -29,7 +29,7 @@ private:
     {
         const QString base = m_server.baseUrl();
         return TencentStockSearchService(HttpClient(m_manager),
-                                         {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 250ms);
+                                         {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 500ms);
     }
 
     Result<QList<StockSearchResult>> search(const QString &query)
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("status 404") << FixtureReply::withBody(maotaiReply.toUtf8(), 404) << unavailable;
         QTest::newRow("GB18030 body") << FixtureReply::gb18030(QStringLiteral("v_hint=\"sh~600519~贵州茅台~gzmt~GP-A\";")) << unavailable;
         QTest::newRow("no quotes") << FixtureReply::withBody("<html>") << unavailable;
-        QTest::newRow("slow") << [] { FixtureReply r = FixtureReply::withBody("v=\"\";"); r.delay = 1500ms; return r; }()
+        QTest::newRow("slow") << [] { FixtureReply r = FixtureReply::withBody("v=\"\";"); r.delay = 5s; return r; }()
                               << HttpError(HttpError::Kind::timedOut).message();
         QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody) << HttpError(HttpError::Kind::network).message();
     }

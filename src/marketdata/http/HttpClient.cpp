@@ -2,6 +2,7 @@
 
 #include "HttpCancellation.h"
 #include "HttpError.h"
+#include "NetworkAccessPool.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -57,10 +58,12 @@ QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
 
 HttpClient::HttpClient(QNetworkAccessManager &manager) : m_manager(&manager) {}
 
+HttpClient::HttpClient(NetworkAccessPool &pool) : m_pool(&pool) {}
+
 QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 {
     // Everything needed later is copied before the first suspension: this handle may be gone.
-    const QPointer<QNetworkAccessManager> manager = m_manager;
+    const QPointer<QNetworkAccessManager> manager = m_pool ? m_pool->next() : m_manager.data();
     const QPointer<HttpCancellation> cancellation = request.cancellation;
     if (!manager || (cancellation && cancellation->isCancelled()))
         throw HttpError(HttpError::Kind::cancelled);
@@ -114,5 +117,12 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : 0;
     response.body = reply->readAll();
+    // A connection that drops mid-body is occasionally reported as a complete reply; a body
+    // shorter than its announced length is a lost connection, not data to parse. (With a
+    // content encoding the length counts the compressed bytes, so it cannot be checked.)
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (announced.isValid() && !reply->hasRawHeader("Content-Encoding")
+        && response.body.size() < announced.toLongLong())
+        throw HttpError(HttpError::Kind::network);
     co_return response;
 }

@@ -6,20 +6,22 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 
+class NetworkAccessPool;
+
 /// The one way the market-data code talks HTTP. A cheap handle on the application's shared
-/// QNetworkAccessManager: copy it freely, the manager must outlive every request.
+/// session (one manager, or a pool of them): copy it freely.
 class HttpClient final
 {
 public:
     explicit HttpClient(QNetworkAccessManager &manager);
+    explicit HttpClient(NetworkAccessPool &pool);
 
     /// GETs the request's URL. Any HTTP reply, whatever its status, is returned; a request that
     /// gets no complete HTTP reply throws HttpError (time-out, cancellation, connection failure,
     /// lost connection or truncated body).
     QCoro::Task<HttpResponse> get(HttpRequest request) const;
 
-    QNetworkAccessManager *manager() const { return m_manager; }
-
 private:
     QPointer<QNetworkAccessManager> m_manager;
+    QPointer<NetworkAccessPool> m_pool;
 };
