@@ -20,14 +20,15 @@ function(kestrion_library name)
 endfunction()
 
 # kestrion_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
-# Every test runs on the offscreen platform; run-tests.sh supplies the private session bus.
+# Every test runs on the offscreen platform and on a session bus of its own, so that tests
+# running in parallel never meet each other's fake desktop services.
 function(kestrion_test name)
     cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
     kestrion_target_defaults(${name})
-    add_test(NAME ${name} COMMAND ${name})
+    add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
         LABELS "${ARG_LABELS}")

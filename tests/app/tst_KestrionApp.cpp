@@ -14,6 +14,7 @@
 #include "platform/AutostartEntry.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "support/IsolatedDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -456,5 +457,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(KestrionAppTest)
+KESTRION_PRIVATE_BUS_TEST_MAIN(KestrionAppTest)
 #include "tst_KestrionApp.moc"

@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+Q_DECLARE_METATYPE(std::optional<KLinePoint>)
+
 namespace {
 
 const QTimeZone &shanghai()
@@ -83,7 +85,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(std::optional<KLinePoint>)
 
 QTEST_GUILESS_MAIN(TestYearlyCandles)
 #include "tst_YearlyCandles.moc"

@@ -1,6 +1,7 @@
 #include "platform/AppAppearance.h"
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
+#include "support/IsolatedDesktop.h"
 
 #include <QApplication>
 #include <QDBusConnection>
@@ -202,5 +203,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(AppAppearanceTest)
+KESTRION_PRIVATE_BUS_TEST_MAIN(AppAppearanceTest)
 #include "tst_AppAppearance.moc"

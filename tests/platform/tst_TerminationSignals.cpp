@@ -26,17 +26,17 @@ private Q_SLOTS:
         TerminationSignals handler;
         QSignalSpy received(&handler, &TerminationSignals::received);
         bool cleanedUp = false;
-        connect(qApp, &QCoreApplication::aboutToQuit, this, [&] { cleanedUp = true; });
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [&] { cleanedUp = true; });
         QTimer::singleShot(0, this, [signalNumber] { ::raise(signalNumber); });
         QTimer safety;
         safety.setSingleShot(true);
-        connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        connect(&safety, &QTimer::timeout, QCoreApplication::instance(), [] { QCoreApplication::exit(99); });
         safety.start(5000);
         QCOMPARE(QCoreApplication::exec(), 0);
         QCOMPARE(received.count(), 1);
         QCOMPARE(received.first().first().toInt(), signalNumber);
         QVERIFY(cleanedUp);
-        disconnect(qApp, &QCoreApplication::aboutToQuit, this, nullptr);
+        disconnect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, nullptr);
     }
 };
 

@@ -4,7 +4,7 @@
 
 #include "core/WatchlistStoreHarness.h"
 #include "support/FakeStatusNotifierWatcher.h"
-#include "support/XvfbServer.h"
+#include "support/IsolatedDesktop.h"
 
 #include <QApplication>
 #include <QMenu>
