@@ -172,9 +172,13 @@ void KestrionApp::hideWindowsAfterLoginLaunch()
 {
     if (launchstate::launchedAsLoginItem && !launchstate::mainWindowRequested) {
         const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows)
-            if (window->isVisible())
-                window->hide();
+        for (QWidget *window : windows) {
+            // An XEmbed tray icon is a top-level widget of its own: it stays.
+            if (!window->isVisible() || window->inherits("QSystemTrayIconSys")
+                || window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
+                continue;
+            window->hide();
+        }
     }
     Q_EMIT deferredHidingDone();
 }

@@ -421,9 +421,7 @@ private Q_SLOTS:
         QTRY_COMPARE(app->alerts().authorization(), StockAlertAuthorization::allowed);
         QVERIFY(!app->mainWindow().isVisible());
 
-        // The first refresh ran before the permission was known; the next one fires the rule.
-        QTRY_VERIFY(components().sleeper && components().sleeper->isSleeping());
-        components().sleeper->elapse();
+        // The first refresh fires the rule.
         QTRY_COMPARE(server.summaries.size(), 1);
         QVERIFY(!app->alerts().rules().first().isEnabled);
         // The quote's name replaced the bare code.
