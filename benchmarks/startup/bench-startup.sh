@@ -48,7 +48,8 @@ env_wait_for 30 grep -q '^registered' "$env_work/panel.log" || env_fail "the tra
 registered=$(awk '/^registered/ { print $3; exit }' "$env_work/panel.log")
 
 env_wait_for 60 env_watchlist_named "$stocks" || env_fail "the first refresh did not complete"
-refreshed=$(date +%s%N)
+# When the program wrote the file, not when polling noticed.
+refreshed=$(date -r "$XDG_DATA_HOME/Kestrion/watchlist.json" +%s%N)
 sleep 1
 rss_kib=$(awk '/^VmRSS/ { print $2 }' "/proc/$env_kestrion_pid/status")
 requests=$(grep -c '^GET' "$env_work/fixture.log")

@@ -49,7 +49,6 @@ QColor trayIconColor(PaletteScheme desktopScheme)
 
 KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     : QObject(parent)
-    , m_components(components)
 {
     QApplication::setQuitOnLastWindowClosed(false);
 

@@ -71,7 +71,6 @@ private:
     /// Hands the notification permission to the alert store, then starts the watchlist store.
     QCoro::Task<void> runLaunchTask();
 
-    AppComponents &m_components;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<AppAppearance> m_appearance;
     std::unique_ptr<SettingsStore> m_settings;

@@ -1,6 +1,6 @@
 #include "EastMoneyQuoteReply.h"
 
-#include "JsonReply.h"
+#include "JsonReader.h"
 #include "QuoteProviderError.h"
 
 #include <cmath>
@@ -9,25 +9,24 @@ using namespace Qt::StringLiterals;
 
 EastMoneyEnvelope EastMoneyEnvelope::fromJson(const QByteArray &body)
 {
-    const QJsonObject root = jsonreply::parseObject(body);
+    const JsonReader data = JsonReader::document(body)[u"data"_s];
     EastMoneyEnvelope envelope;
-    const auto data = jsonreply::optionalObject(root, "data"_L1);
-    if (!data)
+    if (data.isAbsent())
         return envelope;
-    const auto number = [&data](QLatin1StringView key) { return jsonreply::optionalNumber(*data, key); };
+    const auto number = [&data](const QString &key) { return data[key].optionalNumber(); };
     EastMoneyItem item;
-    item.price = number("f43"_L1);
-    item.high = number("f44"_L1);
-    item.low = number("f45"_L1);
-    item.open = number("f46"_L1);
-    item.volume = number("f47"_L1);
-    item.amount = number("f48"_L1);
-    item.previousClose = number("f60"_L1);
-    item.change = number("f169"_L1);
-    item.percent = number("f170"_L1);
-    item.timestamp = number("f86"_L1);
-    item.symbol = jsonreply::optionalString(*data, "f57"_L1);
-    item.name = jsonreply::optionalString(*data, "f58"_L1);
+    item.price = number(u"f43"_s);
+    item.high = number(u"f44"_s);
+    item.low = number(u"f45"_s);
+    item.open = number(u"f46"_s);
+    item.volume = number(u"f47"_s);
+    item.amount = number(u"f48"_s);
+    item.previousClose = number(u"f60"_s);
+    item.change = number(u"f169"_s);
+    item.percent = number(u"f170"_s);
+    item.timestamp = number(u"f86"_s);
+    item.symbol = data[u"f57"_s].optionalText();
+    item.name = data[u"f58"_s].optionalText();
     envelope.data = item;
     return envelope;
 }

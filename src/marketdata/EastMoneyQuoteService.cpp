@@ -2,6 +2,7 @@
 
 #include "EastMoneyQuoteReply.h"
 #include "QuoteProviderError.h"
+#include "ServiceRequest.h"
 #include "http/ServiceUrl.h"
 
 QUrl eastMoneyQuoteUrl(const QString &base, const ResolvedStockCode &code)
@@ -13,14 +14,7 @@ QUrl eastMoneyQuoteUrl(const QString &base, const ResolvedStockCode &code)
 QCoro::Task<StockQuote> fetchEastMoneyQuote(HttpClient client, MarketDataEndpoints endpoints, ResolvedStockCode code,
                                             std::chrono::milliseconds timeout)
 {
-    HttpRequest request;
-    request.url = eastMoneyQuoteUrl(endpoints.eastMoneyQuote, code);
-    if (!request.url.isValid())
-        throw QuoteProviderError::invalidResponse();
-    request.timeout = timeout;
-
-    const HttpResponse response = co_await client.get(std::move(request));
-    if (!response.isSuccess())
-        throw QuoteProviderError::invalidResponse();
-    co_return eastMoneyQuote(EastMoneyEnvelope::fromJson(response.body), code, QDateTime::currentDateTime());
+    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
+        client, eastMoneyServiceRequest(eastMoneyQuoteUrl(endpoints.eastMoneyQuote, code), timeout));
+    co_return eastMoneyQuote(EastMoneyEnvelope::fromJson(body), code, QDateTime::currentDateTime());
 }

@@ -2,6 +2,7 @@
 
 #include "EastMoneyTrendReply.h"
 #include "QuoteProviderError.h"
+#include "ServiceRequest.h"
 #include "TencentMinuteReply.h"
 #include "http/ServiceUrl.h"
 
@@ -21,31 +22,15 @@ QUrl eastMoneyTrendsUrl(const QString &base, const ResolvedStockCode &code)
 QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, MarketDataEndpoints endpoints,
                                                   ResolvedStockCode code, std::chrono::milliseconds timeout)
 {
-    HttpRequest request;
-    request.url = tencentMinuteUrl(endpoints.tencentChart, code);
-    if (!request.url.isValid())
-        throw QuoteProviderError::invalidResponse();
-    request.timeout = timeout;
-    request.cachePolicy = HttpCachePolicy::alwaysNetwork;
-    request.headers = {{"Referer", endpoints.tencentReferer.toUtf8()}};
-
-    const HttpResponse response = co_await client.get(std::move(request));
-    if (!response.isSuccess())
-        throw QuoteProviderError::invalidResponse();
-    co_return parseTencentMinuteReply(response.body, code);
+    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
+        client, tencentServiceRequest(tencentMinuteUrl(endpoints.tencentChart, code), endpoints, timeout));
+    co_return parseTencentMinuteReply(body, code);
 }
 
 QCoro::Task<IntradaySeries> requestEastMoneyTrends(HttpClient client, MarketDataEndpoints endpoints,
                                                    ResolvedStockCode code, std::chrono::milliseconds timeout)
 {
-    HttpRequest request;
-    request.url = eastMoneyTrendsUrl(endpoints.eastMoneyHistory, code);
-    if (!request.url.isValid())
-        throw QuoteProviderError::invalidResponse();
-    request.timeout = timeout;
-
-    const HttpResponse response = co_await client.get(std::move(request));
-    if (!response.isSuccess())
-        throw QuoteProviderError::invalidResponse();
-    co_return parseEastMoneyTrendReply(response.body, code);
+    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
+        client, eastMoneyServiceRequest(eastMoneyTrendsUrl(endpoints.eastMoneyHistory, code), timeout));
+    co_return parseEastMoneyTrendReply(body, code);
 }

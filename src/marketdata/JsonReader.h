@@ -13,11 +13,11 @@
 
 #include <optional>
 
-/// Typed reading of one value of a JSON reply, for records nested deeper than the flat readers
-/// of JsonReply.h reach. Reading a required value that is missing, null or of another type
-/// throws JsonReplyError; optional reads give nothing for a missing key or null but still throw
-/// for a present value of the wrong type. Each reader knows its path in the document, which
-/// the errors carry in their context ("data.sh600519.qfqday[3][2]: Expected numeric string").
+/// Typed reading of one value of a JSON reply. Reading a required value that is missing, null
+/// or of another type throws JsonReplyError; optional reads give nothing for a missing key or
+/// null but still throw for a present value of the wrong type. Each reader knows its path in the
+/// document, which the errors carry in their context ("data.sh600519.qfqday[3][2]: Expected
+/// numeric string").
 class JsonReader final
 {
 public:

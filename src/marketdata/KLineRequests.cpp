@@ -3,6 +3,7 @@
 #include "EastMoneyKLineReply.h"
 #include "KLineRequestParameters.h"
 #include "QuoteProviderError.h"
+#include "ServiceRequest.h"
 #include "TencentKLineReply.h"
 #include "http/ServiceUrl.h"
 
@@ -34,18 +35,9 @@ QCoro::Task<KLineSeries> requestTencentKLines(HttpClient client, MarketDataEndpo
 {
     if (period == StockChartPeriod::intraday)
         throw QuoteProviderError::missingData();
-    HttpRequest request;
-    request.url = tencentKLineUrl(endpoints.tencentChart, code, period);
-    if (!request.url.isValid())
-        throw QuoteProviderError::invalidResponse();
-    request.timeout = timeout;
-    request.cachePolicy = HttpCachePolicy::alwaysNetwork;
-    request.headers = {{"Referer", endpoints.tencentReferer.toUtf8()}};
-
-    const HttpResponse response = co_await client.get(std::move(request));
-    if (!response.isSuccess())
-        throw QuoteProviderError::invalidResponse();
-    co_return parseTencentKLineReply(response.body, code, period);
+    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
+        client, tencentServiceRequest(tencentKLineUrl(endpoints.tencentChart, code, period), endpoints, timeout));
+    co_return parseTencentKLineReply(body, code, period);
 }
 
 QCoro::Task<KLineSeries> requestEastMoneyKLines(HttpClient client, MarketDataEndpoints endpoints,
@@ -54,14 +46,7 @@ QCoro::Task<KLineSeries> requestEastMoneyKLines(HttpClient client, MarketDataEnd
 {
     if (period == StockChartPeriod::intraday)
         throw QuoteProviderError::missingData();
-    HttpRequest request;
-    request.url = eastMoneyKLineUrl(endpoints.eastMoneyHistory, code, period);
-    if (!request.url.isValid())
-        throw QuoteProviderError::invalidResponse();
-    request.timeout = timeout;
-
-    const HttpResponse response = co_await client.get(std::move(request));
-    if (!response.isSuccess())
-        throw QuoteProviderError::invalidResponse();
-    co_return parseEastMoneyKLineReply(response.body, code, period);
+    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
+        client, eastMoneyServiceRequest(eastMoneyKLineUrl(endpoints.eastMoneyHistory, code, period), timeout));
+    co_return parseEastMoneyKLineReply(body, code, period);
 }

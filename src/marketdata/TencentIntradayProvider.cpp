@@ -1,10 +1,9 @@
 #include "TencentIntradayProvider.h"
 
 #include "IntradayRequests.h"
+#include "PerStockFanOut.h"
 #include "QuoteProviderError.h"
 #include "StockCodeResolver.h"
-
-#include <vector>
 
 TencentIntradayProvider::TencentIntradayProvider(HttpClient client, MarketDataEndpoints endpoints,
                                                  IntradayTimeouts timeouts)
@@ -14,33 +13,13 @@ TencentIntradayProvider::TencentIntradayProvider(HttpClient client, MarketDataEn
 
 QCoro::Task<IntradayResults> TencentIntradayProvider::fetchAllIntradaySeries(QList<Stock> stocks)
 {
-    const Context context = m_context;
-    // Children start at once and write their pair as they finish, so the last to finish wins
-    // should two stocks share an id.
-    auto results = std::make_shared<IntradayResults>();
-    std::vector<QCoro::Task<>> children;
-    children.reserve(stocks.size());
-    for (const Stock &stock : std::as_const(stocks))
-        children.push_back(collect(context, stock, results));
-    for (QCoro::Task<> &child : children)
-        co_await child;
-    co_return std::move(*results);
+    return perstock::fetchEach(std::move(stocks),
+                               [context = m_context](const Stock &stock) { return series(context, stock); });
 }
 
 QCoro::Task<IntradaySeries> TencentIntradayProvider::fetchIntradaySeries(Stock stock) const
 {
     return series(m_context, std::move(stock));
-}
-
-QCoro::Task<> TencentIntradayProvider::collect(Context context, Stock stock, std::shared_ptr<IntradayResults> results)
-{
-    Result<IntradaySeries> result;
-    try {
-        result = co_await series(std::move(context), stock);
-    } catch (...) {
-        result = Result<IntradaySeries>(std::current_exception());
-    }
-    results->insert(stock.id, std::move(result));
 }
 
 QCoro::Task<IntradaySeries> TencentIntradayProvider::series(Context context, Stock stock)

@@ -1,18 +1,12 @@
 #pragma once
 
+#include "FallbackTimeouts.h"
 #include "MarketDataEndpoints.h"
 #include "StockDataProviders.h"
 #include "http/HttpClient.h"
 
-#include <chrono>
-#include <memory>
-
 /// How long each minute request may stay idle.
-struct IntradayTimeouts
-{
-    std::chrono::milliseconds tencent{15'000};
-    std::chrono::milliseconds eastMoney = HttpRequest::defaultTimeout;
-};
+using IntradayTimeouts = FallbackTimeouts;
 
 /// The day's minutes of every stock: Tencent first, East Money when Tencent fails or gives
 /// fewer than two minutes.
@@ -38,7 +32,6 @@ private:
     };
 
     static QCoro::Task<IntradaySeries> series(Context context, Stock stock);
-    static QCoro::Task<> collect(Context context, Stock stock, std::shared_ptr<IntradayResults> results);
 
     Context m_context;
 };

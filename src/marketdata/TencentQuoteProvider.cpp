@@ -1,11 +1,11 @@
 #include "TencentQuoteProvider.h"
 
 #include "EastMoneyQuoteService.h"
+#include "PerStockFanOut.h"
 #include "QuoteProviderError.h"
+#include "ServiceRequest.h"
 #include "TencentQuoteReply.h"
 #include "http/ServiceUrl.h"
-
-#include <vector>
 
 TencentQuoteProvider::TencentQuoteProvider(HttpClient client, MarketDataEndpoints endpoints, QuoteTimeouts timeouts)
     : m_context{std::move(client), std::move(endpoints), timeouts}
@@ -19,17 +19,8 @@ QUrl TencentQuoteProvider::tencentQuoteUrl(const QString &base, const ResolvedSt
 
 QCoro::Task<QuoteResults> TencentQuoteProvider::fetchQuotes(QList<Stock> stocks)
 {
-    const Context context = m_context;
-    // Children start at once and write their pair as they finish, so the last to finish wins
-    // should two stocks share an id.
-    auto results = std::make_shared<QuoteResults>();
-    std::vector<QCoro::Task<>> children;
-    children.reserve(stocks.size());
-    for (const Stock &stock : std::as_const(stocks))
-        children.push_back(collect(context, stock, results));
-    for (QCoro::Task<> &child : children)
-        co_await child;
-    co_return std::move(*results);
+    return perstock::fetchEach(std::move(stocks),
+                               [context = m_context](const Stock &stock) { return quote(context, stock); });
 }
 
 QCoro::Task<StockQuote> TencentQuoteProvider::fetchQuote(Stock stock) const
@@ -47,17 +38,6 @@ QCoro::Task<StockQuote> TencentQuoteProvider::fetchEastMoneyQuote(ResolvedStockC
     return ::fetchEastMoneyQuote(m_context.client, m_context.endpoints, std::move(code), m_context.timeouts.eastMoney);
 }
 
-QCoro::Task<> TencentQuoteProvider::collect(Context context, Stock stock, std::shared_ptr<QuoteResults> results)
-{
-    Result<StockQuote> result;
-    try {
-        result = co_await quote(std::move(context), stock);
-    } catch (...) {
-        result = Result<StockQuote>(std::current_exception());
-    }
-    results->insert(stock.id, std::move(result));
-}
-
 QCoro::Task<StockQuote> TencentQuoteProvider::quote(Context context, Stock stock)
 {
     const ResolvedStockCode code = resolveStockCode(stock.symbol);
@@ -71,18 +51,10 @@ QCoro::Task<StockQuote> TencentQuoteProvider::quote(Context context, Stock stock
 
 QCoro::Task<StockQuote> TencentQuoteProvider::tencentQuote(Context context, ResolvedStockCode code)
 {
-    HttpRequest request;
-    request.url = tencentQuoteUrl(context.endpoints.tencentQuote, code);
-    if (!request.url.isValid())
-        throw QuoteProviderError::invalidResponse();
-    request.timeout = context.timeouts.tencent;
-    request.cachePolicy = HttpCachePolicy::alwaysNetwork;
-    request.headers = {{"Referer", context.endpoints.tencentReferer.toUtf8()}};
-
-    const HttpResponse response = co_await context.client.get(std::move(request));
-    if (!response.isSuccess())
-        throw QuoteProviderError::invalidResponse();
-    const std::optional<QString> text = decodeTencentText(response.body);
+    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
+        context.client, tencentServiceRequest(tencentQuoteUrl(context.endpoints.tencentQuote, code), context.endpoints,
+                                              context.timeouts.tencent));
+    const std::optional<QString> text = decodeTencentText(body);
     if (!text)
         throw QuoteProviderError::invalidResponse();
     co_return parseTencentQuote(*text, QDateTime::currentDateTime());

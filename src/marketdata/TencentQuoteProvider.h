@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FallbackTimeouts.h"
 #include "MarketDataEndpoints.h"
 #include "StockCodeResolver.h"
 #include "StockDataProviders.h"
@@ -7,14 +8,8 @@
 
 #include <QUrl>
 
-#include <chrono>
-
 /// How long each quote request may stay idle.
-struct QuoteTimeouts
-{
-    std::chrono::milliseconds tencent{15'000};
-    std::chrono::milliseconds eastMoney = HttpRequest::defaultTimeout;
-};
+using QuoteTimeouts = FallbackTimeouts;
 
 /// Quotes from Tencent's text service, each failed stock asked again of East Money.
 class TencentQuoteProvider final : public StockQuoteProvider
@@ -44,7 +39,6 @@ private:
 
     static QCoro::Task<StockQuote> quote(Context context, Stock stock);
     static QCoro::Task<StockQuote> tencentQuote(Context context, ResolvedStockCode code);
-    static QCoro::Task<> collect(Context context, Stock stock, std::shared_ptr<QuoteResults> results);
 
     Context m_context;
 };

@@ -1,5 +1,6 @@
 #include "TencentStockSearchService.h"
 
+#include "ServiceRequest.h"
 #include "StockSearchError.h"
 #include "StockSearchReply.h"
 #include "http/ServiceUrl.h"
@@ -23,21 +24,12 @@ QCoro::Task<QList<StockSearchResult>> TencentStockSearchService::search(QString 
     if (trimmed.isEmpty())
         co_return {};
 
-    // Copied before the request: the service may be gone when it returns.
-    const HttpClient client = m_client;
-    HttpRequest request;
-    request.url = searchUrl(m_endpoints.tencentSearch, trimmed);
-    if (!request.url.isValid())
-        throw StockSearchError::invalidResponse();
-    request.timeout = m_timeout;
-    request.cachePolicy = HttpCachePolicy::alwaysNetwork;
-    request.headers = {{"Referer", m_endpoints.tencentReferer.toUtf8()}};
-
-    const HttpResponse response = co_await client.get(std::move(request));
-    if (!response.isSuccess())
-        throw StockSearchError::invalidResponse();
+    // The request and a copy of the client are made before the wait: the service may be gone
+    // when the reply comes.
+    const QByteArray body = co_await fetchServiceBody<StockSearchError>(
+        m_client, tencentServiceRequest(searchUrl(m_endpoints.tencentSearch, trimmed), m_endpoints, m_timeout));
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = decoder.decode(response.body);
+    const QString text = decoder.decode(body);
     if (decoder.hasError())
         throw StockSearchError::invalidResponse();
     co_return parseSearchReply(text);

@@ -2,6 +2,7 @@
 #include "marketdata/TencentMinuteReply.h"
 
 #include "support/ChartReplyBodies.h"
+#include "support/ChartReplyFixtures.h"
 #include "support/ErrorNames.h"
 
 #include <QTest>
@@ -12,15 +13,19 @@ Q_DECLARE_METATYPE(OptionalNumber)
 
 namespace {
 
-const ResolvedStockCode &moutai()
-{
-    static const ResolvedStockCode code = resolveStockCode(u"600519"_s);
-    return code;
-}
+using chartreplies::moutai;
+using chartreplies::utcText;
 
-QString utcText(const QDateTime &time)
+/// Checks a parsed minute against a row of the line tables: an empty `utc` means no minute.
+void compareMinute(const std::optional<IntradayPoint> &point, const QString &utc, double price)
 {
-    return time.toUTC().toString(Qt::ISODate);
+    if (utc.isEmpty()) {
+        QVERIFY(!point);
+        return;
+    }
+    QVERIFY(point.has_value());
+    QCOMPARE(utcText(point->timestamp), utc);
+    QCOMPARE(point->price, price);
 }
 
 } // namespace
@@ -65,14 +70,7 @@ private Q_SLOTS:
         QFETCH(double, price);
 
         const MarketDateParser parser = makeDateFormatter(u"yyyyMMdd HHmm"_s, marketTimeZone(StockMarket::shanghai));
-        const std::optional<IntradayPoint> point = parseTencentMinuteLine(line, tradingDate, parser);
-        if (utc.isEmpty()) {
-            QVERIFY(!point);
-            return;
-        }
-        QVERIFY(point.has_value());
-        QCOMPARE(utcText(point->timestamp), utc);
-        QCOMPARE(point->price, price);
+        compareMinute(parseTencentMinuteLine(line, tradingDate, parser), utc, price);
     }
 
     void tencentReply_data()
@@ -211,14 +209,7 @@ private Q_SLOTS:
         QFETCH(double, price);
 
         const MarketDateParser parser = makeDateFormatter(u"yyyy-MM-dd HH:mm"_s, marketTimeZone(StockMarket::shanghai));
-        const std::optional<IntradayPoint> point = parseEastMoneyTrendLine(line, parser);
-        if (utc.isEmpty()) {
-            QVERIFY(!point);
-            return;
-        }
-        QVERIFY(point.has_value());
-        QCOMPARE(utcText(point->timestamp), utc);
-        QCOMPARE(point->price, price);
+        compareMinute(parseEastMoneyTrendLine(line, parser), utc, price);
     }
 
     void eastMoneyReply_data()

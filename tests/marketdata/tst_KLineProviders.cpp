@@ -3,10 +3,9 @@
 
 #include "support/AwaitTask.h"
 #include "support/ChartReplyBodies.h"
+#include "support/ChartServicesTest.h"
 #include "support/ErrorNames.h"
-#include "support/FixtureServer.h"
 
-#include <QNetworkAccessManager>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -16,14 +15,11 @@ Q_DECLARE_METATYPE(FixtureReply)
 
 namespace {
 
+using fixture::late;
+using fixture::stock;
+
 const QString tencentPath = u"/appstock/app/fqkline/get"_s;
 const QString eastMoneyPath = u"/api/qt/stock/kline/get"_s;
-const QByteArray referer = "https://finance.qq.com/";
-
-Stock stock(const QString &symbol, StockMarket market = StockMarket::shanghai)
-{
-    return Stock{QUuid::createUuid(), symbol, symbol, market, 0, 0};
-}
 
 FixtureReply tencentDays(const QString &symbol, int days = 180)
 {
@@ -42,31 +38,16 @@ QString paramSymbol(const FixtureRequest &request)
     return request.queryValue(u"param").section(u',', 0, 0);
 }
 
-/// A good reply that arrives well after the tests' short time-out.
-FixtureReply late(FixtureReply reply)
-{
-    reply.delay = 1500ms;
-    return reply;
-}
-
 } // namespace
 
-class TestKLineProviders : public QObject
+class TestKLineProviders : public ChartServicesTest
 {
     Q_OBJECT
 
+public:
+    TestKLineProviders() : ChartServicesTest(tencentPath, paramSymbol, eastMoneyPath) {}
+
 private:
-    QNetworkAccessManager m_manager;
-    FixtureServer m_server;
-    QHash<QString, FixtureReply> m_tencent;   // by symbol
-    QHash<QString, FixtureReply> m_eastMoney; // by secid
-
-    MarketDataEndpoints endpoints() const
-    {
-        const QString base = m_server.baseUrl();
-        return {base, base, base, base, base, QString::fromLatin1(referer)};
-    }
-
     std::shared_ptr<EastMoneyKLineProvider> eastMoney(std::chrono::milliseconds timeout = 2s)
     {
         return std::make_shared<EastMoneyKLineProvider>(HttpClient(m_manager), endpoints(), timeout);
@@ -87,16 +68,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_server.isListening());
-        m_server.clearRoutes();
-        m_server.clearRequests();
-        m_tencent.clear();
-        m_eastMoney.clear();
-        m_server.setHandler(tencentPath, [this](const FixtureRequest &request) {
-            return m_tencent.value(paramSymbol(request), FixtureReply::withBody("unknown symbol", 404));
-        });
-        m_server.setHandler(eastMoneyPath, [this](const FixtureRequest &request) {
-            return m_eastMoney.value(request.queryValue(u"secid"), FixtureReply::withBody("unknown secid", 404));
-        });
+        resetServices();
     }
 
     void dailyCandlesFromTencent()
@@ -115,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(received.size(), 1);
         QCOMPARE(received[0].target, QByteArray("/appstock/app/fqkline/get?param=sh600519,day,,,180,qfq"));
         QCOMPARE(received[0].queryKeys(), QStringList{u"param"_s});
-        QCOMPARE(received[0].header("Referer"), referer);
+        QCOMPARE(received[0].header("Referer"), fixture::tencentReferer);
         QCOMPARE(received[0].header("Cache-Control"), QByteArray("no-cache"));
     }
 

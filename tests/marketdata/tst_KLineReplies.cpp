@@ -3,6 +3,7 @@
 #include "marketdata/TencentKLineReply.h"
 
 #include "support/ChartReplyBodies.h"
+#include "support/ChartReplyFixtures.h"
 #include "support/ErrorNames.h"
 
 #include <QTest>
@@ -13,16 +14,9 @@ Q_DECLARE_METATYPE(OptionalNumber)
 
 namespace {
 
-const ResolvedStockCode &moutai()
-{
-    static const ResolvedStockCode code = resolveStockCode(u"600519"_s);
-    return code;
-}
-
-QDateTime shanghaiMidnight(int year, int month, int day)
-{
-    return QDateTime(QDate(year, month, day), QTime(0, 0), QTimeZone("Asia/Shanghai"));
-}
+using chartreplies::moutai;
+using chartreplies::shanghaiMidnight;
+using chartreplies::utcText;
 
 QJsonArray monthRows(int firstYear, int firstMonth, int count)
 {
@@ -216,12 +210,12 @@ private Q_SLOTS:
         const KLineSeries tencent = parseTencentKLineReply(
             chartreplies::tencentKLineBody(code.tencentSymbol, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 2), 2)}}),
             code, StockChartPeriod::day);
-        QCOMPARE(tencent.points.first().timestamp.toUTC().toString(Qt::ISODate), utc);
+        QCOMPARE(utcText(tencent.points.first().timestamp), utc);
 
         const KLineSeries eastMoney = parseEastMoneyKLineReply(
             chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 2), 2)), code,
             StockChartPeriod::day);
-        QCOMPARE(eastMoney.points.first().timestamp.toUTC().toString(Qt::ISODate), utc);
+        QCOMPARE(utcText(eastMoney.points.first().timestamp), utc);
     }
 
     void eastMoneyLine_data()

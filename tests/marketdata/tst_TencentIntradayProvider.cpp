@@ -2,10 +2,9 @@
 
 #include "support/AwaitTask.h"
 #include "support/ChartReplyBodies.h"
+#include "support/ChartServicesTest.h"
 #include "support/ErrorNames.h"
-#include "support/FixtureServer.h"
 
-#include <QNetworkAccessManager>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -15,14 +14,11 @@ Q_DECLARE_METATYPE(FixtureReply)
 
 namespace {
 
+using fixture::late;
+using fixture::stock;
+
 const QString minutePath = u"/appstock/app/minute/query"_s;
 const QString trendsPath = u"/api/qt/stock/trends2/get"_s;
-const QByteArray referer = "https://finance.qq.com/";
-
-Stock stock(const QString &symbol, StockMarket market = StockMarket::shanghai)
-{
-    return Stock{QUuid::createUuid(), symbol, symbol, market, 0, 0};
-}
 
 FixtureReply tencentDay(const QString &symbol, int minutes = 240)
 {
@@ -34,30 +30,25 @@ FixtureReply eastMoneyDay(int minutes = 241)
     return FixtureReply::json(chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, minutes)));
 }
 
-/// A good reply that arrives well after the tests' short time-out.
-FixtureReply late(FixtureReply reply)
+/// The Tencent symbol a minute request asks for.
+QString minuteCode(const FixtureRequest &request)
 {
-    reply.delay = 1500ms;
-    return reply;
+    return request.queryValue(u"code");
 }
 
 } // namespace
 
-class TestTencentIntradayProvider : public QObject
+class TestTencentIntradayProvider : public ChartServicesTest
 {
     Q_OBJECT
 
-private:
-    QNetworkAccessManager m_manager;
-    FixtureServer m_server;
-    QHash<QString, FixtureReply> m_tencent;   // by code
-    QHash<QString, FixtureReply> m_eastMoney; // by secid
+public:
+    TestTencentIntradayProvider() : ChartServicesTest(minutePath, minuteCode, trendsPath) {}
 
+private:
     TencentIntradayProvider provider(IntradayTimeouts timeouts = {2s, 2s})
     {
-        const QString base = m_server.baseUrl();
-        return TencentIntradayProvider(HttpClient(m_manager), {base, base, base, base, base, QString::fromLatin1(referer)},
-                                       timeouts);
+        return TencentIntradayProvider(HttpClient(m_manager), endpoints(), timeouts);
     }
 
     IntradayResults fetchAll(const QList<Stock> &stocks, IntradayTimeouts timeouts = {2s, 2s})
@@ -81,16 +72,7 @@ private Q_SLOTS:
     void init()
     {
         QVERIFY(m_server.isListening());
-        m_server.clearRoutes();
-        m_server.clearRequests();
-        m_tencent.clear();
-        m_eastMoney.clear();
-        m_server.setHandler(minutePath, [this](const FixtureRequest &request) {
-            return m_tencent.value(request.queryValue(u"code"), FixtureReply::withBody("unknown code", 404));
-        });
-        m_server.setHandler(trendsPath, [this](const FixtureRequest &request) {
-            return m_eastMoney.value(request.queryValue(u"secid"), FixtureReply::withBody("unknown secid", 404));
-        });
+        resetServices();
     }
 
     void minutesFromTencent()
@@ -117,7 +99,7 @@ private Q_SLOTS:
         for (const FixtureRequest &request : received) {
             QCOMPARE(request.method, QByteArray("GET"));
             QCOMPARE(request.queryKeys(), QStringList{u"code"_s});
-            QCOMPARE(request.header("Referer"), referer);
+            QCOMPARE(request.header("Referer"), fixture::tencentReferer);
             QCOMPARE(request.header("Cache-Control"), QByteArray("no-cache"));
         }
         QVERIFY(received[0].target == "/appstock/app/minute/query?code=sh600519"
@@ -256,8 +238,9 @@ private Q_SLOTS:
     void badBaseAddressAsksEastMoney()
     {
         m_eastMoney.insert(u"1.600519"_s, eastMoneyDay());
-        const QString base = m_server.baseUrl();
-        TencentIntradayProvider intraday(HttpClient(m_manager), {base, u"not a url"_s, base, base, base, QString::fromLatin1(referer)});
+        MarketDataEndpoints badChart = endpoints();
+        badChart.tencentChart = u"not a url"_s;
+        TencentIntradayProvider intraday(HttpClient(m_manager), badChart);
         const Stock moutai = stock(u"600519"_s);
         const Result<IntradaySeries> result = fixture::waitForResult(intraday.fetchIntradaySeries(moutai));
         QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));

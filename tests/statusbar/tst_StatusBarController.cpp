@@ -214,14 +214,13 @@ private Q_SLOTS:
     {
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
-        bool clicked = false;
-        QTimer::singleShot(0, this, [&] { clicked = tray.item->clickMenuItem(QStringLiteral("退出 Kestrion")); });
+        // The click's own reply may be cut short by the quit; the loop's end is what counts.
+        QTimer::singleShot(0, this, [&] { tray.item->clickMenuItem(QStringLiteral("退出 Kestrion")); });
         QTimer safety;
         safety.setSingleShot(true);
         connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
         safety.start(5000);
         QCOMPARE(QApplication::exec(), 0);
-        Q_UNUSED(clicked);
     }
 };
 
