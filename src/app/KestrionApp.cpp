@@ -27,24 +27,13 @@
 #include <QTimer>
 
 namespace {
-std::optional<PaletteScheme> paletteScheme(AppearanceMode mode)
-{
-    switch (mode) {
-    case AppearanceMode::light:
-        return PaletteScheme::light;
-    case AppearanceMode::dark:
-        return PaletteScheme::dark;
-    case AppearanceMode::system:
-        break;
-    }
-    return std::nullopt;
-}
 
 /// The tray symbol follows the desktop's scheme, which panels usually share.
 QColor trayIconColor(PaletteScheme desktopScheme)
 {
     return AppPalettes::forScheme(desktopScheme).color(QPalette::WindowText);
 }
+
 } // namespace
 
 KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
@@ -73,9 +62,9 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     // The whole program follows the appearance setting; "跟随系统" follows the desktop.
     m_systemColorScheme = std::make_unique<SystemColorScheme>(components.sessionBus());
     m_appearance = std::make_unique<AppAppearance>(m_systemColorScheme.get());
-    m_appearance->setPreferredScheme(paletteScheme(m_settings->appearance()));
+    m_appearance->setPreferredScheme(appearancemode::colorScheme(m_settings->appearance()));
     connect(m_settings.get(), &SettingsStore::appearanceChanged, m_appearance.get(),
-            [this](AppearanceMode mode) { m_appearance->setPreferredScheme(paletteScheme(mode)); });
+            [this](AppearanceMode mode) { m_appearance->setPreferredScheme(appearancemode::colorScheme(mode)); });
     m_settings->setSystemDarkAppearanceProvider(
         [appearance = QPointer<AppAppearance>(m_appearance.get())] {
             return appearance && appearance->systemScheme() == PaletteScheme::dark;

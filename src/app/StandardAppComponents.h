@@ -4,7 +4,7 @@
 
 #include "marketdata/MarketDataEndpoints.h"
 
-#include <QNetworkAccessManager>
+#include "marketdata/http/NetworkAccessPool.h"
 #include <QSettings>
 
 /// The real parts: QSettings of organisation and application "Kestrion", the files in the
@@ -34,5 +34,5 @@ private:
     QSettings m_defaults;
     MarketDataEndpoints m_endpoints;
     /// The one network session every provider shares.
-    QNetworkAccessManager m_network;
+    NetworkAccessPool m_network;
 };

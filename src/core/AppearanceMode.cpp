@@ -26,12 +26,12 @@ QList<AppearanceMode> allCases()
     return {AppearanceMode::system, AppearanceMode::light, AppearanceMode::dark};
 }
 
-std::optional<ColorScheme> colorScheme(AppearanceMode mode)
+std::optional<PaletteScheme> colorScheme(AppearanceMode mode)
 {
     switch (mode) {
     case AppearanceMode::system: return std::nullopt;
-    case AppearanceMode::light: return ColorScheme::light;
-    case AppearanceMode::dark: return ColorScheme::dark;
+    case AppearanceMode::light: return PaletteScheme::light;
+    case AppearanceMode::dark: return PaletteScheme::dark;
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PaletteScheme.h"
+
 #include <QHashFunctions>
 #include <QList>
 #include <QString>
@@ -9,9 +11,6 @@
 /// The application's appearance; its raw text is stored and shown in the picker.
 enum class AppearanceMode { system, light, dark };
 
-/// The colour scheme an appearance asks for.
-enum class ColorScheme { light, dark };
-
 namespace appearancemode {
 /// "跟随系统", "浅色", "深色".
 QString rawValue(AppearanceMode mode);
@@ -19,7 +18,7 @@ QString rawValue(AppearanceMode mode);
 std::optional<AppearanceMode> fromRawValue(const QString &text);
 QList<AppearanceMode> allCases();
 /// None for system (the desktop's appearance applies), else light or dark.
-std::optional<ColorScheme> colorScheme(AppearanceMode mode);
+std::optional<PaletteScheme> colorScheme(AppearanceMode mode);
 } // namespace appearancemode
 
 inline size_t qHash(AppearanceMode mode, size_t seed = 0)
