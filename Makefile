@@ -27,7 +27,7 @@ test: build
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS)
+	@cmake --build $(ASAN_DIR) -j $(JOBS) -- --no-print-directory
 	scripts/run-tests.sh $(ASAN_DIR)
 
 bench: build
