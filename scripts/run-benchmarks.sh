@@ -5,7 +5,7 @@ build_dir=${1:?usage: run-benchmarks.sh BUILD_DIR}
 export QT_QPA_PLATFORM=offscreen
 found=0
 for bench in "$build_dir"/benchmarks/*/bench_*; do
-    [[ -x "$bench" ]] || continue
+    [[ -f "$bench" && -x "$bench" ]] || continue
     found=1
     echo "== $(basename "$bench")"
     "$bench"
