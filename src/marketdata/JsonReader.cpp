@@ -3,8 +3,6 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
-#include <cmath>
-
 JsonReader JsonReader::document(const QByteArray &body)
 {
     QJsonParseError error;
@@ -84,11 +82,12 @@ qint64 JsonReader::integer() const
     requirePresent("Int");
     if (!m_value.isDouble())
         mismatch("Int");
-    const double number = m_value.toDouble();
-    // 2^63 itself does not fit; every double below it in magnitude that is whole does.
-    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) >= 9223372036854775808.0)
+    // Read as an integer, not through a double, so that every 64-bit value comes back exactly;
+    // a fraction or a number beyond 64 bits gives the default, and only a true 0 gives both.
+    const qint64 number = m_value.toInteger(0);
+    if (number == 0 && m_value.toInteger(1) != 0)
         fail(JsonReplyError::Kind::dataCorrupted, QStringLiteral("Parsed JSON number does not fit in Int."));
-    return qint64(number);
+    return number;
 }
 
 QJsonObject JsonReader::object() const

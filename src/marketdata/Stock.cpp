@@ -4,8 +4,6 @@
 
 #include <QJsonValue>
 
-#include <cmath>
-
 QString uuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
@@ -29,11 +27,12 @@ std::optional<qint64> integerValue(const QJsonValue &value)
 {
     if (!value.isDouble())
         return std::nullopt;
-    const double number = value.toDouble();
-    // Whole numbers only, and inside the range a double holds exactly.
-    if (!std::isfinite(number) || std::trunc(number) != number || std::fabs(number) > 9007199254740992.0)
+    // Whole numbers that fit in 64 bits. An integer written by toJson() is read back exactly,
+    // also beyond the 2^53 a double holds, so no detour through toDouble().
+    const qint64 number = value.toInteger(0);
+    if (number == 0 && value.toInteger(1) != 0)
         return std::nullopt;
-    return qint64(number);
+    return number;
 }
 
 } // namespace
@@ -51,8 +50,10 @@ std::optional<Stock> Stock::fromJson(const QJsonObject &object)
         return std::nullopt;
 
     const QUuid uuid = QUuid::fromString(id.toString());
+    // A null QUuid also stands for unreadable text; the all-zero UUID itself is a valid id.
+    const bool readableID = !uuid.isNull() || id.toString() == uuidText(QUuid());
     const std::optional<StockMarket> stockMarket = stockmarket::fromRawValue(market.toString());
-    if (uuid.isNull() || id.toString().size() != 36 || !stockMarket)
+    if (!readableID || id.toString().size() != 36 || !stockMarket)
         return std::nullopt;
 
     return Stock{uuid, symbol.toString(), name.toString(), *stockMarket, *sortIndex, createdAt.toDouble()};

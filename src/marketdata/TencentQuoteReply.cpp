@@ -2,6 +2,7 @@
 
 #include "QuoteProviderError.h"
 #include "ServiceNumber.h"
+#include "TextCharacters.h"
 
 #include <QStringDecoder>
 #include <QStringList>
@@ -32,14 +33,17 @@ std::optional<QString> decodeTencentText(const QByteArray &body)
 
 std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text)
 {
-    if (!text || text->size() < 14)
+    if (!text)
         return std::nullopt;
-    const QString digits = text->left(14);
-    for (const QChar c : digits) {
+    // Characters as a reader sees them: a digit carrying a combining mark is not a digit.
+    const std::optional<QStringView> digits = textcharacters::prefix(*text, 14);
+    if (!digits)
+        return std::nullopt;
+    for (const QChar c : *digits) {
         if (c < u'0' || c > u'9')
             return std::nullopt;
     }
-    const QDateTime time = QDateTime::fromString(digits, QStringLiteral("yyyyMMddHHmmss"));
+    const QDateTime time = QDateTime::fromString(digits->toString(), QStringLiteral("yyyyMMddHHmmss"));
     if (!time.isValid())
         return std::nullopt;
     return time;

@@ -74,7 +74,8 @@ public:
     QSize actualSize(const QSize &size, QIcon::Mode, QIcon::State) override { return size; }
     QIconEngine *clone() const override { return new TintedSymbolEngine(m_name, m_color); }
     QString key() const override { return QStringLiteral("KestrionSymbol"); }
-    QString iconName() override { return m_name; }
+    // No iconName(): tray hosts and other consumers take a name for an icon-theme entry,
+    // which none of our symbols is, and would look it up instead of using our pixels.
 
 private:
     QString m_name;

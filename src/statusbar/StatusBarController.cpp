@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QShortcut>
 
 namespace {
 qint64 monotonicMilliseconds()
@@ -76,6 +77,13 @@ QMenu *StatusBarController::contextMenu()
         QAction *quit = m_contextMenu->addAction(QStringLiteral("退出 Kestrion"));
         quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
         connect(quit, &QAction::triggered, this, &StatusBarController::quitApplication);
+        // Qt looks up a menu action's shortcut only through a menu bar, so the open menu (ours
+        // on an XEmbed tray) needs the key of its own.
+        auto *quitKey = new QShortcut(quit->shortcut(), m_contextMenu.get());
+        connect(quitKey, &QShortcut::activated, quit, [menu = m_contextMenu.get(), quit] {
+            menu->hide();
+            quit->trigger();
+        });
         // Right-clicking the icon closes the popup before the menu shows.
         connect(m_contextMenu.get(), &QMenu::aboutToShow, this, [this] {
             if (m_popup)
@@ -116,6 +124,9 @@ void StatusBarController::handleActivation(QSystemTrayIcon::ActivationReason rea
 {
     switch (reason) {
     case QSystemTrayIcon::Trigger:
+    case QSystemTrayIcon::DoubleClick:
+        // An XEmbed tray reports the second press of a quick pair as a double click only; it
+        // is a click on the icon all the same.
         togglePopover();
         break;
     case QSystemTrayIcon::Context:

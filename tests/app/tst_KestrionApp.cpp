@@ -370,25 +370,30 @@ private Q_SLOTS:
 
     void menuCommands_data()
     {
+        QTest::addColumn<int>("command");
         QTest::addColumn<QKeySequence>("shortcut");
         QTest::addColumn<QString>("expectedSection");
         QTest::addColumn<bool>("showsWindow");
         QTest::addColumn<bool>("showsAddStock");
         QTest::addColumn<int>("extraRefreshes");
-        QTest::newRow("添加股票…") << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false << true << 0;
-        QTest::newRow("刷新行情") << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false << false << 1;
-        QTest::newRow("设置…") << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true << false << 0;
-        QTest::newRow("Kestrion 帮助") << QKeySequence() << QStringLiteral("help") << true << false << 0;
+        QTest::newRow("添加股票…") << 0 << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false << true << 0;
+        QTest::newRow("刷新行情") << 1 << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false << false << 1;
+        QTest::newRow("设置…") << 2 << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true << false << 0;
+        QTest::newRow("Kestrion 帮助") << 3 << QKeySequence() << QStringLiteral("help") << true << false << 0;
     }
 
     void menuCommands()
     {
+        QFETCH(int, command);
         QFETCH(QKeySequence, shortcut);
         QFETCH(QString, expectedSection);
         QFETCH(bool, showsWindow);
         QFETCH(bool, showsAddStock);
         QFETCH(int, extraRefreshes);
         auto app = makeApp();
+        QAction *action = app->commands().all().at(command);
+        QCOMPARE(action->text(), QString::fromUtf8(QTest::currentDataTag()));
+        QCOMPARE(action->shortcut(), shortcut);
         QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
         launch(*app, true); // tray only, so that showing the window is the command's doing
         QTRY_COMPARE(deferred.count(), 1);
@@ -402,7 +407,7 @@ private Q_SLOTS:
         popup->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(popup));
         if (shortcut.isEmpty()) {
-            app->commands().help()->trigger();
+            action->trigger();
         } else {
             QTest::keySequence(popup, shortcut);
         }

@@ -46,7 +46,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("ok") << 200 << QByteArray("v_sh600519=\"1~a\";");
+        QTest::newRow("bad request") << 400 << QByteArray("{\"data\":{\"f43\":1}}");
         QTest::newRow("not found") << 404 << QByteArray("{\"data\":{\"f43\":1}}");
+        QTest::newRow("proxy authentication required") << 407 << QByteArray("denied");
+        QTest::newRow("teapot") << 418 << QByteArray("short and stout");
         QTest::newRow("server error") << 500 << QByteArray("boom");
         QTest::newRow("empty ok") << 204 << QByteArray();
     }

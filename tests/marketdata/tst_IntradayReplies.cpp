@@ -242,6 +242,13 @@ private Q_SLOTS:
         QTest::newRow("no lines") << eastMoneyTrendBody({}) << u"missingData"_s << QString() << QString() << 0 << none;
         QTest::newRow("rc not 0") << eastMoneyTrendBody(lines, std::nullopt, std::nullopt, 102) << u"missingData"_s
                                   << QString() << QString() << 0 << none;
+        QTest::newRow("rc the largest 64-bit integer")
+            << QByteArray(R"({"rc":9223372036854775807,"data":null})") << u"missingData"_s << QString() << QString()
+            << 0 << none;
+        QTest::newRow("rc fractional") << QByteArray(R"({"rc":0.5,"data":null})") << u"json:dataCorrupted"_s
+                                       << QString() << QString() << 0 << none;
+        QTest::newRow("rc beyond 64 bits") << QByteArray(R"({"rc":1e19,"data":null})") << u"json:dataCorrupted"_s
+                                           << QString() << QString() << 0 << none;
         QTest::newRow("data null") << QByteArray(R"({"rc":0,"rt":10,"data":null})") << u"missingData"_s << QString()
                                    << QString() << 0 << none;
         QTest::newRow("data missing") << QByteArray(R"({"rc":0})") << u"missingData"_s << QString() << QString() << 0

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -70,6 +71,31 @@ private Q_SLOTS:
         QCOMPARE(read->createdAt, stock.createdAt);
     }
 
+    void storedValuesRoundTrip_data()
+    {
+        QTest::addColumn<QUuid>("id");
+        QTest::addColumn<qint64>("sortIndex");
+        const QUuid id = QUuid::createUuid();
+        QTest::newRow("index zero") << id << qint64(0);
+        QTest::newRow("index negative") << id << qint64(-1);
+        QTest::newRow("index past the integers a double holds") << id << qint64((1LL << 53) + 1);
+        QTest::newRow("index largest") << id << std::numeric_limits<qint64>::max();
+        QTest::newRow("index smallest") << id << std::numeric_limits<qint64>::min();
+        QTest::newRow("all-zero id") << QUuid() << qint64(4);
+    }
+
+    void storedValuesRoundTrip()
+    {
+        QFETCH(QUuid, id);
+        QFETCH(qint64, sortIndex);
+        const Stock stock{id, u"00700"_s, u"腾讯控股"_s, StockMarket::hongKong, sortIndex, 1.5};
+        const QByteArray bytes = QJsonDocument(stock.toJson()).toJson();
+        const auto read = Stock::fromJson(QJsonDocument::fromJson(bytes).object());
+        QVERIFY(read.has_value());
+        QCOMPARE(read->sortIndex, sortIndex);
+        QCOMPARE(*read, stock);
+    }
+
     void storedStockReads()
     {
         const auto read = Stock::fromJson(validStoredStock());
@@ -107,6 +133,7 @@ private Q_SLOTS:
         QTest::newRow("market as a title") << u"market"_s << QJsonValue(u"沪市"_s);
         QTest::newRow("sortIndex as text") << u"sortIndex"_s << QJsonValue(u"2"_s);
         QTest::newRow("sortIndex fractional") << u"sortIndex"_s << QJsonValue(1.5);
+        QTest::newRow("sortIndex beyond 64 bits") << u"sortIndex"_s << QJsonValue(1.0e19);
         QTest::newRow("sortIndex as a boolean") << u"sortIndex"_s << QJsonValue(true);
         QTest::newRow("createdAt as text") << u"createdAt"_s << QJsonValue(u"725846400"_s);
         QTest::newRow("createdAt as an object") << u"createdAt"_s << QJsonValue(QJsonObject{});

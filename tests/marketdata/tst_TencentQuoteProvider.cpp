@@ -156,6 +156,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("404 with valid JSON")
             << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 404) << QStringLiteral("行情响应格式无效");
+        QTest::newRow("400 with valid JSON")
+            << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 400) << QStringLiteral("行情响应格式无效");
         QTest::newRow("data null") << FixtureReply::json(R"({"data":null})") << QStringLiteral("行情接口未返回数据");
         QTest::newRow("no price") << FixtureReply::json(R"({"data":{"f57":"600519","f58":"贵州茅台"}})")
                                   << QStringLiteral("行情接口未返回数据");

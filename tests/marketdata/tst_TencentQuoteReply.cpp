@@ -124,6 +124,7 @@ private Q_SLOTS:
         QTest::newRow("fourteen digits") << "20240105093015" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), Qt::LocalTime);
         QTest::newRow("extra characters ignored") << "20240105093015xyz" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), Qt::LocalTime);
         QTest::newRow("twelve characters") << "202401050930" << none;
+        QTest::newRow("fourteenth digit with a combining mark") << QStringLiteral("20240105093015\u0301") << none;
         QTest::newRow("month 13") << "20241305093015" << none;
         QTest::newRow("hour 24") << "20240105243015" << none;
         QTest::newRow("not digits") << "2024-01-05 09:3" << none;

@@ -7,6 +7,7 @@
 #include "support/IsolatedDesktop.h"
 
 #include <QApplication>
+#include <QDBusArgument>
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
@@ -142,6 +143,29 @@ private Q_SLOTS:
         QCOMPARE(tray.quoteFetches(), 3);
     }
 
+    void aQuickSecondClickTogglesToo()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        QTRY_COMPARE(tray.quoteFetches(), 1);
+        QSystemTrayIcon *icon = tray.controller->statusItem();
+
+        // An XEmbed tray sends the second press of a quick pair as DoubleClick alone.
+        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY(tray.popup()->isVisible());
+        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
+        QTRY_VERIFY(!tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 2);
+        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 3);
+
+        // A middle click is no click on the popup's icon.
+        Q_EMIT icon->activated(QSystemTrayIcon::MiddleClick);
+        QTest::qWait(20);
+        QVERIFY(tray.popup()->isVisible());
+    }
+
     void openingWhileARefreshRunsStartsNoSecond()
     {
         TrayFixture tray(m_watcher);
@@ -208,6 +232,59 @@ private Q_SLOTS:
         // The next left click reaches the popup again.
         QVERIFY(tray.item->activate());
         QTRY_VERIFY(tray.popup()->isVisible());
+    }
+
+    void ctrlQInTheOpenMenuQuits()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        QMenu *menu = tray.controller->contextMenu();
+        QTimer::singleShot(0, this, [&] {
+            menu->popup(QPoint(20, 20));
+            if (!QTest::qWaitForWindowExposed(menu))
+                QCoreApplication::exit(98);
+            QTest::keyClick(menu, Qt::Key_Q, Qt::ControlModifier);
+        });
+        QTimer safety;
+        safety.setSingleShot(true);
+        connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(99); });
+        safety.start(5000);
+        QCOMPARE(QApplication::exec(), 0);
+        menu->hide();
+    }
+
+    void thePanelGetsTheTintedPixelsNotAThemeName()
+    {
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        const QColor color(200, 30, 30);
+        tray.controller->setIconColor(color);
+        // A panel prefers a name over pixels and looks it up in the icon theme.
+        QTRY_COMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
+
+        // IconPixmap: a(iiay), each image ARGB32 in network byte order.
+        const QDBusArgument images = tray.item->itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>();
+        int opaqueInColour = 0;
+        int imageCount = 0;
+        images.beginArray();
+        while (!images.atEnd()) {
+            int width = 0;
+            int height = 0;
+            QByteArray data;
+            images.beginStructure();
+            images >> width >> height >> data;
+            images.endStructure();
+            QCOMPARE(data.size(), qsizetype(width) * height * 4);
+            ++imageCount;
+            for (qsizetype i = 0; i + 3 < data.size(); i += 4) {
+                const auto byte = [&](qsizetype at) { return int(uchar(data.at(i + at))); };
+                if (byte(0) == 255 && QColor(byte(1), byte(2), byte(3)) == color)
+                    ++opaqueInColour;
+            }
+        }
+        images.endArray();
+        QVERIFY(imageCount > 0);
+        QVERIFY(opaqueInColour > 0);
     }
 
     void quitFromTheMenuEndsTheEventLoop()

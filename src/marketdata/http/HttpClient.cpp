@@ -25,12 +25,18 @@ struct ReplyGuard
     }
 };
 
-bool isHttpAnswer(QNetworkReply::NetworkError error)
+bool isHttpAnswer(QNetworkReply::NetworkError error, const QVariant &status)
 {
     // Content (2xx codes) and server (4xx codes) errors are HTTP statuses the caller judges
     // itself; connection (1-99), proxy (1xx) and protocol (3xx) errors mean no usable reply.
     const int code = int(error);
-    return code == 0 || (code >= 201 && code <= 299) || (code >= 401 && code <= 499);
+    if (code == 0 || (code >= 201 && code <= 299) || (code >= 401 && code <= 499))
+        return true;
+    // Qt files a few statuses under other groups: 400 and 418 as a protocol error, 407 as a
+    // proxy error. With the status at hand they are answers like any other 4xx.
+    const bool statusFiledElsewhere = error == QNetworkReply::ProtocolInvalidOperationError
+        || error == QNetworkReply::ProxyAuthenticationRequiredError;
+    return statusFiledElsewhere && status.isValid() && status.toInt() >= 400;
 }
 
 HttpError::Kind kindOf(QNetworkReply::NetworkError error)
@@ -110,11 +116,11 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
         throw HttpError(HttpError::Kind::cancelled);
 
     const QNetworkReply::NetworkError error = reply->error();
-    if (!isHttpAnswer(error))
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!isHttpAnswer(error, status))
         throw HttpError(kindOf(error), reply->errorString());
 
     HttpResponse response;
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.statusCode = status.isValid() ? status.toInt() : 0;
     response.body = reply->readAll();
     // A connection that drops mid-body is occasionally reported as a complete reply; a body
