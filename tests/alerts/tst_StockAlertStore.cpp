@@ -1,5 +1,6 @@
 #include "alerts/StockAlertStore.h"
 #include "alerts/StockAlertStoreError.h"
+#include "support/AwaitTask.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -56,15 +57,14 @@ public:
     }
 };
 
-QCoro::Task<std::optional<StockAlertStoreError::Kind>> failureOf(QCoro::Task<void> task)
+std::optional<StockAlertStoreError::Kind> failureOf(QCoro::Task<void> task)
 {
-    std::optional<StockAlertStoreError::Kind> kind;
-    try {
-        co_await std::move(task);
-    } catch (const StockAlertStoreError &error) {
-        kind = error.kind();
-    }
-    co_return kind;
+    const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(task));
+    if (outcome.hasValue())
+        return std::nullopt;
+    if (const auto *error = outcome.errorAs<StockAlertStoreError>())
+        return error->kind();
+    std::rethrow_exception(outcome.error());
 }
 
 std::optional<StockAlertStoreError::Kind> failureOf(const std::function<void()> &operation)
@@ -130,7 +130,7 @@ class TestStockAlertStore : public QObject
     {
         auto store = makeStore();
         for (const auto &[condition, threshold] : rules) {
-            const auto failure = QCoro::waitFor(failureOf(store->addRule(stock, condition, threshold, quoteAt(10))));
+            const auto failure = failureOf(store->addRule(stock, condition, threshold, quoteAt(10)));
             if (failure)
                 qFatal("could not add a rule");
         }
@@ -157,7 +157,7 @@ private Q_SLOTS:
         auto store = storeWithRules(stock, {{StockAlertCondition::priceAbove, 11},
                                             {StockAlertCondition::percentRise, 2},
                                             {StockAlertCondition::priceBelow, 5}});
-        QVERIFY(QCoro::waitFor(failureOf(store->addRule(other, StockAlertCondition::priceAbove, 11, quoteAt(10)))) == std::nullopt);
+        QVERIFY(failureOf(store->addRule(other, StockAlertCondition::priceAbove, 11, quoteAt(10))) == std::nullopt);
         m_notifier.calls.clear();
         const QList<StockAlertRule> before = store->rules();
 
@@ -308,8 +308,8 @@ private Q_SLOTS:
         QSignalSpy rulesChanged(store.get(), &StockAlertStore::rulesChanged);
         const Stock stock = makeStock(QStringLiteral("600519"));
 
-        const auto result = QCoro::waitFor(failureOf(store->addRule(
-            stock, StockAlertCondition::priceAbove, threshold, hasQuote ? std::optional(quoteAt(10)) : std::nullopt)));
+        const auto result = failureOf(store->addRule(
+            stock, StockAlertCondition::priceAbove, threshold, hasQuote ? std::optional(quoteAt(10)) : std::nullopt));
 
         QCOMPARE(result, failure);
         QCOMPARE(m_notifier.calls, calls);
@@ -393,21 +393,21 @@ private Q_SLOTS:
         QVERIFY(fired.triggeredAt);
 
         // Switching a fired rule off keeps its firing time.
-        QCOMPARE(QCoro::waitFor(failureOf(store->setRuleEnabled(fired, false, std::nullopt))), std::nullopt);
+        QCOMPARE(failureOf(store->setRuleEnabled(fired, false, std::nullopt)), std::nullopt);
         QCOMPARE(store->rules()[0], fired);
 
         // Re-arming asks for permission before testing the condition.
         m_notifier.status = StockAlertAuthorization::denied;
         m_notifier.calls.clear();
-        QCOMPARE(QCoro::waitFor(failureOf(store->setRuleEnabled(fired, true, quoteAt(11.5)))),
+        QCOMPARE(failureOf(store->setRuleEnabled(fired, true, quoteAt(11.5))),
                  std::optional(Kind::notificationsDenied));
         m_notifier.status = StockAlertAuthorization::allowed;
-        QCOMPARE(QCoro::waitFor(failureOf(store->setRuleEnabled(fired, true, quoteAt(11.5)))),
+        QCOMPARE(failureOf(store->setRuleEnabled(fired, true, quoteAt(11.5))),
                  std::optional(Kind::conditionAlreadySatisfied));
         QCOMPARE(m_notifier.calls, (QStringList{"refresh", "refresh"}));
         QCOMPARE(store->rules()[0], fired);
 
-        QCOMPARE(QCoro::waitFor(failureOf(store->setRuleEnabled(fired, true, quoteAt(10.5)))), std::nullopt);
+        QCOMPARE(failureOf(store->setRuleEnabled(fired, true, quoteAt(10.5))), std::nullopt);
         QVERIFY(store->rules()[0].isEnabled);
         QCOMPARE(store->rules()[0].triggeredAt, std::nullopt);
         QCOMPARE(persistence().load(), store->rules());
@@ -425,21 +425,21 @@ private Q_SLOTS:
         // With no enabled rule, switching on never asks.
         m_notifier.status = StockAlertAuthorization::denied;
         QSignalSpy switched(store.get(), &StockAlertStore::isGloballyEnabledChanged);
-        QCOMPARE(QCoro::waitFor(failureOf(store->setGloballyEnabled(true))), std::nullopt);
+        QCOMPARE(failureOf(store->setGloballyEnabled(true)), std::nullopt);
         QVERIFY(store->isGloballyEnabled());
         QCOMPARE(m_settings->value(switchKey).toBool(), true);
         QVERIFY(m_notifier.calls.isEmpty());
 
         // Switching off never asks; a rule added meanwhile asks nothing either.
-        QCOMPARE(QCoro::waitFor(failureOf(store->setGloballyEnabled(false))), std::nullopt);
+        QCOMPARE(failureOf(store->setGloballyEnabled(false)), std::nullopt);
         const Stock stock = makeStock(QStringLiteral("600519"));
-        QCOMPARE(QCoro::waitFor(failureOf(store->addRule(stock, StockAlertCondition::priceAbove, 11, quoteAt(10)))), std::nullopt);
+        QCOMPARE(failureOf(store->addRule(stock, StockAlertCondition::priceAbove, 11, quoteAt(10))), std::nullopt);
         QVERIFY(m_notifier.calls.isEmpty());
 
         // With an enabled rule, a refusal keeps the switch and the stored value off.
         m_notifier.status = StockAlertAuthorization::unknown;
         m_notifier.answer = StockAlertAuthorization::denied;
-        QCOMPARE(QCoro::waitFor(failureOf(store->setGloballyEnabled(true))), std::optional(Kind::notificationsDenied));
+        QCOMPARE(failureOf(store->setGloballyEnabled(true)), std::optional(Kind::notificationsDenied));
         QVERIFY(!store->isGloballyEnabled());
         QCOMPARE(m_settings->value(switchKey).toBool(), false);
         QCOMPARE(store->authorization(), StockAlertAuthorization::denied);

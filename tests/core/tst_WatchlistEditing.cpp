@@ -3,6 +3,7 @@
 #include "core/LaunchState.h"
 #include "core/MainWindowPresenter.h"
 #include "core/WatchlistOrdering.h"
+#include "support/AwaitTask.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -236,14 +237,7 @@ private Q_SLOTS:
         QSignalSpy changes(&store, &WatchlistStore::stocksChanged);
         QCoro::Task<void> add = store.addStock(QStringLiteral("贵州茅台"), QString());
         QVERIFY(add.isReady());
-        const Result<bool> outcome = QCoro::waitFor([&]() -> QCoro::Task<Result<bool>> {
-            try {
-                co_await add;
-                co_return Result<bool>(true);
-            } catch (...) {
-                co_return Result<bool>(std::current_exception());
-            }
-        }());
+        const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(add));
         const QuoteProviderError *error = outcome.errorAs<QuoteProviderError>();
         QVERIFY(error);
         QCOMPARE(error->kind(), QuoteProviderError::Kind::unsupportedSymbol);
