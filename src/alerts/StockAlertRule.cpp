@@ -39,26 +39,10 @@ QJsonObject StockAlertRule::toJson() const
     return object;
 }
 
-namespace {
-
-std::optional<QUuid> uuidValue(const QJsonValue &value)
-{
-    if (!value.isString())
-        return std::nullopt;
-    const QString text = value.toString();
-    // The 36-character form only; QUuid would also take braces.
-    const QUuid uuid = QUuid::fromString(text);
-    if (text.size() != 36 || uuid.isNull())
-        return std::nullopt;
-    return uuid;
-}
-
-} // namespace
-
 std::optional<StockAlertRule> StockAlertRule::fromJson(const QJsonObject &object)
 {
-    const std::optional<QUuid> id = uuidValue(object.value(QStringLiteral("id")));
-    const std::optional<QUuid> stockID = uuidValue(object.value(QStringLiteral("stockID")));
+    const std::optional<QUuid> id = uuidFromJson(object.value(QStringLiteral("id")));
+    const std::optional<QUuid> stockID = uuidFromJson(object.value(QStringLiteral("stockID")));
     const QJsonValue condition = object.value(QStringLiteral("condition"));
     const QJsonValue threshold = object.value(QStringLiteral("threshold"));
     const QJsonValue isEnabled = object.value(QStringLiteral("isEnabled"));

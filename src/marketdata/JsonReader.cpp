@@ -77,17 +77,26 @@ double JsonReader::number() const
     return m_value.toDouble();
 }
 
+std::optional<qint64> exactJsonInteger(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    // A fraction or a number beyond 64 bits gives the default, and only a true 0 gives both.
+    const qint64 number = value.toInteger(0);
+    if (number == 0 && value.toInteger(1) != 0)
+        return std::nullopt;
+    return number;
+}
+
 qint64 JsonReader::integer() const
 {
     requirePresent("Int");
     if (!m_value.isDouble())
         mismatch("Int");
-    // Read as an integer, not through a double, so that every 64-bit value comes back exactly;
-    // a fraction or a number beyond 64 bits gives the default, and only a true 0 gives both.
-    const qint64 number = m_value.toInteger(0);
-    if (number == 0 && m_value.toInteger(1) != 0)
+    const std::optional<qint64> number = exactJsonInteger(m_value);
+    if (!number)
         fail(JsonReplyError::Kind::dataCorrupted, QStringLiteral("Parsed JSON number does not fit in Int."));
-    return number;
+    return *number;
 }
 
 QJsonObject JsonReader::object() const

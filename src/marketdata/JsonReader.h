@@ -13,6 +13,10 @@
 
 #include <optional>
 
+/// A JSON number as a whole 64-bit integer, read exactly (not through a double, which holds
+/// only 2^53); none for a non-number, a fraction or a number beyond 64 bits.
+std::optional<qint64> exactJsonInteger(const QJsonValue &value);
+
 /// Typed reading of one value of a JSON reply. Reading a required value that is missing, null
 /// or of another type throws JsonReplyError; optional reads give nothing for a missing key or
 /// null but still throw for a present value of the wrong type. Each reader knows its path in the

@@ -1,5 +1,6 @@
 #include "Stock.h"
 
+#include "JsonReader.h"
 #include "ValueHashing.h"
 
 #include <QJsonValue>
@@ -7,6 +8,19 @@
 QString uuidText(const QUuid &id)
 {
     return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+std::optional<QUuid> uuidFromJson(const QJsonValue &value)
+{
+    if (!value.isString())
+        return std::nullopt;
+    const QString text = value.toString();
+    // The 36-character form only (QUuid would also take braces). A null QUuid also stands for
+    // unreadable text; the all-zero UUID itself is a valid id.
+    const QUuid uuid = QUuid::fromString(text);
+    if (text.size() != 36 || (uuid.isNull() && text != uuidText(QUuid())))
+        return std::nullopt;
+    return uuid;
 }
 
 QJsonObject Stock::toJson() const
@@ -21,42 +35,23 @@ QJsonObject Stock::toJson() const
     };
 }
 
-namespace {
-
-std::optional<qint64> integerValue(const QJsonValue &value)
-{
-    if (!value.isDouble())
-        return std::nullopt;
-    // Whole numbers that fit in 64 bits. An integer written by toJson() is read back exactly,
-    // also beyond the 2^53 a double holds, so no detour through toDouble().
-    const qint64 number = value.toInteger(0);
-    if (number == 0 && value.toInteger(1) != 0)
-        return std::nullopt;
-    return number;
-}
-
-} // namespace
-
 std::optional<Stock> Stock::fromJson(const QJsonObject &object)
 {
-    const QJsonValue id = object.value(QStringLiteral("id"));
+    const std::optional<QUuid> id = uuidFromJson(object.value(QStringLiteral("id")));
     const QJsonValue symbol = object.value(QStringLiteral("symbol"));
     const QJsonValue name = object.value(QStringLiteral("name"));
     const QJsonValue market = object.value(QStringLiteral("market"));
     const QJsonValue createdAt = object.value(QStringLiteral("createdAt"));
-    const std::optional<qint64> sortIndex = integerValue(object.value(QStringLiteral("sortIndex")));
-    if (!id.isString() || !symbol.isString() || !name.isString() || !market.isString()
+    const std::optional<qint64> sortIndex = exactJsonInteger(object.value(QStringLiteral("sortIndex")));
+    if (!id || !symbol.isString() || !name.isString() || !market.isString()
         || !createdAt.isDouble() || !sortIndex)
         return std::nullopt;
 
-    const QUuid uuid = QUuid::fromString(id.toString());
-    // A null QUuid also stands for unreadable text; the all-zero UUID itself is a valid id.
-    const bool readableID = !uuid.isNull() || id.toString() == uuidText(QUuid());
     const std::optional<StockMarket> stockMarket = stockmarket::fromRawValue(market.toString());
-    if (!readableID || id.toString().size() != 36 || !stockMarket)
+    if (!stockMarket)
         return std::nullopt;
 
-    return Stock{uuid, symbol.toString(), name.toString(), *stockMarket, *sortIndex, createdAt.toDouble()};
+    return Stock{*id, symbol.toString(), name.toString(), *stockMarket, *sortIndex, createdAt.toDouble()};
 }
 
 size_t qHash(const Stock &stock, size_t seed)

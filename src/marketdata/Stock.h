@@ -3,6 +3,7 @@
 #include "StockMarket.h"
 
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QString>
 #include <QUuid>
 
@@ -34,3 +35,5 @@ size_t qHash(const Stock &stock, size_t seed = 0);
 
 /// The canonical upper-case text of a UUID, as files store it.
 QString uuidText(const QUuid &id);
+/// Reads a stored UUID: a string in the 36-character form (any letter case), else none.
+std::optional<QUuid> uuidFromJson(const QJsonValue &value);
