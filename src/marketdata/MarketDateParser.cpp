@@ -42,9 +42,9 @@ std::optional<int> readDigits(QStringView text, qsizetype position, qsizetype co
 
 std::optional<QDateTime> MarketDateParser::parse(QStringView text) const
 {
-    int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+    int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     const Field fields[] = {
-        {u"yyyy", &year}, {u"MM", &month}, {u"dd", &day}, {u"HH", &hour}, {u"mm", &minute},
+        {u"yyyy", &year}, {u"MM", &month}, {u"dd", &day}, {u"HH", &hour}, {u"mm", &minute}, {u"ss", &second},
     };
 
     const QStringView pattern(m_pattern);
@@ -77,9 +77,9 @@ std::optional<QDateTime> MarketDateParser::parse(QStringView text) const
         return std::nullopt;
 
     const QDate date(year, month, day);
-    if (!date.isValid() || hour > 23 || minute > 59)
+    if (!date.isValid() || hour > 23 || minute > 59 || second > 59)
         return std::nullopt;
-    const QDateTime instant(date, QTime(hour, minute), m_timeZone);
+    const QDateTime instant(date, QTime(hour, minute, second), m_timeZone);
     if (!instant.isValid())
         return std::nullopt;
     return instant;

@@ -14,8 +14,8 @@
 /// when the time-zone database lacks the identifier.
 QTimeZone marketTimeZone(StockMarket market);
 
-/// Reads the date texts of the chart services with a fixed pattern, whatever the user's
-/// locale. The letters yyyy, MM, dd, HH and mm stand for exactly that many ASCII digits;
+/// Reads the date texts of the services with a fixed pattern, whatever the user's locale.
+/// The letters yyyy, MM, dd, HH, mm and ss stand for exactly that many ASCII digits;
 /// every other pattern character must appear unchanged. Fields the pattern lacks read as
 /// the start of their range, so a date-only pattern gives midnight in the time zone.
 class MarketDateParser final

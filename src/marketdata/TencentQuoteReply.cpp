@@ -1,5 +1,6 @@
 #include "TencentQuoteReply.h"
 
+#include "MarketDateParser.h"
 #include "QuoteProviderError.h"
 #include "ServiceNumber.h"
 #include "TextCharacters.h"
@@ -39,14 +40,8 @@ std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text)
     const std::optional<QStringView> digits = textcharacters::prefix(*text, 14);
     if (!digits)
         return std::nullopt;
-    for (const QChar c : *digits) {
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
-    }
-    const QDateTime time = QDateTime::fromString(digits->toString(), QStringLiteral("yyyyMMddHHmmss"));
-    if (!time.isValid())
-        return std::nullopt;
-    return time;
+    // Read in the computer's own time zone.
+    return MarketDateParser(QStringLiteral("yyyyMMddHHmmss"), QTimeZone::systemTimeZone()).parse(*digits);
 }
 
 StockQuote parseTencentQuote(const QString &text, const QDateTime &now)
