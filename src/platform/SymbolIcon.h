@@ -9,7 +9,7 @@
 /// The program's single-colour symbol icons, keyed by symbol name ("chart.line.uptrend.xyaxis").
 /// Each symbol is one SVG under the resource folder symbols/, drawn in black; painting tints it
 /// with the colour asked for, so one file serves every appearance. Adding a symbol means adding
-/// its SVG to resources/symbols and to resources.qrc.
+/// its SVG to resources/symbols.
 namespace SymbolIcon {
 
 /// The resource path of a symbol's SVG (it may not exist).

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QLinearGradient>
+#include <QRectF>
+
+class QPalette;
+class QWidget;
+
+/// The colours and text styles every view paints with, in a light and a dark variant. Views ask
+/// with the appearance they are painted in (`isDark` of their own palette), so a view follows the
+/// program's scheme without listening to the settings itself.
+namespace Theme {
+
+/// Whether a palette is a dark one (light text on a dark window).
+bool isDark(const QPalette &palette);
+bool isDark(const QWidget *widget);
+
+/// Label colours: the text colour at the opacity of its level.
+enum class Label { primary, secondary, tertiary, quaternary };
+QColor label(Label level, bool dark);
+
+/// The plain text colour the label levels are drawn from (opaque).
+QColor text(bool dark);
+
+enum class SystemColor { red, orange, yellow, green, teal, blue, purple };
+QColor system(SystemColor color, bool dark);
+
+/// The accent colour: the system blue.
+QColor accent(bool dark);
+
+/// The colour with its alpha multiplied by `opacity`.
+QColor withOpacity(QColor color, qreal opacity);
+
+/// Top to bottom: the colour lightened about 12 %, then darkened about 8 %.
+QLinearGradient standardGradient(const QColor &color, const QRectF &rect);
+
+enum class TextStyle {
+    largeTitle,
+    title,
+    title2,
+    title3,
+    headline,
+    body,
+    callout,
+    subheadline,
+    footnote,
+    caption,
+    caption2,
+};
+
+/// The font of a text style in pixels; `weight` overrides the style's own (headline is
+/// semibold, the others regular).
+QFont font(TextStyle style);
+QFont font(TextStyle style, QFont::Weight weight);
+/// A font of an explicit pixel size.
+QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
+
+int pixelSize(TextStyle style);
+
+} // namespace Theme
