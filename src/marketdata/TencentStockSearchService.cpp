@@ -18,7 +18,8 @@ QUrl TencentStockSearchService::searchUrl(const QString &base, const QString &qu
     return serviceUrl(base, "/s3/?q=" + percentEncoded(query) + "&t=all");
 }
 
-QCoro::Task<QList<StockSearchResult>> TencentStockSearchService::search(QString query)
+QCoro::Task<QList<StockSearchResult>> TencentStockSearchService::search(QString query,
+                                                                        QPointer<HttpCancellation> cancellation)
 {
     const QString trimmed = query.trimmed();
     if (trimmed.isEmpty())
@@ -26,8 +27,9 @@ QCoro::Task<QList<StockSearchResult>> TencentStockSearchService::search(QString 
 
     // The request and a copy of the client are made before the wait: the service may be gone
     // when the reply comes.
-    const QByteArray body = co_await fetchServiceBody<StockSearchError>(
-        m_client, tencentServiceRequest(searchUrl(m_endpoints.tencentSearch, trimmed), m_endpoints, m_timeout));
+    HttpRequest request = tencentServiceRequest(searchUrl(m_endpoints.tencentSearch, trimmed), m_endpoints, m_timeout);
+    request.cancellation = cancellation;
+    const QByteArray body = co_await fetchServiceBody<StockSearchError>(m_client, std::move(request));
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(body);
     if (decoder.hasError())

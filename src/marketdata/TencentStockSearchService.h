@@ -17,7 +17,7 @@ public:
     TencentStockSearchService(HttpClient client, MarketDataEndpoints endpoints,
                               std::chrono::milliseconds timeout = defaultTimeout);
 
-    QCoro::Task<QList<StockSearchResult>> search(QString query) override;
+    QCoro::Task<QList<StockSearchResult>> search(QString query, QPointer<HttpCancellation> cancellation = {}) override;
 
     /// Path "/s3/" with q = the query and t = "all", the query percent-encoded as UTF-8.
     static QUrl searchUrl(const QString &base, const QString &query);

@@ -1,5 +1,6 @@
 #include "marketdata/StockSearchError.h"
 #include "marketdata/TencentStockSearchService.h"
+#include "marketdata/http/HttpCancellation.h"
 #include "marketdata/http/HttpError.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
@@ -105,6 +106,21 @@ private Q_SLOTS:
         const auto result = search(QStringLiteral("maotai"));
         QVERIFY(!result.hasValue());
         QCOMPARE(result.errorMessage(), message);
+    }
+
+    void cancellationAbortsTheRequest()
+    {
+        m_server.setRoute(searchPath, FixtureReply::failing(FixtureFailure::neverAnswer));
+        const QString base = m_server.baseUrl();
+        TencentStockSearchService searcher(HttpClient(m_manager), {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")},
+                                           60s);
+        HttpCancellation cancellation;
+        QCoro::Task<QList<StockSearchResult>> search = searcher.search(QStringLiteral("maotai"), &cancellation);
+        QTRY_COMPARE(m_server.requests().size(), 1);
+        cancellation.cancel();
+        const auto result = fixture::waitForResult(std::move(search));
+        QVERIFY(!result.hasValue());
+        QCOMPARE(result.errorMessage(), HttpError(HttpError::Kind::cancelled).message());
     }
 
     void unusableBaseAddress()

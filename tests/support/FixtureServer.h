@@ -103,6 +103,8 @@ public:
 
     /// Connections accepted so far, and the most that were open at the same time.
     int connectionCount() const { return m_connectionCount; }
+    /// Connections the clients have not closed yet.
+    int openConnectionCount() const { return int(m_connections.size()); }
     int peakOpenConnections() const { return m_peakOpen; }
     /// The most requests received and not yet answered at the same time.
     int peakRequestsInFlight() const { return m_peakInFlight; }
