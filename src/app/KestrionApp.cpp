@@ -12,6 +12,7 @@
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
+#include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
@@ -115,6 +116,10 @@ void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
     launchstate::launchedAsLoginItem = launchedAsLoginItem;
     if (!m_statusBarController) {
         m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
+        m_statusBarController->setPopupContentFactory(
+            [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
+                return new StockMenuBarView(store, settings, std::move(dismiss));
+            });
         m_statusBarController->setIconColor(trayIconColor(m_appearance->systemScheme()));
         connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusBarController.get(),
                 [controller = m_statusBarController.get()](PaletteScheme scheme) {
