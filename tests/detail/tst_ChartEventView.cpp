@@ -1,5 +1,7 @@
 // The chart event surface as a user drives it: synthetic mouse, wheel and pinch events on a real
 // widget, and what it reports to its chart.
+#include "PointerEvents.h"
+
 #include "detail/ChartEventView.h"
 
 #include <QApplication>
@@ -82,7 +84,7 @@ void ChartEventViewTest::init()
     m_view->setCallbacks(m_recorder.callbacks());
     activate(m_window.get());
     // Start with the pointer outside the surface.
-    QTest::mouseMove(m_window.get(), QPoint(10, 10));
+    pointer::mouseMove(m_window.get(), QPoint(10, 10));
     m_recorder.take();
 }
 
@@ -94,28 +96,28 @@ void ChartEventViewTest::cleanup()
 
 void ChartEventViewTest::hoverAndLeave()
 {
-    QTest::mouseMove(m_view, QPoint(20, 30));
+    pointer::mouseMove(m_view, QPoint(20, 30));
     QCOMPARE(m_view->cursor().shape(), Qt::OpenHandCursor);
-    QTest::mouseMove(m_view, QPoint(25, 31));
+    pointer::mouseMove(m_view, QPoint(25, 31));
     QStringList calls = m_recorder.take();
     QVERIFY(!calls.isEmpty());
     QCOMPARE(calls.last(), QStringLiteral("hover 25,31"));
     QVERIFY(calls.filter(QStringLiteral("hover")).size() == calls.size());
 
-    QTest::mouseMove(m_window.get(), QPoint(10, 10));
+    pointer::mouseMove(m_window.get(), QPoint(10, 10));
     QCOMPARE(m_recorder.take(), QStringList{QStringLiteral("exit")});
     QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
 }
 
 void ChartEventViewTest::dragReportsTravelAndEndsWithAHover()
 {
-    QTest::mouseMove(m_view, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
     m_recorder.take();
-    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
+    pointer::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
     QCOMPARE(m_view->cursor().shape(), Qt::ClosedHandCursor);
-    QTest::mouseMove(m_view, QPoint(107, 52));
-    QTest::mouseMove(m_view, QPoint(95, 60));
-    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(95, 60));
+    pointer::mouseMove(m_view, QPoint(107, 52));
+    pointer::mouseMove(m_view, QPoint(95, 60));
+    pointer::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(95, 60));
     QCOMPARE(m_recorder.take(), (QStringList{"began", "drag 7", "drag -12", "ended", "hover 95,60"}));
     QCOMPARE(m_view->cursor().shape(), Qt::OpenHandCursor);
     QVERIFY(!m_view->isDragging());
@@ -123,13 +125,13 @@ void ChartEventViewTest::dragReportsTravelAndEndsWithAHover()
 
 void ChartEventViewTest::releaseOutsideEndsTheHover()
 {
-    QTest::mouseMove(m_view, QPoint(100, 50));
-    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
+    pointer::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
     m_recorder.take();
     // Out of the surface while pressed: no exit, the drag goes on.
-    QTest::mouseMove(m_view, QPoint(-30, 50));
+    pointer::mouseMove(m_view, QPoint(-30, 50));
     QCOMPARE(m_recorder.take(), QStringList{"drag -130"});
-    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(-30, 50));
+    pointer::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(-30, 50));
     const QStringList calls = m_recorder.take();
     QCOMPARE(calls.first(), QStringLiteral("ended"));
     QCOMPARE(calls.filter(QStringLiteral("hover")), QStringList());
@@ -139,13 +141,10 @@ void ChartEventViewTest::releaseOutsideEndsTheHover()
 
 void ChartEventViewTest::doubleClickResets()
 {
-    QTest::mouseMove(m_view, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
     m_recorder.take();
-    // As the window system delivers a double click: press, release, double click, release.
-    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
-    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(100, 50));
-    QTest::mouseDClick(m_view, Qt::LeftButton, {}, QPoint(100, 50));
-    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(100, 50));
+    // Through the window: press, release, double click, release.
+    pointer::mouseDClick(m_view, Qt::LeftButton, {}, QPoint(100, 50));
     const QStringList calls = m_recorder.take();
     QCOMPARE(calls.count(QStringLiteral("reset")), 1);
     // The first click began and ended a drag that never moved.
@@ -207,9 +206,9 @@ void ChartEventViewTest::pinchZooms()
 
 void ChartEventViewTest::hidingMidDragEndsTheDrag()
 {
-    QTest::mouseMove(m_view, QPoint(100, 50));
-    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
-    QTest::mouseMove(m_view, QPoint(110, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
+    pointer::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(110, 50));
     m_recorder.take();
     m_view->hide();
     const QStringList calls = m_recorder.take();
@@ -217,13 +216,13 @@ void ChartEventViewTest::hidingMidDragEndsTheDrag()
     QCOMPARE(calls.filter(QRegularExpression(QStringLiteral("hover|drag|began"))), QStringList());
     QVERIFY(!m_view->isDragging());
     QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
-    QTest::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(160, 100));
+    pointer::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(160, 100));
     QCOMPARE(m_recorder.take(), QStringList());
 }
 
 void ChartEventViewTest::deactivatingEndsHoverAndDrag()
 {
-    QTest::mouseMove(m_view, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
     m_recorder.take();
     QWidget other;
     other.resize(100, 100);
@@ -231,39 +230,39 @@ void ChartEventViewTest::deactivatingEndsHoverAndDrag()
     QVERIFY(m_recorder.take().contains(QStringLiteral("exit")));
     QCOMPARE(m_view->cursor().shape(), Qt::ArrowCursor);
     // While the window is inactive the pointer reports no hover.
-    QTest::mouseMove(m_view, QPoint(120, 60));
+    pointer::mouseMove(m_view, QPoint(120, 60));
     QCOMPARE(m_recorder.take().filter(QStringLiteral("hover")), QStringList());
 
     activate(m_window.get());
-    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(120, 60));
+    pointer::mousePress(m_view, Qt::LeftButton, {}, QPoint(120, 60));
     m_recorder.take();
     activate(&other);
     const QStringList calls = m_recorder.take();
     QCOMPARE(calls.first(), QStringLiteral("ended"));
     QVERIFY(calls.contains(QStringLiteral("exit")));
     QVERIFY(!m_view->isDragging());
-    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(120, 60));
+    pointer::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(120, 60));
 }
 
 void ChartEventViewTest::newCallbacksKeepTheDrag()
 {
     Recorder second;
-    QTest::mouseMove(m_view, QPoint(100, 50));
-    QTest::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
+    pointer::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
     m_view->setCallbacks(second.callbacks(QStringLiteral("new ")));
-    QTest::mouseMove(m_view, QPoint(104, 50));
-    QTest::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(104, 50));
+    pointer::mouseMove(m_view, QPoint(104, 50));
+    pointer::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(104, 50));
     QCOMPARE(second.take(), (QStringList{"new drag 4", "new ended", "new hover 104,50"}));
     m_view->setCallbacks(m_recorder.callbacks());
 }
 
 void ChartEventViewTest::onlyTheLeftButtonDrags()
 {
-    QTest::mouseMove(m_view, QPoint(100, 50));
+    pointer::mouseMove(m_view, QPoint(100, 50));
     m_recorder.take();
-    QTest::mousePress(m_view, Qt::RightButton, {}, QPoint(100, 50));
+    pointer::mousePress(m_view, Qt::RightButton, {}, QPoint(100, 50));
     QVERIFY(!m_view->isDragging());
-    QTest::mouseRelease(m_view, Qt::RightButton, {}, QPoint(100, 50));
+    pointer::mouseRelease(m_view, Qt::RightButton, {}, QPoint(100, 50));
     QCOMPARE(m_recorder.take().filter(QRegularExpression(QStringLiteral("began|drag|ended"))), QStringList());
 }
 
