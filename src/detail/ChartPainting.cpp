@@ -4,32 +4,30 @@
 #include "ui/Theme.h"
 
 #include <QFontMetricsF>
-#include <QLineF>
 #include <QPainter>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace chartpainting {
 
 namespace {
 constexpr double crosshairWidth = 0.8;
+constexpr double gridLineWidth = 0.5;
 constexpr double symbolSize = 26;
 constexpr double emptyStateSpacing = 8;
 } // namespace
 
-QList<qreal> dashes(double on, double off, double penWidth)
-{
-    return {on / penWidth, off / penWidth};
-}
-
 void paintGrid(QPainter &painter, QSizeF size, const ChartColors &colors)
 {
-    QPen pen(colors.grid(), 0.5, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    painter.setPen(pen);
-    const double w = size.width();
-    const double h = size.height();
-    const QLineF lines[] = {{0, 0, w, 0}, {0, h / 3, w, h / 3}, {0, 2 * h / 3, w, 2 * h / 3}, {0, h, w, h}};
-    painter.drawLines(lines, 4);
+    // Thin translucent strokes that reach past the device's edge take Qt's slowest path (a
+    // millisecond for four lines); the same hairlines as rectangles kept inside take microseconds.
+    const QRectF bounds(QPointF(0, 0), size);
+    const double half = gridLineWidth / 2;
+    const QColor color = colors.grid();
+    for (double y : {0.0, size.height() / 3, 2 * size.height() / 3, size.height()})
+        painter.fillRect(QRectF(0, y - half, size.width(), gridLineWidth).intersected(bounds), color);
 }
 
 void paintEmptyState(QPainter &painter, QSizeF size, const QString &symbol, const QString &text,
@@ -48,13 +46,30 @@ void paintEmptyState(QPainter &painter, QSizeF size, const QString &symbol, cons
     painter.drawText(QPointF((size.width() - metrics.horizontalAdvance(text)) / 2, textTop + metrics.ascent()), text);
 }
 
+void paintDashedLine(QPainter &painter, QLineF line, double width, double on, double off, const QColor &color)
+{
+    // Each dash a small rectangle, all handed over in one call: a fraction of what Qt's dash
+    // stroker or a patterned brush costs, clipped or not.
+    const bool vertical = line.dx() == 0;
+    const double from = vertical ? std::min(line.y1(), line.y2()) : std::min(line.x1(), line.x2());
+    const double to = vertical ? std::max(line.y1(), line.y2()) : std::max(line.x1(), line.x2());
+    QVarLengthArray<QRectF, 512> dashes;
+    for (double start = from; start < to; start += on + off) {
+        const double length = std::min(on, to - start);
+        dashes.append(vertical ? QRectF(line.x1() - width / 2, start, width, length)
+                               : QRectF(start, line.y1() - width / 2, length, width));
+    }
+    painter.save();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawRects(dashes.constData(), int(dashes.size()));
+    painter.restore();
+}
+
 void paintCrosshair(QPainter &painter, QPointF point, QSizeF size, const ChartColors &colors)
 {
-    QPen pen(colors.crosshair(), crosshairWidth, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
-    pen.setDashPattern(dashes(3, 3, crosshairWidth));
-    painter.setPen(pen);
-    const QLineF lines[] = {{point.x(), 0, point.x(), size.height()}, {0, point.y(), size.width(), point.y()}};
-    painter.drawLines(lines, 2);
+    paintDashedLine(painter, QLineF(point.x(), 0, point.x(), size.height()), crosshairWidth, 3, 3, colors.crosshair());
+    paintDashedLine(painter, QLineF(0, point.y(), size.width(), point.y()), crosshairWidth, 3, 3, colors.crosshair());
 }
 
 void paintDot(QPainter &painter, QPointF center, double diameter, const QColor &color)

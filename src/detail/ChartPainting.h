@@ -2,6 +2,7 @@
 
 #include "ChartColors.h"
 
+#include <QLineF>
 #include <QPointF>
 #include <QRegion>
 #include <QSizeF>
@@ -27,7 +28,7 @@ void paintDot(QPainter &painter, QPointF center, double diameter, const QColor &
 /// The pixels the crosshair and the dot through `point` touch.
 QRegion crosshairRegion(QPointF point, QSizeF size, double dotDiameter);
 
-/// A pen dash pattern given in pixels (Qt counts dashes in pen widths).
-QList<qreal> dashes(double on, double off, double penWidth);
+/// A dashed horizontal or vertical line: dashes `on` long, `off` apart, starting with a dash.
+void paintDashedLine(QPainter &painter, QLineF line, double width, double on, double off, const QColor &color);
 
 } // namespace chartpainting

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QStaticText>
 
 #include <algorithm>
 #include <cmath>
@@ -71,33 +72,20 @@ void blurAlpha(QImage &image, int radius)
     }
 }
 
-/// The card's shadow for one size and pixel ratio, blurred once and kept: blurring on every
-/// hover move would cost more than the whole chart.
-const QImage &shadowImage(QSizeF cardSize, qreal devicePixelRatio)
+/// A line title laid out once: the titles are the same few words on every card.
+const QStaticText &titleText(const QString &text)
 {
-    static QHash<QString, QImage> cache;
-    const QString key = QStringLiteral("%1x%2@%3").arg(cardSize.width()).arg(cardSize.height()).arg(devicePixelRatio);
-    auto found = cache.find(key);
-    if (found != cache.end())
-        return *found;
-    const double margin = 2 * shadowRadius;
-    const QSizeF logical(cardSize.width() + 2 * margin, cardSize.height() + 2 * margin);
-    QImage image((logical * devicePixelRatio).toSize(), QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(devicePixelRatio, devicePixelRatio);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, int(std::round(shadowOpacity * 255))));
-        painter.drawRoundedRect(QRectF(QPointF(margin, margin), cardSize), cornerRadius, cornerRadius);
+    static QHash<QString, QStaticText> cache;
+    auto found = cache.find(text);
+    if (found == cache.end()) {
+        QStaticText title(text);
+        title.setTextFormat(Qt::PlainText);
+        title.prepare(QTransform(), lineFont());
+        if (cache.size() > 64)
+            cache.clear();
+        found = cache.insert(text, title);
     }
-    // A blur radius of r spreads about r / 2 each way per box pass set.
-    blurAlpha(image, std::max(1, int(std::round(shadowRadius / 2 * devicePixelRatio))));
-    image.setDevicePixelRatio(devicePixelRatio);
-    if (cache.size() > 16)
-        cache.clear();
-    return *cache.insert(key, std::move(image));
+    return *found;
 }
 
 QColor cardFill(bool dark)
@@ -105,6 +93,57 @@ QColor cardFill(bool dark)
     // Stands in for the regular material: opaque enough that the line below does not show
     // through the figures.
     return dark ? QColor(44, 44, 46, 235) : QColor(252, 252, 253, 235);
+}
+
+/// Everything of the card but its text, for one size, appearance and pixel ratio: the blurred
+/// shadow, the fill and the hairline border, drawn once and kept. Blurring, and even filling a
+/// translucent rounded rectangle, on every hover move would cost more than the whole chart.
+const QImage &backgroundImage(QSizeF cardSize, bool dark, qreal devicePixelRatio)
+{
+    static QHash<QString, QImage> cache;
+    const QString key = QStringLiteral("%1x%2@%3%4")
+                            .arg(cardSize.width())
+                            .arg(cardSize.height())
+                            .arg(devicePixelRatio)
+                            .arg(dark ? QStringLiteral("d") : QStringLiteral("l"));
+    const auto found = cache.constFind(key);
+    if (found != cache.constEnd())
+        return *found;
+    const double margin = 2 * shadowRadius;
+    const QSizeF logical(cardSize.width() + 2 * margin, cardSize.height() + 2 * margin + shadowOffsetY);
+    const QRectF card(QPointF(margin, margin), cardSize);
+
+    QImage shadow((logical * devicePixelRatio).toSize(), QImage::Format_ARGB32);
+    shadow.fill(Qt::transparent);
+    {
+        QPainter painter(&shadow);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.scale(devicePixelRatio, devicePixelRatio);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0, 0, 0, int(std::round(shadowOpacity * 255))));
+        painter.drawRoundedRect(card.translated(0, shadowOffsetY), cornerRadius, cornerRadius);
+    }
+    // Three box passes of about half the radius each way come close to the shadow's blur.
+    blurAlpha(shadow, std::max(1, int(std::round(shadowRadius / 2 * devicePixelRatio))));
+
+    QImage image = shadow.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(devicePixelRatio);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        // The card covers its own shadow.
+        painter.setCompositionMode(QPainter::CompositionMode_Clear);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::black);
+        painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        painter.setPen(QPen(Theme::withOpacity(Theme::label(Theme::Label::primary, dark), 0.13), 0.5));
+        painter.setBrush(cardFill(dark));
+        painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
+    }
+    if (cache.size() > 16)
+        cache.clear();
+    return *cache.insert(key, std::move(image));
 }
 
 } // namespace
@@ -123,8 +162,9 @@ ChartTooltipCard::ChartTooltipCard(QString heading, QList<TooltipLine> lines, do
 
 QRectF ChartTooltipCard::rect(QPointF center) const
 {
-    return QRectF(center.x() - m_size.width() / 2, center.y() - m_size.height() / 2, m_size.width(),
-                  m_size.height());
+    // On whole pixels, so the prepared background and the text land exactly.
+    return QRectF(std::round(center.x() - m_size.width() / 2), std::round(center.y() - m_size.height() / 2),
+                  m_size.width(), m_size.height());
 }
 
 QRectF ChartTooltipCard::paintedRect(QPointF center) const
@@ -133,18 +173,8 @@ QRectF ChartTooltipCard::paintedRect(QPointF center) const
     return rect(center).adjusted(-margin, -margin, margin, margin + shadowOffsetY);
 }
 
-void ChartTooltipCard::paint(QPainter &painter, QPointF center) const
+void ChartTooltipCard::paintText(QPainter &painter, const QRectF &card) const
 {
-    const QRectF card = rect(center);
-    painter.save();
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage &shadow = shadowImage(m_size, ratio);
-    const double margin = 2 * shadowRadius;
-    painter.drawImage(QPointF(card.left() - margin, card.top() - margin + shadowOffsetY), shadow);
-
-    painter.setPen(QPen(Theme::withOpacity(Theme::label(Theme::Label::primary, m_dark), 0.13), 0.5));
-    painter.setBrush(cardFill(m_dark));
-    painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
 
     const QColor secondary = Theme::label(Theme::Label::secondary, m_dark);
     const QColor primary = Theme::label(Theme::Label::primary, m_dark);
@@ -165,8 +195,9 @@ void ChartTooltipCard::paint(QPainter &painter, QPointF center) const
         double x = left;
         if (!line.leftTitle.isEmpty()) {
             painter.setPen(secondary);
-            painter.drawText(QPointF(x, baseline), line.leftTitle);
-            x += metrics.horizontalAdvance(line.leftTitle) + pairSpacing;
+            const QStaticText &title = titleText(line.leftTitle);
+            painter.drawStaticText(QPointF(x, top), title);
+            x += title.size().width() + pairSpacing;
         }
         if (!line.leftValue.isEmpty()) {
             painter.setPen(line.valueColor);
@@ -181,9 +212,60 @@ void ChartTooltipCard::paint(QPainter &painter, QPointF center) const
         }
         if (!line.rightTitle.isEmpty()) {
             painter.setPen(secondary);
-            painter.drawText(QPointF(end - metrics.horizontalAdvance(line.rightTitle), baseline), line.rightTitle);
+            const QStaticText &title = titleText(line.rightTitle);
+            painter.drawStaticText(QPointF(end - title.size().width(), top), title);
         }
         top += metrics.height();
     }
-    painter.restore();
+}
+
+QString ChartTooltipCard::cacheKey(qreal devicePixelRatio) const
+{
+    QString key = QStringLiteral("%1|%2|%3|%4|%5|%6")
+                      .arg(m_size.width())
+                      .arg(m_lineSpacing)
+                      .arg(m_dark)
+                      .arg(devicePixelRatio)
+                      .arg(m_heading)
+                      .arg(m_lines.size());
+    for (const TooltipLine &line : m_lines)
+        key += QLatin1Char('|') + line.leftTitle + QLatin1Char('|') + line.leftValue + QLatin1Char('|')
+               + line.rightTitle + QLatin1Char('|') + line.rightValue + QLatin1Char('|')
+               + QString::number(line.valueColor.rgba(), 16);
+    return key;
+}
+
+QImage ChartTooltipCard::render(qreal devicePixelRatio) const
+{
+    QImage image = backgroundImage(m_size, m_dark, devicePixelRatio).copy();
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const double margin = 2 * shadowRadius;
+    paintText(painter, QRectF(QPointF(margin, margin), m_size));
+    return image;
+}
+
+void ChartTooltipCard::paint(QPainter &painter, QPointF center) const
+{
+    // The card is drawn once per content and kept: moving the pointer within one candle or
+    // minute only moves the picture, and moving between two draws each of them once.
+    struct Entry
+    {
+        QString key;
+        QImage image;
+    };
+    static QList<Entry> recent;
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QString key = cacheKey(ratio);
+    auto found = std::find_if(recent.begin(), recent.end(), [&](const Entry &entry) { return entry.key == key; });
+    if (found == recent.end()) {
+        if (recent.size() >= 8)
+            recent.removeFirst();
+        recent.append(Entry{key, render(ratio)});
+        found = recent.end() - 1;
+    }
+    const QRectF card = rect(center);
+    const double margin = 2 * shadowRadius;
+    painter.drawImage(QPointF(card.left() - margin, card.top() - margin), found->image);
 }

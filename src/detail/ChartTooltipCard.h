@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPointF>
 #include <QRectF>
@@ -39,6 +40,11 @@ public:
     const QList<TooltipLine> &lines() const { return m_lines; }
 
 private:
+    void paintText(QPainter &painter, const QRectF &card) const;
+    QString cacheKey(qreal devicePixelRatio) const;
+    /// The whole card with its shadow, the card's top left at (2 × shadow radius) each way.
+    QImage render(qreal devicePixelRatio) const;
+
     QString m_heading;
     QList<TooltipLine> m_lines;
     double m_lineSpacing;

@@ -144,7 +144,7 @@ void DetailChartView::hideEvent(QHideEvent *event)
     m_interaction = ChartInteraction(m_interaction.layout(), m_interaction.minimumVisibleCount());
 }
 
-void DetailChartView::paintEvent(QPaintEvent *)
+void DetailChartView::paintEvent(QPaintEvent *event)
 {
     const qreal ratio = devicePixelRatioF();
     if (!m_pictureValid || m_picture.size() != size() * ratio) {
@@ -156,7 +156,10 @@ void DetailChartView::paintEvent(QPaintEvent *)
         m_pictureValid = true;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    // Rectangle by rectangle: one blit of the whole picture through the region of a hover move
+    // (a cross and a card) takes Qt's clipped path, thirty times slower.
+    for (const QRect &rect : event->region())
+        painter.drawPixmap(QRectF(rect), m_picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
     if (const std::optional<ChartHover> hover = m_interaction.visibleHover(pointCount()))
         paintHover(painter, *hover);
 }

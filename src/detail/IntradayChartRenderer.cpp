@@ -5,6 +5,7 @@
 
 #include "core/Formatting.h"
 
+#include <QLineF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPolygonF>
@@ -83,15 +84,16 @@ void IntradayChartRenderer::paintBase(QPainter &painter) const
     fill.setColorAt(1, Theme::withOpacity(m_colors.line, 0.02));
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
+    // The area's only slanted edge lies under the 2-pixel line, which hides its steps; filled
+    // without antialiasing it costs a fraction.
+    painter.setRenderHint(QPainter::Antialiasing, false);
     painter.drawPolygon(area);
+    painter.setRenderHint(QPainter::Antialiasing, true);
 
     if (m_previousClose) {
         const double y = linePriceY(*m_previousClose, m_range, h);
-        QPen dashed(Theme::withOpacity(m_colors.secondary(), 0.34), previousCloseWidth, Qt::CustomDashLine,
-                    Qt::FlatCap);
-        dashed.setDashPattern(chartpainting::dashes(4, 4, previousCloseWidth));
-        painter.setPen(dashed);
-        painter.drawLine(QPointF(0, y), QPointF(w, y));
+        chartpainting::paintDashedLine(painter, QLineF(0, y, w, y), previousCloseWidth, 4, 4,
+                                       Theme::withOpacity(m_colors.secondary(), 0.34));
     }
 
     painter.setPen(QPen(m_colors.line, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

@@ -5,7 +5,6 @@
 
 #include "core/Formatting.h"
 
-#include <QLineF>
 #include <QPainter>
 #include <QRectF>
 #include <QVarLengthArray>
@@ -81,32 +80,30 @@ void KLineChartRenderer::paintBase(QPainter &painter, bool showsEmptyText) const
     const double h = m_size.height();
     const double body = candleBodyWidth(m_slot);
     const double wick = candleWickWidth(body);
-    // Candles of one colour go to the painter in one call each for wicks and bodies: the same
-    // picture as candle by candle (bodies never overlap a neighbour's wick), in far fewer calls.
-    QVarLengthArray<QLineF, 256> riseWicks, fallWicks;
-    QVarLengthArray<QRectF, 256> riseBodies, fallBodies;
-    const QColor rise = m_colors.monochrome ? m_colors.primary() : m_colors.rise;
+    // Candles of one colour go to the painter in one call: wicks as thin rectangles (the same
+    // pixels as a flat-capped line, without the stroker), then the bodies, which never overlap a
+    // neighbour's wick. The picture is the one candle-by-candle drawing gives, in far less time.
+    QVarLengthArray<QRectF, 256> riseWicks, fallWicks, riseBodies, fallBodies;
     for (qint64 i = 0; i < m_window.visibleCount; ++i) {
         const KLinePoint &candle = m_series->points.at(m_window.startIndex + i);
         const double x = candleCenterX(i, m_slot);
+        const double yHigh = candlePriceY(candle.high, m_range, h);
+        const double yLow = candlePriceY(candle.low, m_range, h);
         const double yOpen = candlePriceY(candle.open, m_range, h);
         const double yClose = candlePriceY(candle.close, m_range, h);
         const double bodyHeight = std::max(1.0, std::abs(yClose - yOpen));
         const bool rising = m_colors.monochrome || candle.close >= candle.open;
         (rising ? riseWicks : fallWicks)
-            .append(QLineF(x, candlePriceY(candle.high, m_range, h), x, candlePriceY(candle.low, m_range, h)));
+            .append(QRectF(x - wick / 2, std::min(yHigh, yLow), wick, std::abs(yLow - yHigh)));
         (rising ? riseBodies : fallBodies)
             .append(QRectF(x - body / 2, (yOpen + yClose) / 2 - bodyHeight / 2, body, bodyHeight));
     }
-    const QColor fall = m_colors.fall;
-    for (const auto &[wicks, color] : {std::pair{&riseWicks, rise}, std::pair{&fallWicks, fall}}) {
-        painter.setPen(QPen(color, wick, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin));
-        painter.drawLines(wicks->constData(), int(wicks->size()));
-    }
+    const QColor rise = m_colors.monochrome ? m_colors.primary() : m_colors.rise;
     painter.setPen(Qt::NoPen);
-    for (const auto &[bodies, color] : {std::pair{&riseBodies, rise}, std::pair{&fallBodies, fall}}) {
+    for (const auto &[rects, color] : {std::pair{&riseWicks, rise}, std::pair{&fallWicks, m_colors.fall},
+                                       std::pair{&riseBodies, rise}, std::pair{&fallBodies, m_colors.fall}}) {
         painter.setBrush(color);
-        painter.drawRects(bodies->constData(), int(bodies->size()));
+        painter.drawRects(rects->constData(), int(rects->size()));
     }
     painter.restore();
 }
