@@ -1,8 +1,8 @@
 #pragma once
 
-#include "marketdata/ChartSeries.h"
-#include "marketdata/ChartViewport.h"
-#include "marketdata/StockChartPeriod.h"
+#include "marketdata/records/ChartSeries.h"
+#include "core/ChartViewport.h"
+#include "marketdata/records/StockChartPeriod.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "marketdata/ChartSeries.h"
-#include "marketdata/ChartViewport.h"
+#include "marketdata/records/ChartSeries.h"
+#include "core/ChartViewport.h"
 
 #include <QList>
 #include <QPointF>

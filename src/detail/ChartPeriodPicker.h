@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/StockChartPeriod.h"
+#include "marketdata/records/StockChartPeriod.h"
 
 #include <QVariantAnimation>
 #include <QWidget>

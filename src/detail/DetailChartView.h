@@ -3,7 +3,7 @@
 #include "ChartColors.h"
 #include "ChartInteraction.h"
 
-#include "marketdata/ChartViewport.h"
+#include "core/ChartViewport.h"
 
 #include <QPixmap>
 #include <QRegion>

@@ -2,7 +2,7 @@
 
 #include "DetailChartView.h"
 
-#include "marketdata/ChartSeries.h"
+#include "marketdata/records/ChartSeries.h"
 
 #include <optional>
 

@@ -2,7 +2,7 @@
 
 #include "ChartCardTexts.h"
 
-#include "marketdata/StockChartPeriod.h"
+#include "marketdata/records/StockChartPeriod.h"
 
 #include <QWidget>
 

@@ -15,7 +15,7 @@
 #include "core/Formatting.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 #include "platform/SymbolIcon.h"
 #include "ui/Theme.h"
 

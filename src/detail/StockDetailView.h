@@ -1,7 +1,7 @@
 #pragma once
 
-#include "marketdata/ChartSeries.h"
-#include "marketdata/StockChartPeriod.h"
+#include "marketdata/records/ChartSeries.h"
+#include "marketdata/records/StockChartPeriod.h"
 
 #include <QList>
 #include <QPointer>
