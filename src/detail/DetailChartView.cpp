@@ -121,6 +121,9 @@ void DetailChartView::invalidatePicture()
 {
     m_pictureValid = false;
     update();
+    const QString summary = accessibilitySummary();
+    if (summary != accessibleDescription())
+        setAccessibleDescription(summary);
 }
 
 void DetailChartView::resizeEvent(QResizeEvent *event)

@@ -53,6 +53,8 @@ protected:
     virtual void paintBase(QPainter &painter) const = 0;
     virtual void paintHover(QPainter &painter, const ChartHover &hover) const = 0;
     virtual QRegion hoverRegion(const ChartHover &hover) const = 0;
+    /// What a screen reader says the chart shows now.
+    virtual QString accessibilitySummary() const = 0;
 
     /// For subclasses after they took a new series together with its stored window: fits the
     /// window to it and forgets the hover when the subclass says so (more points, a new day).

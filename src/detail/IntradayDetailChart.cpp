@@ -2,6 +2,10 @@
 
 #include "IntradayChartRenderer.h"
 
+#include "core/Formatting.h"
+
+#include <span>
+
 IntradayDetailChart::IntradayDetailChart(QWidget *parent)
     : DetailChartView(ChartLayout::line, IntradayChartRenderer::minimumVisibleCount, parent)
 {
@@ -54,4 +58,19 @@ void IntradayDetailChart::paintHover(QPainter &painter, const ChartHover &hover)
 QRegion IntradayDetailChart::hoverRegion(const ChartHover &hover) const
 {
     return renderer().hoverRegion(hover);
+}
+
+QString IntradayDetailChart::accessibilitySummary() const
+{
+    const ChartViewport window = visibleWindow();
+    if (!m_series || window.visibleCount == 0)
+        return QStringLiteral("暂无分时数据");
+    const std::span<const IntradayPoint> visible(m_series->points.constData() + window.startIndex,
+                                                 size_t(window.visibleCount));
+    const auto range = chartgeometry::linePriceRange(visible, std::nullopt);
+    if (!range)
+        return QStringLiteral("暂无分时数据");
+    return QStringLiteral("当前区间开端 ") + formatTwoDecimals(visible.front().price) + QStringLiteral("，末值 ")
+           + formatTwoDecimals(visible.back().price) + QStringLiteral("，最低 ") + formatTwoDecimals(range->low)
+           + QStringLiteral("，最高 ") + formatTwoDecimals(range->high);
 }

@@ -28,6 +28,7 @@ protected:
     void paintBase(QPainter &painter) const override;
     void paintHover(QPainter &painter, const ChartHover &hover) const override;
     QRegion hoverRegion(const ChartHover &hover) const override;
+    QString accessibilitySummary() const override;
 
 private:
     IntradayChartRenderer renderer() const;

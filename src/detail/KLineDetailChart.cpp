@@ -1,13 +1,16 @@
 #include "KLineDetailChart.h"
 
 #include "KLineChartRenderer.h"
-#include "LoadingSpinner.h"
 
+#include "core/Formatting.h"
 #include "core/WatchlistViewports.h"
+#include "ui/ActivitySpinner.h"
+
+#include <span>
 
 KLineDetailChart::KLineDetailChart(QWidget *parent)
     : DetailChartView(ChartLayout::candles, KLineChartRenderer::minimumVisibleCount, parent)
-    , m_spinner(new LoadingSpinner(this))
+    , m_spinner(new ActivitySpinner(16, this))
 {
     m_spinner->hide();
     updateAccessibleName();
@@ -84,4 +87,18 @@ void KLineDetailChart::paintHover(QPainter &painter, const ChartHover &hover) co
 QRegion KLineDetailChart::hoverRegion(const ChartHover &hover) const
 {
     return renderer().hoverRegion(hover);
+}
+
+QString KLineDetailChart::accessibilitySummary() const
+{
+    const ChartViewport window = visibleWindow();
+    if (!m_series || window.visibleCount == 0)
+        return QStringLiteral("暂无 K 线数据");
+    const std::span<const KLinePoint> visible(m_series->points.constData() + window.startIndex,
+                                              size_t(window.visibleCount));
+    const auto range = chartgeometry::candlePriceRange(visible);
+    if (!range)
+        return QStringLiteral("暂无 K 线数据");
+    return QStringLiteral("当前区间收盘 ") + formatTwoDecimals(visible.back().close) + QStringLiteral("，最低 ")
+           + formatTwoDecimals(range->low) + QStringLiteral("，最高 ") + formatTwoDecimals(range->high);
 }

@@ -7,7 +7,7 @@
 #include <optional>
 
 class KLineChartRenderer;
-class LoadingSpinner;
+class ActivitySpinner;
 
 /// The detail page's candle chart of a daily to yearly period. Drag pans, the wheel or a pinch
 /// zooms around the pointer, a double click returns to the latest 80 candles.
@@ -33,6 +33,7 @@ protected:
     void paintBase(QPainter &painter) const override;
     void paintHover(QPainter &painter, const ChartHover &hover) const override;
     QRegion hoverRegion(const ChartHover &hover) const override;
+    QString accessibilitySummary() const override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
@@ -42,5 +43,5 @@ private:
 
     std::optional<KLineSeries> m_series;
     bool m_isLoading = false;
-    LoadingSpinner *m_spinner;
+    ActivitySpinner *m_spinner;
 };

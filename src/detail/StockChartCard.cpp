@@ -3,7 +3,9 @@
 #include "ChartPeriodPicker.h"
 #include "IntradayDetailChart.h"
 #include "KLineDetailChart.h"
-#include "ThemedLabel.h"
+
+#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -17,12 +19,12 @@ StockChartCard::StockChartCard(QWidget *parent)
     , m_picker(new ChartPeriodPicker(this))
     , m_intradayChart(new IntradayDetailChart(this))
     , m_kLineChart(new KLineDetailChart(this))
-    , m_title(new ThemedLabel(Theme::Label::primary, Theme::font(Theme::TextStyle::headline), this))
-    , m_subtitle(new ThemedLabel(Theme::Label::secondary, Theme::font(Theme::TextStyle::caption), this))
-    , m_priceRange(new ThemedLabel(Theme::Label::secondary, Theme::font(Theme::TextStyle::caption), this))
-    , m_rangeStart(new ThemedLabel(Theme::Label::secondary, Theme::font(Theme::TextStyle::caption), this))
-    , m_rangeLatest(new ThemedLabel(Theme::Label::secondary, Theme::font(Theme::TextStyle::caption), this))
-    , m_rangeEnd(new ThemedLabel(Theme::Label::secondary, Theme::font(Theme::TextStyle::caption), this))
+    , m_title(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::headline), Theme::Label::primary, this))
+    , m_subtitle(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
+    , m_priceRange(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
+    , m_rangeStart(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
+    , m_rangeLatest(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
+    , m_rangeEnd(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(22, 22, 22, 22);

@@ -9,7 +9,7 @@
 class ChartPeriodPicker;
 class IntradayDetailChart;
 class KLineDetailChart;
-class ThemedLabel;
+class KestrionLabel;
 
 /// The chart card's content: title and subtitle with the visible price range beside them, the
 /// period picker, the chart of the period (190 high) and the footer with the window's start,
@@ -34,11 +34,11 @@ private:
     ChartPeriodPicker *m_picker;
     IntradayDetailChart *m_intradayChart;
     KLineDetailChart *m_kLineChart;
-    ThemedLabel *m_title;
-    ThemedLabel *m_subtitle;
-    ThemedLabel *m_priceRange;
-    ThemedLabel *m_rangeStart;
-    ThemedLabel *m_rangeLatest;
-    ThemedLabel *m_rangeEnd;
+    KestrionLabel *m_title;
+    KestrionLabel *m_subtitle;
+    KestrionLabel *m_priceRange;
+    KestrionLabel *m_rangeStart;
+    KestrionLabel *m_rangeLatest;
+    KestrionLabel *m_rangeEnd;
     ChartCardTexts m_texts;
 };

@@ -10,13 +10,17 @@
 #include "StockChartCard.h"
 #include "StockInfoRow.h"
 #include "StockPriceBlock.h"
-#include "ThemedLabel.h"
 
 #include "core/Formatting.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
+#include "mainwindow/kit/CoalescedCall.h"
+#include "mainwindow/kit/KestrionGlassCard.h"
+#include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "mainwindow/kit/KestrionLabel.h"
+#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "mainwindow/kit/KestrionSectionHeader.h"
 #include "marketdata/records/ReferenceDate.h"
-#include "platform/SymbolIcon.h"
 #include "ui/Theme.h"
 
 #include <QAbstractButton>
@@ -24,117 +28,12 @@
 #include <QCoroTask>
 #include <QEvent>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QScrollArea>
 #include <QShortcut>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace detailtexts;
 
 namespace {
-
-// Stand-ins for the main window's pane kit until it lands.
-
-class GlassCard final : public QWidget
-{
-public:
-    explicit GlassCard(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 77));
-        painter.drawRoundedRect(QRectF(rect()), 24, 24);
-        painter.setBrush(QColor::fromRgbF(0.78f, 0.90f, 0.98f, 0.15f));
-        painter.drawRoundedRect(QRectF(rect()), 24, 24);
-    }
-};
-
-class CardDivider final : public QWidget
-{
-public:
-    explicit CardDivider(QWidget *parent = nullptr)
-        : QWidget(parent)
-    {
-        setFixedHeight(1);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        const QColor primary = Theme::label(Theme::Label::primary, Theme::isDark(this));
-        painter.fillRect(rect().adjusted(18, 0, -18, 0), Theme::withOpacity(primary, 0.14));
-    }
-};
-
-class SectionHeader final : public QWidget
-{
-public:
-    SectionHeader(QString icon, QString title, QWidget *parent = nullptr)
-        : QWidget(parent)
-        , m_icon(std::move(icon))
-        , m_title(std::move(title))
-    {
-        setFixedHeight(36);
-        setMinimumWidth(160);
-    }
-
-    void setColor(const QColor &color)
-    {
-        if (color != m_color) {
-            m_color = color;
-            update();
-        }
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QRectF tile(0, 4, 32, 32);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Theme::standardGradient(m_color, tile));
-        painter.drawRoundedRect(tile, 8, 8);
-        painter.drawPixmap(QPointF(8, 12), SymbolIcon::pixmap(m_icon, QSize(16, 16), Qt::white, devicePixelRatioF()));
-        painter.setFont(Theme::font(22, QFont::DemiBold));
-        painter.setPen(Theme::label(Theme::Label::primary, Theme::isDark(this)));
-        painter.drawText(QRectF(44, 4, width() - 44, 32), Qt::AlignVCenter | Qt::AlignLeft, m_title);
-    }
-
-private:
-    QString m_icon;
-    QString m_title;
-    QColor m_color;
-};
-
-QAbstractButton *headerButton(const QString &symbol, const QString &help, QWidget *parent)
-{
-    auto *button = new QToolButton(parent);
-    button->setIcon(SymbolIcon::icon(symbol, Theme::label(Theme::Label::secondary, Theme::isDark(parent))));
-    button->setIconSize(QSize(14, 14));
-    button->setFixedSize(30, 30);
-    button->setAutoRaise(true);
-    button->setToolTip(help);
-    return button;
-}
-
-QWidget *inCard(QWidget *content)
-{
-    auto *card = new GlassCard;
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return card;
-}
 
 /// Reloads quotes, then the shown period's candles, whatever the page does meanwhile.
 QCoro::Task<void> refreshAndReload(QPointer<WatchlistStore> store, QUuid stockID)
@@ -163,57 +62,49 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
     , m_store(&store)
     , m_settings(&settings)
     , m_stockID(stockID)
+    , m_update(new CoalescedCall(this, [this] { updateFromStores(); }))
 {
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
-    auto *column = new QWidget;
-    column->setMaximumWidth(1040);
-    auto *layout = new QVBoxLayout(column);
-    layout->setContentsMargins(42, 70, 42, 62);
-    layout->setSpacing(20);
-    scroll->setWidget(column);
+    auto *pane = new KestrionPaneScrollView(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
+    outer->addWidget(pane);
 
-    layout->addWidget(buildHeader());
+    pane->addBlock(buildHeader());
 
     m_priceBlock = new StockPriceBlock;
-    layout->addWidget(inCard(m_priceBlock));
+    auto *priceCard = new KestrionGlassCard;
+    priceCard->addRow(m_priceBlock);
+    pane->addBlock(priceCard);
 
     m_chartCard = new StockChartCard;
-    layout->addWidget(inCard(m_chartCard));
+    auto *chartCard = new KestrionGlassCard;
+    chartCard->addRow(m_chartCard);
+    pane->addBlock(chartCard);
 
     auto *overview = new QWidget;
     auto *overviewLayout = new QVBoxLayout(overview);
     overviewLayout->setContentsMargins(22, 22, 22, 22);
     overviewLayout->setSpacing(16);
-    auto *overviewTitle = new ThemedLabel(Theme::Label::primary, Theme::font(Theme::TextStyle::headline));
-    overviewTitle->setText(QStringLiteral("行情概览"));
-    overviewLayout->addWidget(overviewTitle);
+    overviewLayout->addWidget(new KestrionLabel(QStringLiteral("行情概览"), Theme::font(Theme::TextStyle::headline),
+                                                Theme::Label::primary));
     m_overviewGrid = new QuoteOverviewGrid;
     overviewLayout->addWidget(m_overviewGrid);
-    layout->addWidget(inCard(overview));
+    auto *overviewCard = new KestrionGlassCard;
+    overviewCard->addRow(overview);
+    pane->addBlock(overviewCard);
 
-    auto *information = new QWidget;
-    auto *informationLayout = new QVBoxLayout(information);
-    informationLayout->setContentsMargins(0, 0, 0, 0);
-    informationLayout->setSpacing(0);
-    auto *informationTitle = new ThemedLabel(Theme::Label::primary, Theme::font(Theme::TextStyle::headline));
-    informationTitle->setText(QStringLiteral("股票信息"));
+    auto *informationCard = new KestrionGlassCard;
+    auto *informationTitle = new KestrionLabel(QStringLiteral("股票信息"), Theme::font(Theme::TextStyle::headline),
+                                               Theme::Label::primary);
     informationTitle->setContentsMargins(22, 16, 22, 16);
-    informationLayout->addWidget(informationTitle);
+    informationCard->addRow(informationTitle);
     for (const QString &title : infoTitles) {
         if (!m_infoRows.isEmpty())
-            informationLayout->addWidget(new CardDivider);
+            informationCard->addDivider();
         m_infoRows.append(new StockInfoRow(title));
-        informationLayout->addWidget(m_infoRows.last());
+        informationCard->addRow(m_infoRows.last());
     }
-    layout->addWidget(inCard(information));
-    layout->addStretch(1);
+    pane->addBlock(informationCard);
 
     // Escape leaves the page like the back button, unless a dialog is open over the window.
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut);
@@ -233,19 +124,29 @@ QWidget *StockDetailView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    m_backButton = headerButton(QStringLiteral("chevron.backward"), QStringLiteral("返回股票列表"), header);
-    m_sectionHeader = new SectionHeader(QStringLiteral("chart.line.uptrend.xyaxis"), QStringLiteral("股票详情"), header);
-    m_alertButton = headerButton(QStringLiteral("bell.badge"), QStringLiteral("创建行情提醒"), header);
-    m_refreshButton = headerButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新行情"), header);
-    row->addWidget(m_backButton);
+    auto *back = new KestrionHeaderIconButton(QStringLiteral("chevron.backward"), QStringLiteral("返回股票列表"), header);
+    // The tile follows the quote's change, as the price does.
+    m_sectionHeader = new KestrionSectionHeader(
+        QStringLiteral("chart.line.uptrend.xyaxis"),
+        [this](bool) { return m_settings ? m_settings->changeColor(m_shownChange) : QColor(Qt::gray); },
+        QStringLiteral("股票详情"), header);
+    auto *alert = new KestrionHeaderIconButton(QStringLiteral("bell.badge"), QStringLiteral("创建行情提醒"), header);
+    alert->setShowsBorder(true);
+    auto *refresh = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新行情"), header);
+    refresh->setShowsBorder(true);
+    refresh->setRotatesOnAction(true);
+    row->addWidget(back);
     row->addWidget(m_sectionHeader);
     row->addStretch(1);
-    row->addWidget(m_alertButton);
-    row->addWidget(m_refreshButton);
+    row->addWidget(alert);
+    row->addWidget(refresh);
+    m_backButton = back;
+    m_alertButton = alert;
+    m_refreshButton = refresh;
 
-    connect(m_backButton, &QAbstractButton::clicked, this, &StockDetailView::goBack);
-    connect(m_alertButton, &QAbstractButton::clicked, this, [this] { Q_EMIT alertEditorRequested(m_stockID); });
-    connect(m_refreshButton, &QAbstractButton::clicked, this, &StockDetailView::refresh);
+    connect(back, &QAbstractButton::clicked, this, &StockDetailView::goBack);
+    connect(alert, &QAbstractButton::clicked, this, [this] { Q_EMIT alertEditorRequested(m_stockID); });
+    connect(refresh, &QAbstractButton::clicked, this, &StockDetailView::refresh);
     return header;
 }
 
@@ -280,10 +181,7 @@ void StockDetailView::connectCharts()
 
 void StockDetailView::scheduleUpdate()
 {
-    if (m_updateQueued)
-        return;
-    m_updateQueued = true;
-    QMetaObject::invokeMethod(this, &StockDetailView::updateFromStores, Qt::QueuedConnection);
+    m_update->schedule();
 }
 
 std::optional<Stock> StockDetailView::stock() const
@@ -334,7 +232,6 @@ bool StockDetailView::isRefreshing() const
 
 void StockDetailView::updateFromStores()
 {
-    m_updateQueued = false;
     const std::optional<Stock> shown = stock();
     // A stock that left the watchlist keeps its last picture until the owner closes the page.
     if (!shown || !m_settings)
@@ -346,9 +243,13 @@ void StockDetailView::updateFromStores()
     const double change = quote ? quote->change : 0;
     const QString name = quote ? quote->name : shown->name;
 
-    static_cast<SectionHeader *>(m_sectionHeader)->setColor(settings.changeColor(change));
+    if (change != m_shownChange) {
+        m_shownChange = change;
+        m_sectionHeader->update();
+    }
     const bool refreshing = isRefreshing();
     m_refreshButton->setEnabled(!refreshing);
+    m_refreshButton->setRotating(refreshing);
 
     m_priceBlock->setContent(PriceBlockContent{
         monogramCharacter(shown->symbol, name),

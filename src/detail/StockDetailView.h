@@ -10,6 +10,9 @@
 
 #include <optional>
 
+class CoalescedCall;
+class KestrionHeaderIconButton;
+class KestrionSectionHeader;
 class QAbstractButton;
 class QuoteOverviewGrid;
 class SettingsStore;
@@ -40,9 +43,9 @@ public:
 
     const QUuid &stockID() const { return m_stockID; }
 
-    QAbstractButton *backButton() const { return m_backButton; }
-    QAbstractButton *alertButton() const { return m_alertButton; }
-    QAbstractButton *refreshButton() const { return m_refreshButton; }
+    KestrionHeaderIconButton *backButton() const { return m_backButton; }
+    KestrionHeaderIconButton *alertButton() const { return m_alertButton; }
+    KestrionHeaderIconButton *refreshButton() const { return m_refreshButton; }
     StockPriceBlock *priceBlock() const { return m_priceBlock; }
     StockChartCard *chartCard() const { return m_chartCard; }
     QuoteOverviewGrid *overviewGrid() const { return m_overviewGrid; }
@@ -81,16 +84,18 @@ private:
     QPointer<SettingsStore> m_settings;
     QUuid m_stockID;
 
-    QAbstractButton *m_backButton = nullptr;
-    QAbstractButton *m_alertButton = nullptr;
-    QAbstractButton *m_refreshButton = nullptr;
-    QWidget *m_sectionHeader = nullptr;
+    CoalescedCall *m_update;
+    KestrionHeaderIconButton *m_backButton = nullptr;
+    KestrionHeaderIconButton *m_alertButton = nullptr;
+    KestrionHeaderIconButton *m_refreshButton = nullptr;
+    KestrionSectionHeader *m_sectionHeader = nullptr;
+    /// The change the header tile shows the colour of.
+    double m_shownChange = 0;
     StockPriceBlock *m_priceBlock = nullptr;
     StockChartCard *m_chartCard = nullptr;
     QuoteOverviewGrid *m_overviewGrid = nullptr;
     QList<StockInfoRow *> m_infoRows;
 
-    bool m_updateQueued = false;
     /// The period whose load this showing of the page has asked for.
     std::optional<StockChartPeriod> m_requestedPeriod;
 };

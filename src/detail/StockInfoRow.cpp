@@ -1,23 +1,23 @@
 #include "StockInfoRow.h"
 
-#include "ThemedLabel.h"
+#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/Theme.h"
 
 #include <QHBoxLayout>
 
 StockInfoRow::StockInfoRow(const QString &title, QWidget *parent)
     : QWidget(parent)
-    , m_title(new ThemedLabel(Theme::Label::secondary, Theme::font(Theme::TextStyle::callout), this))
-    , m_value(new ThemedLabel(Theme::Label::primary, Theme::font(Theme::TextStyle::callout), this))
+    , m_title(new KestrionLabel(title, Theme::font(Theme::TextStyle::callout), Theme::Label::secondary, this))
+    , m_value(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::callout), Theme::Label::primary, this))
 {
     setMinimumHeight(46);
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(22, 0, 22, 0);
-    m_title->setText(title);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setWordWrap(true);
     layout->addWidget(m_title, 0, Qt::AlignVCenter);
     layout->addStretch(1);
-    layout->addWidget(m_value, 0, Qt::AlignVCenter);
+    layout->addWidget(m_value, 1, Qt::AlignVCenter);
 }
 
 QString StockInfoRow::title() const

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class ThemedLabel;
+class KestrionLabel;
 
 /// A row of the stock information card: the title in the secondary colour on the left, the
 /// value on the right (wrapping onto more lines when it must), at least 46 pixels high.
@@ -11,13 +11,13 @@ class StockInfoRow final : public QWidget
     Q_OBJECT
 
 public:
-    StockInfoRow(const QString &title, QWidget *parent = nullptr);
+    explicit StockInfoRow(const QString &title, QWidget *parent = nullptr);
 
     QString title() const;
     QString value() const;
     void setValue(const QString &value);
 
 private:
-    ThemedLabel *m_title;
-    ThemedLabel *m_value;
+    KestrionLabel *m_title;
+    KestrionLabel *m_value;
 };

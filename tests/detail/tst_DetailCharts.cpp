@@ -8,7 +8,7 @@
 #include "detail/ChartEventView.h"
 #include "detail/IntradayDetailChart.h"
 #include "detail/KLineDetailChart.h"
-#include "detail/LoadingSpinner.h"
+#include "ui/ActivitySpinner.h"
 
 #include <QApplication>
 #include <QPaintEvent>
@@ -299,7 +299,7 @@ void DetailChartsTest::emptyChartsTakeNoPointer()
     activate();
     QVERIFY(!intraday->eventSurface()->isVisible());
     QVERIFY(!kLine->eventSurface()->isVisible());
-    auto *spinner = kLine->findChild<LoadingSpinner *>();
+    auto *spinner = kLine->findChild<ActivitySpinner *>();
     QVERIFY(spinner->isVisible());
     QVERIFY(spinner->isAnimating());
     kLine->setLoading(false);

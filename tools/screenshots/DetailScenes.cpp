@@ -11,13 +11,17 @@
 #include "detail/KLineDetailChart.h"
 #include "detail/StockChartCard.h"
 #include "detail/StockDetailView.h"
+#include "mainwindow/KestrionBackdrops.h"
 #include "marketdata/records/ReferenceDate.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QCoroTask>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QSettings>
 #include <QTimeZone>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <memory>
@@ -83,15 +87,16 @@ KLineSeries candles(StockChartPeriod period)
     int count = 500;
     int stepDays = 1;
     double volatility = 0.018;
+    double drift = 0.0015;
     switch (period) {
     case StockChartPeriod::week:
-        count = 260, stepDays = 7, volatility = 0.04;
+        count = 260, stepDays = 7, volatility = 0.04, drift = 0.003;
         break;
     case StockChartPeriod::month:
-        count = 120, stepDays = 30, volatility = 0.08;
+        count = 120, stepDays = 30, volatility = 0.07, drift = 0.015;
         break;
     case StockChartPeriod::year:
-        count = 23, stepDays = 365, volatility = 0.3;
+        count = 23, stepDays = 365, volatility = 0.3, drift = 0.18;
         break;
     default:
         break;
@@ -103,7 +108,7 @@ KLineSeries candles(StockChartPeriod period)
     double close = period == StockChartPeriod::year ? 80 : 1300;
     for (int i = 0; i < count; ++i) {
         const double open = close * (1 + move(random) / 4);
-        close = std::max(10.0, open * (1 + move(random) + (period == StockChartPeriod::year ? 0.18 : 0.0015)));
+        close = std::max(10.0, open * (1 + move(random) + drift));
         const double high = std::max(open, close) * (1 + volatility * reach(random));
         const double low = std::min(open, close) * (1 - volatility * reach(random));
         series.points.append(KLinePoint{QDateTime(date, QTime(0, 0), shanghai), open, close, high, low,
@@ -190,16 +195,33 @@ public:
     std::unique_ptr<WatchlistStore> store;
 };
 
+/// The pane's backdrop of the main window, with the page on it.
+class PaneBackdrop final : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        kestrionbackdrop::paintDetail(painter, QRectF(rect()), Theme::isDark(this));
+    }
+};
+
 QWidget *buildPage(ScreenshotContext &context, StockChartPeriod period, bool withData)
 {
+    auto *backdrop = new PaneBackdrop;
     auto *fixture = new DetailFixture(context);
+    fixture->setParent(backdrop);
     fixture->store->setSelectedChartPeriod(period);
     if (withData)
         QCoro::waitFor(fixture->store->refresh());
-    auto *page = new StockDetailView(*fixture->store, fixture->settings, stockID);
-    fixture->setParent(page);
-    page->resize(900, 1320);
-    return page;
+    auto *layout = new QVBoxLayout(backdrop);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new StockDetailView(*fixture->store, fixture->settings, stockID));
+    backdrop->resize(900, 1320);
+    return backdrop;
 }
 
 /// The pointer comes to rest on the chart, as the window system would report it.
