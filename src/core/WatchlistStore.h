@@ -3,13 +3,13 @@
 #include "ContinuousClockSleeper.h"
 #include "WatchlistPersistence.h"
 
-#include "marketdata/ChartKeys.h"
-#include "marketdata/ChartSeries.h"
-#include "marketdata/ChartViewport.h"
-#include "marketdata/Stock.h"
-#include "marketdata/StockChartPeriod.h"
-#include "marketdata/StockDataProviders.h"
-#include "marketdata/StockQuote.h"
+#include "core/ChartKeys.h"
+#include "core/ChartViewport.h"
+#include "marketdata/providers/StockDataProviders.h"
+#include "marketdata/records/ChartSeries.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockChartPeriod.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QCoroTask>
 #include <QDateTime>

@@ -6,8 +6,8 @@
 #include "StockAlertEvaluating.h"
 #include "WatchlistOrdering.h"
 
-#include "marketdata/ReferenceDate.h"
-#include "marketdata/StockCodeResolver.h"
+#include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/records/ReferenceDate.h"
 
 #include <algorithm>
 

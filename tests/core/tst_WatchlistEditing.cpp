@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 
 using namespace watchlisttest;
 
