@@ -7,7 +7,7 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 
 #include <QCoroTask>
 #include <QSettings>

@@ -1,6 +1,6 @@
 #include "AlertRuleStatus.h"
 
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 
 #include <QRegularExpression>
 

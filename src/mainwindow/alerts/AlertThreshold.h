@@ -1,8 +1,8 @@
 #pragma once
 
 #include "alerts/StockAlertCondition.h"
-#include "marketdata/StockMarket.h"
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/StockMarket.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QString>
 

@@ -27,6 +27,16 @@ StockAlertEditorPresenter::StockAlertEditorPresenter(WatchlistStore &store, Stoc
 {
 }
 
+StockAlertEditorPresenter &StockAlertEditorPresenter::forWindow(QWidget *widget, WatchlistStore &store,
+                                                                StockAlertStore &alerts)
+{
+    QWidget *window = widget->window();
+    auto *presenter = window->findChild<StockAlertEditorPresenter *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!presenter)
+        presenter = new StockAlertEditorPresenter(store, alerts, window, window);
+    return *presenter;
+}
+
 StockAlertEditorView *StockAlertEditorPresenter::openNewRule(const QUuid &stockID)
 {
     const std::optional<Stock> stock = watchedStock(m_store, stockID);

@@ -22,6 +22,10 @@ public:
     StockAlertEditorPresenter(WatchlistStore &store, StockAlertStore &alerts, QWidget *window,
                               QObject *parent = nullptr);
 
+    /// The presenter of the window that holds `widget`, made on first use as a child of that
+    /// window: every page of the window opens its editors through the same one.
+    static StockAlertEditorPresenter &forWindow(QWidget *widget, WatchlistStore &store, StockAlertStore &alerts);
+
     /// Opens the editor to create a rule for the stock; none when the stock is not watched.
     StockAlertEditorView *openNewRule(const QUuid &stockID);
     /// Opens the editor for the rule; none when the rule or its stock is gone.

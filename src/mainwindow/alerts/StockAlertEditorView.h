@@ -1,8 +1,8 @@
 #pragma once
 
 #include "alerts/StockAlertRule.h"
-#include "marketdata/Stock.h"
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QCoroTask>
 #include <QDialog>
