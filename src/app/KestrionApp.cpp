@@ -4,6 +4,7 @@
 #include "AppComponents.h"
 #include "MainWindow.h"
 #include "MainWindowActivator.h"
+#include "MainWindowPanes.h"
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
@@ -12,12 +13,12 @@
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
+#include "mainwindow/MainWindowView.h"
 #include "platform/AppAppearance.h"
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
-#include "statusbar/WatchlistPlaceholderView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,7 +88,8 @@ void KestrionApp::buildMainWindow()
 {
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
-    m_mainWindow->setContent(new WatchlistPlaceholderView(*m_watchlist));
+    m_mainWindow->setContent(
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications}, mainWindowPanes()));
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get());
     setMainWindowPresenter(m_activator.get());
@@ -141,7 +143,10 @@ void KestrionApp::didFinishLaunching()
         QTimer::singleShot(0, this, &KestrionApp::hideWindowsAfterLoginLaunch);
     } else {
         // A normal start shows the main window; without a tray so does a login-item start,
-        // or the program could not be reached at all.
+        // or the program could not be reached at all. Such a start asks for the window itself,
+        // so that nothing hides it again.
+        if (launchstate::launchedAsLoginItem)
+            launchstate::mainWindowRequested = true;
         m_mainWindow->show();
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
