@@ -2,10 +2,10 @@
 
 #include "mainwindow/alerts/StockAlertEditorPresenter.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
+#include "mainwindow/kit/KestrionLabel.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -40,9 +40,9 @@ QComboBox *conditionPicker(QWidget *editor)
 
 bool showsText(QWidget *parent, const QString &text)
 {
-    const QList<QLabel *> labels = parent->findChildren<QLabel *>();
+    const QList<KestrionLabel *> labels = parent->findChildren<KestrionLabel *>();
     return std::any_of(labels.cbegin(), labels.cend(),
-                       [&](const QLabel *label) { return label->isVisible() && label->text() == text; });
+                       [&](const KestrionLabel *label) { return label->isVisible() && label->text() == text; });
 }
 
 /// Picks a condition the way a user does, with the keyboard on the picker.

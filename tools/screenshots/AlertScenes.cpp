@@ -1,16 +1,21 @@
-// The alert editor from fixture data: a watchlist of stocks from three markets with quotes,
-// the real alert store on the scene's own folder, and rules in every state.
+// The alert centre and the alert editor from fixture data: a watchlist of stocks from three
+// markets with quotes, the real alert store on the scene's own folder, and rules in every state.
 
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
+#include "mainwindow/KestrionBackdrops.h"
+#include "mainwindow/alerts/AlertCenterView.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
 #include "marketdata/records/ReferenceDate.h"
+#include "ui/Theme.h"
 
 #include <QCoroTask>
+#include <QPainter>
 #include <QSettings>
+#include <QVBoxLayout>
 
 #include <memory>
 
@@ -118,6 +123,24 @@ public:
         return alerts->rules().last();
     }
 
+    /// One rule in each state: armed, switched off, fired, and one whose stock has gone.
+    void addRulesInEveryState()
+    {
+        addRule(QStringLiteral("600519"), StockAlertCondition::priceAbove, 1750);
+        const StockAlertRule off = addRule(QStringLiteral("00700"), StockAlertCondition::percentFall, 3);
+        QCoro::waitFor(alerts->setRuleEnabled(off, false, std::nullopt));
+        const StockAlertRule fired = addRule(QStringLiteral("AAPL"), StockAlertCondition::priceAbove, 195);
+        StockQuote jump = *quote(QStringLiteral("AAPL"));
+        jump.price = 196.2;
+        QCoro::waitFor(alerts->evaluate({{fired.stockID, jump}}, store->stocks()));
+        addRule(QStringLiteral("000001"), StockAlertCondition::percentRise, 2);
+        const Stock gone{QUuid::createUuid(), QStringLiteral("300750"), QStringLiteral("宁德时代"),
+                         StockMarket::shenzhen, 9, 0};
+        StockQuote goneQuote;
+        goneQuote.price = 180;
+        QCoro::waitFor(alerts->addRule(gone, StockAlertCondition::priceBelow, 160, goneQuote));
+    }
+
     FixedNotifier notifier;
     std::unique_ptr<StockAlertStore> alerts;
     std::shared_ptr<FixedQuotes> quotes = std::make_shared<FixedQuotes>();
@@ -142,7 +165,53 @@ QWidget *editorScene(ScreenshotContext &context, const std::function<StockAlertE
     return page;
 }
 
+/// The pane on the main window's own backdrop; the page owns the stores and the pane.
+class AlertCentrePage final : public QWidget
+{
+public:
+    AlertCentrePage(ScreenshotContext &context, const std::function<void(AlertSceneStores &)> &prepare)
+    {
+        stores = new AlertSceneStores(context, this);
+        prepare(*stores);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new AlertCenterView(*stores->store, *stores->alerts, stores->notifier,
+                                              {true, [] {}}));
+        resize(760, 900);
+    }
+
+    AlertSceneStores *stores;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        kestrionbackdrop::paintDetail(painter, QRectF(rect()), Theme::isDark(this));
+    }
+};
+
 const bool registered = ScreenshotRegistry::add({
+    QStringLiteral("alert-centre-rules"),
+    [](ScreenshotContext &context) -> QWidget * {
+        return new AlertCentrePage(context, [](AlertSceneStores &stores) {
+            stores.addRulesInEveryState();
+            // The desktop has no notification server: the pane warns.
+            stores.notifier.status = StockAlertAuthorization::denied;
+        });
+    },
+}) && ScreenshotRegistry::add({
+    QStringLiteral("alert-centre-paused"),
+    [](ScreenshotContext &context) -> QWidget * {
+        return new AlertCentrePage(context, [](AlertSceneStores &stores) {
+            stores.addRulesInEveryState();
+            QCoro::waitFor(stores.alerts->setGloballyEnabled(false));
+            stores.notifier.status = StockAlertAuthorization::denied;
+        });
+    },
+}) && ScreenshotRegistry::add({
+    QStringLiteral("alert-centre-empty"),
+    [](ScreenshotContext &context) -> QWidget * { return new AlertCentrePage(context, [](AlertSceneStores &) {}); },
+}) && ScreenshotRegistry::add({
     QStringLiteral("alert-editor-create"),
     [](ScreenshotContext &context) -> QWidget * {
         return editorScene(context, [](AlertSceneStores &stores) {

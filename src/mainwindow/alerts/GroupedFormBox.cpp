@@ -1,10 +1,9 @@
 #include "GroupedFormBox.h"
 
+#include "mainwindow/kit/KestrionLabel.h"
 #include "ui/Theme.h"
 
-#include <QEvent>
 #include <QGridLayout>
-#include <QLabel>
 #include <QPainter>
 
 namespace {
@@ -23,16 +22,14 @@ GroupedFormBox::GroupedFormBox(QWidget *parent)
     m_layout->setColumnStretch(0, 1);
 }
 
-QLabel *GroupedFormBox::addRow(const QString &title, QWidget *field)
+KestrionLabel *GroupedFormBox::addRow(const QString &title, QWidget *field)
 {
     const int row = int(m_titles.size());
-    auto *label = new QLabel(title, this);
-    label->setFont(Theme::font(Theme::TextStyle::body));
+    auto *label = new KestrionLabel(title, Theme::font(Theme::TextStyle::body), Theme::Label::primary, this);
     m_layout->addWidget(label, row, 0, Qt::AlignVCenter | Qt::AlignLeft);
     m_layout->addWidget(field, row, 1, Qt::AlignVCenter | Qt::AlignRight);
     m_layout->setRowMinimumHeight(row, rowHeight);
     m_titles.append(label);
-    applyColors();
     return label;
 }
 
@@ -54,19 +51,3 @@ void GroupedFormBox::paintEvent(QPaintEvent *)
     }
 }
 
-void GroupedFormBox::changeEvent(QEvent *event)
-{
-    QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        applyColors();
-}
-
-void GroupedFormBox::applyColors()
-{
-    const bool dark = Theme::isDark(this);
-    for (QLabel *title : std::as_const(m_titles)) {
-        QPalette palette = title->palette();
-        palette.setColor(QPalette::WindowText, Theme::label(Theme::Label::primary, dark));
-        title->setPalette(palette);
-    }
-}

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class QGridLayout;
-class QLabel;
+class KestrionLabel;
 
 /// A grouped form: titled rows on one rounded panel, a hairline between rows, the title on the
 /// left and the control or value on the right.
@@ -15,15 +15,12 @@ public:
     explicit GroupedFormBox(QWidget *parent = nullptr);
 
     /// Appends a row and gives its title label, whose text the caller may change later.
-    QLabel *addRow(const QString &title, QWidget *field);
+    KestrionLabel *addRow(const QString &title, QWidget *field);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void applyColors();
-
     QGridLayout *m_layout;
-    QList<QLabel *> m_titles;
+    QList<KestrionLabel *> m_titles;
 };

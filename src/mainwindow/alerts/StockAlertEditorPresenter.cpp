@@ -37,6 +37,11 @@ StockAlertEditorPresenter &StockAlertEditorPresenter::forWindow(QWidget *widget,
     return *presenter;
 }
 
+StockAlertEditorView *StockAlertEditorPresenter::editor() const
+{
+    return m_editor;
+}
+
 StockAlertEditorView *StockAlertEditorPresenter::openNewRule(const QUuid &stockID)
 {
     const std::optional<Stock> stock = watchedStock(m_store, stockID);

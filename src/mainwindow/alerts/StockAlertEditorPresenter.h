@@ -32,7 +32,7 @@ public:
     StockAlertEditorView *openRule(const QUuid &ruleID);
 
     /// The open editor, if any.
-    StockAlertEditorView *editor() const { return m_editor; }
+    StockAlertEditorView *editor() const;
 
 Q_SIGNALS:
     /// After an editor has opened, and after it has closed.

@@ -7,6 +7,8 @@
 #include "alerts/StockAlertStoreError.h"
 #include "core/Formatting.h"
 #include "core/WatchlistStore.h"
+#include "mainwindow/kit/CoalescedCall.h"
+#include "mainwindow/kit/KestrionLabel.h"
 #include "platform/SymbolIcon.h"
 #include "ui/MessageAlert.h"
 #include "ui/ProminentButton.h"
@@ -20,7 +22,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,13 +39,6 @@ bool watches(const WatchlistStore &store, const QUuid &stockID)
     return std::any_of(store.stocks().cbegin(), store.stocks().cend(),
                        [&](const Stock &stock) { return stock.id == stockID; });
 }
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 } // namespace
 
 StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStore &alerts, const Stock &stock,
@@ -56,22 +50,22 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     , m_rule(rule)
     , m_condition(rule ? rule->condition : StockAlertCondition::priceAbove)
     , m_icon(new QLabel(this))
-    , m_title(new QLabel(rule ? QStringLiteral("编辑提醒") : QStringLiteral("创建提醒"), this))
-    , m_subtitle(new QLabel(this))
+    , m_title(new KestrionLabel(rule ? QStringLiteral("编辑提醒") : QStringLiteral("创建提醒"),
+                                Theme::font(Theme::TextStyle::title2, QFont::DemiBold), Theme::Label::primary, this))
+    , m_subtitle(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::callout), Theme::Label::secondary, this))
     , m_form(new GroupedFormBox(this))
     , m_conditionPicker(new QComboBox(m_form))
     , m_thresholdField(new QLineEdit(m_form))
-    , m_currentValue(new QLabel(m_form))
-    , m_footnote(new QLabel(QStringLiteral("提醒触发一次后会自动停用，可在提醒中心重新启用。"), this))
+    , m_currentValue(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::body), Theme::Label::secondary, m_form))
+    , m_footnote(new KestrionLabel(QStringLiteral("提醒触发一次后会自动停用，可在提醒中心重新启用。"),
+                                   Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
     , m_cancelButton(new QPushButton(QStringLiteral("取消"), this))
     , m_saveButton(new ProminentButton(QStringLiteral("保存"), this))
+    , m_updateLater(new CoalescedCall(this, [this] { updateTexts(); }))
 {
     setWindowModality(Qt::WindowModal);
     setWindowTitle(m_title->text());
 
-    m_title->setFont(Theme::font(Theme::TextStyle::title2, QFont::DemiBold));
-    m_subtitle->setFont(Theme::font(Theme::TextStyle::callout));
-    m_footnote->setFont(Theme::font(Theme::TextStyle::caption));
     m_footnote->setWordWrap(true);
     m_icon->setFixedSize(iconSize + 4, iconSize + 4);
     m_icon->setAlignment(Qt::AlignCenter);
@@ -86,7 +80,6 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     m_thresholdField->setFont(Theme::font(Theme::TextStyle::body));
     m_thresholdField->setText(formatTwoDecimals(
         m_rule ? m_rule->threshold : suggestedAlertThreshold(m_condition, currentQuote())));
-    m_currentValue->setFont(Theme::font(Theme::TextStyle::body));
 
     m_form->addRow(QStringLiteral("提醒条件"), m_conditionPicker);
     m_thresholdTitle = m_form->addRow(QString(), m_thresholdField);
@@ -128,13 +121,13 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     // the texts follow the quotes once per event-loop turn.
     connect(&store, &WatchlistStore::stocksChanged, this, [this] {
         closeIfSubjectLeft();
-        scheduleUpdate();
+        m_updateLater->schedule();
     });
-    connect(&store, &WatchlistStore::quotesChanged, this, &StockAlertEditorView::scheduleUpdate);
+    connect(&store, &WatchlistStore::quotesChanged, m_updateLater, &CoalescedCall::schedule);
     connect(&alerts, &StockAlertStore::rulesChanged, this, &StockAlertEditorView::closeIfSubjectLeft);
 
     updateTexts();
-    applyColors();
+    showIcon();
 }
 
 StockAlertEditorView::~StockAlertEditorView() = default;
@@ -285,39 +278,25 @@ void StockAlertEditorView::done(int result)
     QDialog::done(result);
 }
 
-void StockAlertEditorView::scheduleUpdate()
+void StockAlertEditorView::updateTexts()
 {
-    if (m_updateQueued)
-        return;
-    m_updateQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_updateQueued = false;
-        if (!m_store)
-            return;
+    // The stock's name may have arrived with a quote.
+    if (m_store) {
         for (const Stock &stock : m_store->stocks()) {
             if (stock.id == m_stock.id)
                 m_stock = stock;
         }
-        updateTexts();
-    });
-}
-
-void StockAlertEditorView::updateTexts()
-{
+    }
     m_subtitle->setText(m_stock.name + QStringLiteral(" · ") + m_stock.symbol);
     m_thresholdTitle->setText(alertThresholdFieldTitle(m_condition, m_stock.market));
     m_currentValue->setText(alertCurrentValueText(m_condition, currentQuote()));
 }
 
-void StockAlertEditorView::applyColors()
+void StockAlertEditorView::showIcon()
 {
-    const bool dark = Theme::isDark(this);
-    setTextColor(m_title, Theme::label(Theme::Label::primary, dark));
-    setTextColor(m_subtitle, Theme::label(Theme::Label::secondary, dark));
-    setTextColor(m_footnote, Theme::label(Theme::Label::secondary, dark));
-    setTextColor(m_currentValue, Theme::label(Theme::Label::secondary, dark));
     m_icon->setPixmap(SymbolIcon::pixmap(QStringLiteral("bell.badge.fill"), QSize(iconSize, iconSize),
-                                         Theme::system(Theme::SystemColor::red, dark), devicePixelRatioF()));
+                                         Theme::system(Theme::SystemColor::red, Theme::isDark(this)),
+                                         devicePixelRatioF()));
 }
 
 void StockAlertEditorView::showEvent(QShowEvent *event)
@@ -355,5 +334,5 @@ void StockAlertEditorView::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
     if (event->type() == QEvent::PaletteChange)
-        applyColors();
+        showIcon();
 }

@@ -10,7 +10,9 @@
 
 #include <optional>
 
+class CoalescedCall;
 class GroupedFormBox;
+class KestrionLabel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -74,9 +76,8 @@ private:
     void selectCondition(int index);
     void setSaving(bool saving);
     void showError(const std::optional<QString> &message);
-    void scheduleUpdate();
     void updateTexts();
-    void applyColors();
+    void showIcon();
     void centreOverParent();
 
     QPointer<WatchlistStore> m_store;
@@ -86,18 +87,18 @@ private:
     StockAlertCondition m_condition;
     bool m_isSaving = false;
     bool m_dismissed = false;
-    bool m_updateQueued = false;
 
     QLabel *m_icon;
-    QLabel *m_title;
-    QLabel *m_subtitle;
+    KestrionLabel *m_title;
+    KestrionLabel *m_subtitle;
     GroupedFormBox *m_form;
     QComboBox *m_conditionPicker;
-    QLabel *m_thresholdTitle;
+    KestrionLabel *m_thresholdTitle;
     QLineEdit *m_thresholdField;
-    QLabel *m_currentValue;
-    QLabel *m_footnote;
+    KestrionLabel *m_currentValue;
+    KestrionLabel *m_footnote;
     QPushButton *m_cancelButton;
     QPushButton *m_saveButton;
+    CoalescedCall *m_updateLater;
     QPointer<QMessageBox> m_errorAlert;
 };
