@@ -1,5 +1,7 @@
 #include "KestrionBackdrops.h"
 
+#include "VisualEffectMaterial.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 
@@ -8,12 +10,6 @@ namespace {
 QColor rgb(float red, float green, float blue, float opacity)
 {
     return QColor::fromRgbF(red, green, blue, opacity);
-}
-
-/// The material seen through an unblurred window: close to the system's window background.
-QColor underWindowMaterial(bool dark)
-{
-    return dark ? QColor(0x1f, 0x1f, 0x21) : QColor(0xea, 0xea, 0xec);
 }
 
 QColor windowBackgroundColor(bool dark)
@@ -48,7 +44,7 @@ namespace kestrionbackdrop {
 
 void paintWindow(QPainter &painter, const QRectF &rect, bool dark)
 {
-    painter.fillRect(rect, underWindowMaterial(dark));
+    VisualEffectMaterial::paint(painter, rect, VisualEffectMaterial::Material::underWindowBackground, dark);
     painter.fillRect(rect, withAlpha(windowBackgroundColor(dark), 0.38f));
     paintVerticalGradient(painter, rect, rgb(1, 1, 1, 0.12f), rgb(0.69f, 0.84f, 0.93f, 0.2f),
                           rgb(0.78f, 0.90f, 0.88f, 0.14f));
@@ -56,7 +52,7 @@ void paintWindow(QPainter &painter, const QRectF &rect, bool dark)
 
 void paintDetail(QPainter &painter, const QRectF &rect, bool dark)
 {
-    painter.fillRect(rect, underWindowMaterial(dark));
+    VisualEffectMaterial::paint(painter, rect, VisualEffectMaterial::Material::underWindowBackground, dark);
     painter.fillRect(rect, withAlpha(controlBackgroundColor(dark), 0.3f));
     paintVerticalGradient(painter, rect, rgb(1, 1, 1, 0.1f), rgb(0.72f, 0.85f, 0.94f, 0.2f),
                           rgb(0.82f, 0.92f, 0.89f, 0.12f));
@@ -64,8 +60,7 @@ void paintDetail(QPainter &painter, const QRectF &rect, bool dark)
 
 void paintSidebar(QPainter &painter, const QRectF &rect)
 {
-    // The heads-up material is dark whatever the appearance.
-    painter.fillRect(rect, QColor(0x2c, 0x2c, 0x2e));
+    VisualEffectMaterial::paint(painter, rect, VisualEffectMaterial::Material::hudWindow, true);
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Overlay);
     painter.fillRect(rect, rgb(0.29f, 0.29f, 0.29f, 0.1f));

@@ -3,8 +3,8 @@
 class QPainter;
 class QRectF;
 
-/// The painted backgrounds of the main window. Without a compositor to blur the desktop, each
-/// stands an opaque approximation of its material in for the blur, then lays the tints on top.
+/// The painted backgrounds of the main window: each its material (VisualEffectMaterial), then
+/// its tints on top.
 namespace kestrionbackdrop {
 
 /// Behind the whole window (shows under the sidebar's translucent layers).
