@@ -1,7 +1,7 @@
 #include "StockAlertRule.h"
 
 #include "core/Formatting.h"
-#include "marketdata/Stock.h"
+#include "marketdata/records/Stock.h"
 
 #include <QJsonValue>
 
@@ -22,6 +22,14 @@ QString StockAlertRule::formattedThreshold(StockAlertCondition condition, double
         return QLatin1Char('-') + formatTwoDecimals(value) + QLatin1Char('%');
     }
     return {};
+}
+
+QString StockAlertRule::currentValueText(StockAlertCondition condition, const StockQuote &quote)
+{
+    if (stockalertcondition::isPriceCondition(condition))
+        return formatTwoDecimals(quote.price);
+    return (quote.changePercent > 0 ? QStringLiteral("+") : QString()) + formatTwoDecimals(quote.changePercent)
+        + QLatin1Char('%');
 }
 
 QJsonObject StockAlertRule::toJson() const

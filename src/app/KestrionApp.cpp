@@ -4,6 +4,7 @@
 #include "AppComponents.h"
 #include "MainWindow.h"
 #include "MainWindowActivator.h"
+#include "MainWindowPanes.h"
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
@@ -12,12 +13,13 @@
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
+#include "mainwindow/MainWindowView.h"
+#include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
-#include "statusbar/WatchlistPlaceholderView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -87,7 +89,8 @@ void KestrionApp::buildMainWindow()
 {
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
-    m_mainWindow->setContent(new WatchlistPlaceholderView(*m_watchlist));
+    m_mainWindow->setContent(
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications}, mainWindowPanes()));
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get());
     setMainWindowPresenter(m_activator.get());
@@ -115,6 +118,10 @@ void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
     launchstate::launchedAsLoginItem = launchedAsLoginItem;
     if (!m_statusBarController) {
         m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
+        m_statusBarController->setPopupContentFactory(
+            [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
+                return new StockMenuBarView(store, settings, std::move(dismiss));
+            });
         m_statusBarController->setIconColor(trayIconColor(m_appearance->systemScheme()));
         connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusBarController.get(),
                 [controller = m_statusBarController.get()](PaletteScheme scheme) {
@@ -141,7 +148,10 @@ void KestrionApp::didFinishLaunching()
         QTimer::singleShot(0, this, &KestrionApp::hideWindowsAfterLoginLaunch);
     } else {
         // A normal start shows the main window; without a tray so does a login-item start,
-        // or the program could not be reached at all.
+        // or the program could not be reached at all. Such a start asks for the window itself,
+        // so that nothing hides it again.
+        if (launchstate::launchedAsLoginItem)
+            launchstate::mainWindowRequested = true;
         m_mainWindow->show();
         m_mainWindow->raise();
         m_mainWindow->activateWindow();

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 
 using namespace watchlisttest;
 
@@ -174,14 +174,13 @@ private Q_SLOTS:
         StoreHarness harness;
         WatchlistStore &store = harness.makeStore(lettered(QStringLiteral("AB")));
         harness.answerEverythingAtOnce();
-        const double before = referencedate::now();
         QVERIFY(store.addStock(QStringLiteral(" sh600519 "), QString()).isReady());
         QCOMPARE(store.stocks().size(), 3);
         const Stock added = store.stocks().last();
         QCOMPARE(added.symbol, QStringLiteral("600519"));
         QCOMPARE(added.market, StockMarket::shanghai);
         QCOMPARE(added.sortIndex, 2);
-        QVERIFY(added.createdAt >= before - 1 && added.createdAt <= referencedate::now() + 1);
+        QCOMPARE(added.createdAt, referencedate::secondsFrom(harness.now));
         QVERIFY(!added.id.isNull());
         QCOMPARE(harness.savedStocks(), store.stocks());
         QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);
@@ -238,7 +237,7 @@ private Q_SLOTS:
         QCoro::Task<void> add = store.addStock(QStringLiteral("贵州茅台"), QString());
         QVERIFY(add.isReady());
         const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(add));
-        const QuoteProviderError *error = outcome.errorAs<QuoteProviderError>();
+        const std::optional<QuoteProviderError> error = outcome.errorAs<QuoteProviderError>();
         QVERIFY(error);
         QCOMPARE(error->kind(), QuoteProviderError::Kind::unsupportedSymbol);
         QCOMPARE(error->message(), QStringLiteral("无法识别股票代码：贵州茅台"));

@@ -1,7 +1,7 @@
-#include "marketdata/StockSearchError.h"
-#include "marketdata/TencentStockSearchService.h"
+#include "marketdata/records/StockSearchError.h"
 #include "marketdata/http/HttpCancellation.h"
 #include "marketdata/http/HttpError.h"
+#include "marketdata/providers/TencentStockSearchService.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
 

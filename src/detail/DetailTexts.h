@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+// The texts of the detail page and its chart cards, in the user's current locale.
+namespace detailtexts {
+
+/// "—": any missing value of the detail page and the chart cards.
+inline const QString missingValue = QStringLiteral("—");
+
+/// Two decimals, "+" in front of a value above zero; negative values carry their own sign.
+QString signedTwoDecimals(double value);
+/// signedTwoDecimals followed by "%".
+QString signedPercent(double value);
+
+/// The change from `reference` to `value` as the chart cards show it; "—" without a usable
+/// reference (absent, zero, negative or not finite).
+QString changeText(double value, const std::optional<double> &reference);
+QString changePercentText(double value, const std::optional<double> &reference);
+
+/// Volume and turnover: " 亿" from a hundred million, " 万" from ten thousand, each with two
+/// decimals, smaller numbers whole; "—" when missing.
+QString quantityText(const std::optional<double> &value, const QLocale &locale = QLocale());
+
+/// A candle's date: the full year, two-digit month and day in the locale's order and separators.
+/// The date is the one the timestamp names in its own (the market's) time zone.
+QString candleDateText(const QDateTime &timestamp, const QLocale &locale = QLocale());
+/// The year, month and day order of the locale with its separator, as a pattern such as
+/// "yyyy/MM/dd" or "MM/dd/yyyy".
+QString numericDatePattern(const QLocale &locale);
+
+/// A minute's time of day in the locale's short style, in the market's time zone.
+QString shortTimeText(const QDateTime &timestamp, const QLocale &locale = QLocale());
+
+/// A trading date of eight digits as "yyyy-MM-dd"; any other text unchanged.
+QString intradayDateText(const QString &tradingDate);
+
+/// A date and time with the date in numbers and the time with seconds ("行情更新").
+QString dateTimeWithSecondsText(const QDateTime &instant, const QLocale &locale = QLocale());
+/// A date and time with the date in numbers and the short time ("加入自选").
+QString dateTimeShortText(const QDateTime &instant, const QLocale &locale = QLocale());
+
+} // namespace detailtexts

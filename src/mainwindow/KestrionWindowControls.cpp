@@ -1,0 +1,120 @@
+#include "KestrionWindowControls.h"
+
+#include "platform/SymbolIcon.h"
+#include "ui/Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+
+KestrionWindowControlButton::KestrionWindowControlButton(WindowControlButton kind, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_kind(kind)
+{
+    setFixedSize(diameter, diameter);
+    setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(kind == WindowControlButton::close ? QStringLiteral("关闭") : QStringLiteral("最小化"));
+}
+
+QColor KestrionWindowControlButton::fillColor() const
+{
+    return m_kind == WindowControlButton::close ? QColor::fromRgbF(1.0f, 0.37f, 0.34f)
+                                                : QColor::fromRgbF(1.0f, 0.74f, 0.18f);
+}
+
+QString KestrionWindowControlButton::symbolName() const
+{
+    return m_kind == WindowControlButton::close ? QStringLiteral("xmark") : QStringLiteral("minus");
+}
+
+void KestrionWindowControlButton::setHovered(bool hovered)
+{
+    if (m_hovered == hovered)
+        return;
+    m_hovered = hovered;
+    update();
+}
+
+void KestrionWindowControlButton::enterEvent(QEnterEvent *event)
+{
+    setHovered(true);
+    QAbstractButton::enterEvent(event);
+}
+
+void KestrionWindowControlButton::leaveEvent(QEvent *event)
+{
+    setHovered(false);
+    QAbstractButton::leaveEvent(event);
+}
+
+void KestrionWindowControlButton::hideEvent(QHideEvent *event)
+{
+    // A window hidden by this very button comes back without a stale glyph.
+    setHovered(false);
+    QAbstractButton::hideEvent(event);
+}
+
+void KestrionWindowControlButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        setHovered(false);
+    QAbstractButton::changeEvent(event);
+}
+
+bool KestrionWindowControlButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        setHovered(false);
+    return QAbstractButton::event(event);
+}
+
+void KestrionWindowControlButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF circle = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fillColor());
+    painter.drawEllipse(circle);
+    if (m_hovered) {
+        const QSize box(7, 7);
+        const qreal dpr = devicePixelRatioF();
+        const QPixmap glyph = SymbolIcon::pixmap(symbolName(), box, Theme::withOpacity(Qt::black, 0.62), dpr);
+        const QRectF target(circle.center() - QPointF(3.5, 3.5), QSizeF(box));
+        painter.drawPixmap(target, glyph, QRectF(glyph.rect()));
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(Theme::withOpacity(Qt::black, 0.14), 0.5));
+    painter.drawEllipse(circle);
+}
+
+KestrionWindowControls::KestrionWindowControls(QWidget *parent)
+    : QWidget(parent)
+    , m_close(new KestrionWindowControlButton(WindowControlButton::close))
+    , m_minimize(new KestrionWindowControlButton(WindowControlButton::minimize))
+{
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(spacing);
+    layout->addWidget(m_close);
+    layout->addWidget(m_minimize);
+    setFixedSize(2 * KestrionWindowControlButton::diameter + spacing, KestrionWindowControlButton::diameter);
+
+    // Whatever window holds the buttons at the moment of the click, never the focused one.
+    connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
+    connect(m_minimize, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
+}
+
+KestrionWindowControlButton *KestrionWindowControls::button(WindowControlButton kind) const
+{
+    return kind == WindowControlButton::close ? m_close : m_minimize;
+}
+
+std::optional<WindowControlButton> KestrionWindowControls::hoveredButton() const
+{
+    if (m_close->showsGlyph())
+        return WindowControlButton::close;
+    if (m_minimize->showsGlyph())
+        return WindowControlButton::minimize;
+    return std::nullopt;
+}

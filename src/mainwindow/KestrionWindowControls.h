@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QWidget>
+
+#include <optional>
+
+/// The main window's own close and minimise buttons, in this order.
+enum class WindowControlButton { close, minimize };
+
+/// One of the two: a 13-pixel circle in its colour, with its glyph shown only while the
+/// pointer is over it.
+class KestrionWindowControlButton final : public QAbstractButton
+{
+    Q_OBJECT
+
+public:
+    static constexpr int diameter = 13;
+
+    explicit KestrionWindowControlButton(WindowControlButton kind, QWidget *parent = nullptr);
+
+    WindowControlButton kind() const { return m_kind; }
+    QColor fillColor() const;
+    QString symbolName() const;
+    /// The glyph shows.
+    bool showsGlyph() const { return m_hovered; }
+
+    QSize sizeHint() const override { return {diameter, diameter}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    void setHovered(bool hovered);
+
+    WindowControlButton m_kind;
+    bool m_hovered = false;
+};
+
+/// The close and minimise buttons, 8 apart. Each acts on the window that holds it: close
+/// closes it (the main window hides itself and the program stays in the tray), minimise
+/// minimises it.
+class KestrionWindowControls final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int spacing = 8;
+
+    explicit KestrionWindowControls(QWidget *parent = nullptr);
+
+    KestrionWindowControlButton *button(WindowControlButton kind) const;
+    /// The button whose glyph shows, if any.
+    std::optional<WindowControlButton> hoveredButton() const;
+
+private:
+    KestrionWindowControlButton *m_close;
+    KestrionWindowControlButton *m_minimize;
+};

@@ -1,0 +1,45 @@
+#include "SectionPanes.h"
+
+#include "KestrionSection.h"
+#include "alerts/StockAlertNotificationService.h"
+#include "mainwindow/alerts/AlertCenterView.h"
+#include "mainwindow/panes/KestrionAboutPane.h"
+#include "mainwindow/panes/KestrionDataPane.h"
+#include "mainwindow/panes/KestrionDisplayPane.h"
+#include "mainwindow/panes/KestrionHelpPane.h"
+#include "mainwindow/panes/KestrionPlaceholderPane.h"
+
+SectionPanes SectionPanes::standard()
+{
+    SectionPanes panes;
+    panes.display = [](const PaneContext &context) { return new KestrionDisplayPane(context.settings); };
+    panes.alerts = [](const PaneContext &context) {
+        StockAlertNotificationService &notifications = context.notifications;
+        return new AlertCenterView(context.store, context.alerts, notifications,
+                                   {StockAlertNotificationService::canOpenNotificationSettings(),
+                                    [&notifications] { notifications.openNotificationSettings(); }});
+    };
+    panes.data = [](const PaneContext &context) { return new KestrionDataPane(context.store, context.settings); };
+    panes.about = [](const PaneContext &) { return new KestrionAboutPane; };
+    panes.help = [](const PaneContext &) { return new KestrionHelpPane; };
+    return panes;
+}
+
+QWidget *SectionPanes::build(const KestrionSection &section, const PaneContext &context) const
+{
+    const PaneFactory *factory = nullptr;
+    if (section.id == kestrionsection::watchlistID)
+        factory = &watchlist;
+    else if (section.id == kestrionsection::alertsID)
+        factory = &alerts;
+    else if (section.id == kestrionsection::displayID)
+        factory = &display;
+    else if (section.id == kestrionsection::dataID)
+        factory = &data;
+    else if (section.id == kestrionsection::aboutID)
+        factory = &about;
+    else if (section.id == kestrionsection::helpID)
+        factory = &help;
+    QWidget *pane = factory && *factory ? (*factory)(context) : nullptr;
+    return pane ? pane : new KestrionPlaceholderPane(section);
+}

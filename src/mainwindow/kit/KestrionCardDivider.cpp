@@ -1,0 +1,32 @@
+#include "KestrionCardDivider.h"
+
+#include "ui/Theme.h"
+
+#include <QPainter>
+
+KestrionCardDivider::KestrionCardDivider(QWidget *parent)
+    : QWidget(parent)
+{
+    // Half a pixel of line in a one-pixel row.
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void KestrionCardDivider::paintEvent(QPaintEvent *)
+{
+    const QRectF line(sideInset, 0, width() - 2.0 * sideInset, 0.5);
+    if (line.width() <= 0)
+        return;
+    const QColor primary = Theme::label(Theme::Label::primary, Theme::isDark(this));
+    QLinearGradient gradient(line.topLeft(), line.topRight());
+    gradient.setColorAt(0.0, Qt::transparent);
+    gradient.setColorAt(0.08, Theme::withOpacity(primary, 0.05));
+    gradient.setColorAt(0.24, Theme::withOpacity(primary, 0.14));
+    gradient.setColorAt(0.76, Theme::withOpacity(primary, 0.14));
+    gradient.setColorAt(0.92, Theme::withOpacity(primary, 0.05));
+    gradient.setColorAt(1.0, Qt::transparent);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(line, gradient);
+}

@@ -1,0 +1,106 @@
+#include "KestrionLabel.h"
+
+#include <QEvent>
+#include <QPainter>
+
+#include <limits>
+
+KestrionLabel::KestrionLabel(const QString &text, const QFont &font, Theme::Label level, QWidget *parent)
+    : KestrionLabel(text, font, [level](bool dark) { return Theme::label(level, dark); }, parent)
+{
+}
+
+KestrionLabel::KestrionLabel(const QString &text, const QFont &font, ColorForAppearance color, QWidget *parent)
+    : QWidget(parent)
+    , m_text(text)
+    , m_color(std::move(color))
+{
+    setFont(font);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void KestrionLabel::setText(const QString &text)
+{
+    if (m_text == text)
+        return;
+    m_text = text;
+    updateGeometry();
+    update();
+}
+
+void KestrionLabel::setColor(ColorForAppearance color)
+{
+    m_color = std::move(color);
+    update();
+}
+
+QColor KestrionLabel::textColor() const
+{
+    return m_color ? m_color(Theme::isDark(this)) : palette().color(QPalette::WindowText);
+}
+
+void KestrionLabel::setWordWrap(bool wordWrap)
+{
+    m_wordWrap = wordWrap;
+    QSizePolicy policy = sizePolicy();
+    policy.setHeightForWidth(wordWrap);
+    setSizePolicy(policy);
+    updateGeometry();
+    update();
+}
+
+void KestrionLabel::setAlignment(Qt::Alignment alignment)
+{
+    m_alignment = alignment;
+    update();
+}
+
+int KestrionLabel::textFlags() const
+{
+    return int(m_alignment) | (m_wordWrap ? Qt::TextWordWrap : 0);
+}
+
+QSize KestrionLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    const QSize text = fontMetrics().size(0, m_text);
+    QSize hint(text.width() + margins.left() + margins.right(), text.height() + margins.top() + margins.bottom());
+    if (m_wordWrap && maximumWidth() < hint.width())
+        hint = QSize(maximumWidth(), heightForWidth(maximumWidth()));
+    return hint;
+}
+
+QSize KestrionLabel::minimumSizeHint() const
+{
+    if (!m_wordWrap)
+        return sizeHint();
+    // A wrapping text can be narrow; the layout asks for the height of the width it gives.
+    const QMargins margins = contentsMargins();
+    const int narrow = qMin(sizeHint().width(), fontMetrics().averageCharWidth() * 8 + margins.left() + margins.right());
+    return {narrow, fontMetrics().height() + margins.top() + margins.bottom()};
+}
+
+int KestrionLabel::heightForWidth(int width) const
+{
+    const QMargins margins = contentsMargins();
+    const int textWidth = qMax(1, width - margins.left() - margins.right());
+    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, textWidth, std::numeric_limits<int>::max() / 2),
+                                                    textFlags(), m_text);
+    return bounds.height() + margins.top() + margins.bottom();
+}
+
+void KestrionLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::FontChange)
+        updateGeometry();
+    QWidget::changeEvent(event);
+}
+
+void KestrionLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(textColor());
+    painter.setFont(font());
+    painter.drawText(contentsRect(), textFlags(), m_text);
+}

@@ -1,0 +1,24 @@
+#include "SoftShadow.h"
+
+#include <QPainter>
+
+void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal opacity, qreal blur,
+                     qreal offsetY)
+{
+    constexpr int rings = 7;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QRectF base = shape.translated(0, offsetY);
+    // The rings overlap towards the middle, so each gets a share that adds up to about `opacity`
+    // under the shape and fades to nothing `blur / 2` outside it.
+    QColor ring(Qt::black);
+    ring.setAlphaF(opacity * 1.5 / rings);
+    painter.setBrush(ring);
+    for (int i = rings; i >= 1; --i) {
+        const qreal spread = blur / 2 * i / rings;
+        painter.drawRoundedRect(base.adjusted(-spread, -spread, spread, spread), cornerRadius + spread,
+                                cornerRadius + spread);
+    }
+    painter.restore();
+}

@@ -1,0 +1,63 @@
+#include "KestrionAboutPane.h"
+
+#include "mainwindow/kit/KestrionGlassCard.h"
+#include "mainwindow/kit/KestrionIconTile.h"
+#include "mainwindow/kit/KestrionLabel.h"
+#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "mainwindow/kit/KestrionSectionHeader.h"
+
+#include <QVBoxLayout>
+
+QString KestrionAboutPane::tagline()
+{
+    return QStringLiteral("轻量的 Linux 股票盯盘工具");
+}
+
+QString KestrionAboutPane::notice()
+{
+    return QStringLiteral("行情数据来自腾讯财经，东方财富作为备用源。数据仅供参考，不构成投资建议。");
+}
+
+QString KestrionAboutPane::rightsLine()
+{
+    return QStringLiteral("© 2025 Kestrion 开发者，保留所有权利。");
+}
+
+KestrionAboutPane::KestrionAboutPane(QWidget *parent)
+    : QWidget(parent)
+{
+    auto *scroll = new KestrionPaneScrollView;
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+
+    scroll->addBlock(new KestrionSectionHeader(QStringLiteral("info.circle.fill"), Theme::SystemColor::purple,
+                                               QStringLiteral("关于 Kestrion")));
+    auto *card = new KestrionGlassCard;
+    auto *stack = new QVBoxLayout;
+    stack->setContentsMargins(0, 34, 0, 34);
+    stack->setSpacing(18);
+    const QColor logoBlue = QColor::fromRgbF(0.08f, 0.44f, 0.95f);
+    stack->addWidget(new KestrionIconTile({.side = 78,
+                                           .cornerRadius = 18,
+                                           .fill = [](bool) { return QColor(Qt::white); },
+                                           .flatFill = true,
+                                           .symbol = QStringLiteral("chart.line.uptrend.xyaxis"),
+                                           .symbolSize = 42,
+                                           .symbolColor = [logoBlue](bool) { return logoBlue; }}),
+                     0, Qt::AlignHCenter);
+    stack->addWidget(new KestrionLabel(QStringLiteral("Kestrion"), Theme::font(24, QFont::DemiBold),
+                                       Theme::Label::primary),
+                     0, Qt::AlignHCenter);
+    stack->addWidget(new KestrionLabel(tagline(), Theme::font(Theme::TextStyle::body), Theme::Label::secondary), 0,
+                     Qt::AlignHCenter);
+    auto *noticeLabel = new KestrionLabel(notice(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary);
+    noticeLabel->setWordWrap(true);
+    noticeLabel->setAlignment(Qt::AlignHCenter);
+    noticeLabel->setMaximumWidth(430);
+    stack->addWidget(noticeLabel, 0, Qt::AlignHCenter);
+    stack->addWidget(new KestrionLabel(rightsLine(), Theme::font(Theme::TextStyle::caption2), Theme::Label::tertiary),
+                     0, Qt::AlignHCenter);
+    card->contentLayout()->addLayout(stack);
+    scroll->addBlock(card);
+}

@@ -1,0 +1,75 @@
+#include "KestrionMenuContentRow.h"
+
+#include "mainwindow/kit/CoalescedCall.h"
+#include "mainwindow/kit/KestrionPullDownButton.h"
+#include "mainwindow/kit/KestrionRowLayout.h"
+
+#include "core/SettingsStore.h"
+#include "ui/Theme.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalBlocker>
+
+KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget *parent)
+    : QWidget(parent)
+    , m_settings(&settings)
+    , m_pullDown(new KestrionPullDownButton)
+    , m_menu(new QMenu(this))
+    , m_showLater(new CoalescedCall(this, [this] { showFields(); }))
+{
+    m_pullDown->setFixedWidth(pullDownWidth);
+    m_pullDown->setFont(Theme::font(Theme::TextStyle::body));
+    m_pullDown->setAccessibleName(QStringLiteral("菜单展开内容"));
+    m_pullDown->setMenu(m_menu);
+    for (MenuRowField field : menurowfield::allCases()) {
+        QAction *action = m_menu->addAction(fieldLabel(field));
+        action->setCheckable(true);
+        // triggered is the user's choice; the store decides what is kept.
+        connect(action, &QAction::triggered, this, [this, field](bool on) {
+            if (m_settings)
+                m_settings->setField(field, on);
+            // A refused switch shows the stored state again.
+            showFields();
+        });
+        m_actions.insert(field, action);
+    }
+    kestrionrow::build(this, QStringLiteral("菜单展开内容"), QStringLiteral("名称或代码至少保留一项"), m_pullDown,
+                       kestrionrow::tallHeight);
+
+    connect(m_menu, &QMenu::aboutToShow, this, &KestrionMenuContentRow::showFields);
+    connect(&settings, &SettingsStore::menuRowFieldsChanged, m_showLater, &CoalescedCall::schedule);
+    showFields();
+}
+
+QString KestrionMenuContentRow::fieldLabel(MenuRowField field)
+{
+    switch (field) {
+    case MenuRowField::icon:
+        return QStringLiteral("图标");
+    case MenuRowField::name:
+        return QStringLiteral("名称");
+    case MenuRowField::symbol:
+        return QStringLiteral("代码");
+    case MenuRowField::price:
+        return QStringLiteral("最新价");
+    case MenuRowField::percent:
+        return QStringLiteral("涨跌幅");
+    case MenuRowField::chart:
+        return QStringLiteral("曲线");
+    }
+    return {};
+}
+
+void KestrionMenuContentRow::showFields()
+{
+    if (!m_settings)
+        return;
+    const MenuRowFields fields = m_settings->menuRowFields();
+    m_pullDown->setText(QStringLiteral("已选 %1 项").arg(fields.enabledFieldCount()));
+    for (auto it = m_actions.cbegin(); it != m_actions.cend(); ++it) {
+        const QSignalBlocker blocker(it.value());
+        it.value()->setChecked(fields.contains(it.key()));
+        it.value()->setEnabled(m_settings->canToggleField(it.key()));
+    }
+}

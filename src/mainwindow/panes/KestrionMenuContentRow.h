@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/MenuRowField.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+class CoalescedCall;
+class KestrionPullDownButton;
+class QAction;
+class QMenu;
+class SettingsStore;
+
+/// The display pane's row that chooses what a popup row shows: a pull-down labelled with the
+/// number of fields on ("已选 N 项"), holding one switchable item per field. Name and code are
+/// never both off: the one that is the only one on cannot be switched.
+class KestrionMenuContentRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int pullDownWidth = 220;
+
+    explicit KestrionMenuContentRow(SettingsStore &settings, QWidget *parent = nullptr);
+
+    /// "图标", "名称", "代码", "最新价", "涨跌幅", "曲线".
+    static QString fieldLabel(MenuRowField field);
+
+    KestrionPullDownButton *pullDown() const { return m_pullDown; }
+    QMenu *menu() const { return m_menu; }
+    QAction *action(MenuRowField field) const { return m_actions.value(field); }
+
+private:
+    void showFields();
+
+    QPointer<SettingsStore> m_settings;
+    KestrionPullDownButton *m_pullDown;
+    QMenu *m_menu;
+    QHash<MenuRowField, QAction *> m_actions;
+    CoalescedCall *m_showLater;
+};

@@ -1,0 +1,124 @@
+#include "IntradaySparkline.h"
+
+#include "core/Formatting.h"
+#include "ui/Theme.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+
+IntradaySparkline::IntradaySparkline(const std::optional<IntradaySeries> &series)
+{
+    setSeries(series);
+}
+
+void IntradaySparkline::setSeries(const std::optional<IntradaySeries> &series)
+{
+    m_prices = plotPrices(series);
+    m_summary = accessibilitySummary(series);
+    m_pathSize = QSizeF();
+    m_path = QPainterPath();
+}
+
+void IntradaySparkline::paint(QPainter &painter, const QRectF &box, const QColor &lineColor,
+                              const QColor &emptyLineColor) const
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(Qt::NoBrush);
+    painter.translate(box.topLeft());
+    if (m_prices.size() >= 2) {
+        if (m_pathSize != box.size()) {
+            m_path = sparklinePath(m_prices, box.width(), box.height());
+            m_pathSize = box.size();
+        }
+        QPen pen(lineColor, lineWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        pen.setMiterLimit(10);
+        painter.setPen(pen);
+        painter.drawPath(m_path);
+    } else {
+        QPen pen(emptyLineColor, 1, Qt::CustomDashLine, Qt::FlatCap, Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        // Qt counts dashes in pen widths: 3 drawn, 3 left out at width 1.
+        pen.setDashPattern({3, 3});
+        pen.setDashOffset(0);
+        painter.setPen(pen);
+        painter.drawLine(QPointF(0, box.height() / 2), QPointF(box.width(), box.height() / 2));
+    }
+    painter.restore();
+}
+
+QColor IntradaySparkline::emptyLineColor(bool dark)
+{
+    return Theme::withOpacity(Theme::label(Theme::Label::secondary, dark), 0.28);
+}
+
+QList<double> IntradaySparkline::plotPrices(const std::optional<IntradaySeries> &series)
+{
+    if (!series)
+        return {};
+    QList<double> prices;
+    prices.reserve(series->points.size());
+    for (const IntradayPoint &point : series->points) {
+        if (std::isfinite(point.price))
+            prices.append(point.price);
+    }
+    if (prices.size() <= maximumPlotPoints)
+        return prices;
+    return downsamplePrices(prices, maximumPlotPoints, double(prices.size() - 1) / (maximumPlotPoints - 1));
+}
+
+QList<double> IntradaySparkline::downsamplePrices(const QList<double> &prices, int count, double step)
+{
+    QList<double> samples;
+    if (prices.isEmpty() || count <= 0)
+        return samples;
+    samples.reserve(count);
+    const qsizetype last = prices.size() - 1;
+    for (int i = 0; i < count; ++i) {
+        const qsizetype index = std::clamp<qsizetype>(std::lround(i * step), 0, last);
+        samples.append(prices.at(index));
+    }
+    return samples;
+}
+
+QPainterPath IntradaySparkline::sparklinePath(const QList<double> &prices, qreal width, qreal height)
+{
+    QPainterPath path;
+    if (prices.isEmpty())
+        return path;
+    const auto [low, high] = std::minmax_element(prices.cbegin(), prices.cend());
+    const double lo = *low;
+    const double range = *high - lo;
+    const qreal xStep = width / std::max<qsizetype>(prices.size() - 1, 1);
+    for (qsizetype i = 0; i < prices.size(); ++i) {
+        const QPointF point(i * xStep, range > 0 ? height - (prices.at(i) - lo) / range * height : height / 2);
+        if (i == 0)
+            path.moveTo(point);
+        else
+            path.lineTo(point);
+    }
+    return path;
+}
+
+QString IntradaySparkline::accessibilitySummary(const std::optional<IntradaySeries> &series)
+{
+    std::optional<double> first, last, low, high;
+    if (series) {
+        for (const IntradayPoint &point : series->points) {
+            if (!std::isfinite(point.price))
+                continue;
+            if (!first)
+                first = point.price;
+            last = point.price;
+            low = low ? std::min(*low, point.price) : point.price;
+            high = high ? std::max(*high, point.price) : point.price;
+        }
+    }
+    if (!first)
+        return QStringLiteral("暂无分时数据");
+    return QStringLiteral("开端 %1，最新 %2，最低 %3，最高 %4")
+        .arg(formatTwoDecimals(*first), formatTwoDecimals(*last), formatTwoDecimals(*low), formatTwoDecimals(*high));
+}

@@ -1,0 +1,363 @@
+// The detail page against the real watchlist store over fake providers: what it shows before and
+// after a quote, loading the chosen period through the store, the windows it stores per period
+// and day, Escape, the bell and the refresh button.
+#include "PointerEvents.h"
+
+#include "core/WatchlistStoreHarness.h"
+
+#include "detail/ChartEventView.h"
+#include "detail/ChartPeriodPicker.h"
+#include "detail/IntradayDetailChart.h"
+#include "detail/KLineDetailChart.h"
+#include "detail/QuoteOverviewGrid.h"
+#include "detail/StockChartCard.h"
+#include "detail/StockDetailView.h"
+#include "detail/StockInfoRow.h"
+#include "detail/StockPriceBlock.h"
+#include "mainwindow/kit/KestrionHeaderIconButton.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using namespace watchlisttest;
+
+namespace {
+
+Stock maotai()
+{
+    return makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
+}
+
+/// One turn of the event loop, in which the page brings itself up to date.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+QString infoValue(const StockDetailView &page, const QString &title)
+{
+    for (StockInfoRow *row : page.infoRows()) {
+        if (row->title() == title)
+            return row->value();
+    }
+    return QStringLiteral("(no row)");
+}
+
+QString tileValue(const StockDetailView &page, const QString &title)
+{
+    for (const OverviewTile &tile : page.overviewGrid()->tiles()) {
+        if (tile.title == title)
+            return tile.value;
+    }
+    return QStringLiteral("(no tile)");
+}
+
+void clickPeriod(StockDetailView &page, StockChartPeriod period)
+{
+    ChartPeriodPicker *picker = page.chartCard()->picker();
+    QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(period).center());
+}
+
+} // namespace
+
+class StockDetailViewTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void withoutAQuote();
+    void withAQuoteAndADay();
+    void quantities_data();
+    void quantities();
+    void periodsLoadThroughTheStore();
+    void theSamePeriodChangesNothing();
+    void windowsAreKeptPerPeriodAndDay();
+    void escapeGoesBackUnlessADialogIsOpen();
+    void bellAsksForTheEditor();
+    void refreshReloadsTheShownPeriod();
+};
+
+void StockDetailViewTest::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+}
+
+void StockDetailViewTest::withoutAQuote()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    StockDetailView page(store, harness.settings, stock.id);
+
+    const PriceBlockContent &price = page.priceBlock()->content();
+    QCOMPARE(price.name, QStringLiteral("贵州茅台"));
+    QCOMPARE(price.monogram, QStringLiteral("贵"));
+    QCOMPARE(price.subtitle, QStringLiteral("600519  ·  沪市"));
+    QCOMPARE(price.price, QStringLiteral("--.--"));
+    QCOMPARE(price.change, QStringLiteral("--"));
+    QCOMPARE(price.changePercent, QStringLiteral("--%"));
+    QCOMPARE(price.changeColor, harness.settings.changeColor(0));
+    QCOMPARE(price.tint, harness.settings.changeTint(0));
+    for (const char *title : {"今日开盘", "昨日收盘", "最高价", "最低价", "成交量", "成交额"})
+        QCOMPARE(tileValue(page, title), QStringLiteral("—"));
+    QCOMPARE(infoValue(page, QStringLiteral("股票代码")), QStringLiteral("600519"));
+    QCOMPARE(infoValue(page, QStringLiteral("交易市场")), QStringLiteral("沪市"));
+    QCOMPARE(infoValue(page, QStringLiteral("行情数据源")), QStringLiteral("—"));
+    QCOMPARE(infoValue(page, QStringLiteral("曲线数据源")), QStringLiteral("—"));
+    QCOMPARE(infoValue(page, QStringLiteral("行情更新")), QStringLiteral("等待更新"));
+
+    const ChartCardTexts &texts = page.chartCard()->texts();
+    QCOMPARE(texts.title, QStringLiteral("当日分时"));
+    QCOMPARE(texts.subtitle, QStringLiteral("当前或最近交易日"));
+    QCOMPARE(texts.priceRange, QString());
+    QCOMPARE(texts.rangeStart, QStringLiteral("--:--"));
+    QCOMPARE(texts.rangeLatest, QStringLiteral("最新 --.--"));
+}
+
+void StockDetailViewTest::withAQuoteAndADay()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    harness.answerEverythingAtOnce();
+    StockDetailView page(store, harness.settings, stock.id);
+    QSignalSpy backs(&page, &StockDetailView::backRequested);
+    QCoro::waitFor(store.refresh());
+    settle();
+
+    const PriceBlockContent &price = page.priceBlock()->content();
+    QCOMPARE(price.price, QStringLiteral("10.00"));
+    QCOMPARE(price.change, QStringLiteral("+1.00"));
+    QCOMPARE(price.changePercent, QStringLiteral("+0.50%"));
+    QCOMPARE(price.changeColor, harness.settings.changeColor(1));
+    QCOMPARE(infoValue(page, QStringLiteral("行情数据源")), QStringLiteral("腾讯财经"));
+    QCOMPARE(infoValue(page, QStringLiteral("曲线数据源")), QStringLiteral("腾讯财经"));
+    QVERIFY(infoValue(page, QStringLiteral("行情更新")) != QStringLiteral("等待更新"));
+
+    // 241 minutes from 10.00 to 12.40; the previous close does not widen the range text.
+    const ChartCardTexts &texts = page.chartCard()->texts();
+    QCOMPARE(texts.subtitle, QStringLiteral("2024-05-06"));
+    QCOMPARE(texts.priceRange, QStringLiteral("最低 10.00   最高 12.40"));
+    QCOMPARE(texts.rangeLatest, QStringLiteral("最新 12.40"));
+    QCOMPARE(page.chartCard()->intradayChart()->series()->points.size(), 241);
+    QCOMPARE(backs.size(), 0);
+}
+
+void StockDetailViewTest::quantities_data()
+{
+    QTest::addColumn<std::optional<double>>("volume");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a hundred and twenty-three million") << std::optional<double>(123000000) << "1.23 亿";
+    QTest::newRow("just under a hundred thousand") << std::optional<double>(99999) << "10.00 万";
+    QTest::newRow("just under ten thousand") << std::optional<double>(9999) << "9,999";
+    QTest::newRow("minus twenty thousand") << std::optional<double>(-20000) << "-2.00 万";
+    QTest::newRow("missing") << std::optional<double>() << "—";
+}
+
+void StockDetailViewTest::quantities()
+{
+    QFETCH(std::optional<double>, volume);
+    QFETCH(QString, text);
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    harness.quoteProvider->fetches.answer = [&](const QList<Stock> &stocks) {
+        StockQuote quote = makeQuote(stocks.first(), 10);
+        quote.volume = volume;
+        quote.amount = volume;
+        return QuoteResults{{stocks.first().id, quote}};
+    };
+    harness.intradayProvider->fetches.answer = [](const QList<Stock> &) { return IntradayResults(); };
+    StockDetailView page(store, harness.settings, stock.id);
+    QCoro::waitFor(store.refresh());
+    settle();
+    QCOMPARE(tileValue(page, QStringLiteral("成交量")), text);
+    QCOMPARE(tileValue(page, QStringLiteral("成交额")), text);
+}
+
+void StockDetailViewTest::periodsLoadThroughTheStore()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    StockDetailView page(store, harness.settings, stock.id);
+    page.resize(900, 1400);
+    page.show();
+    settle();
+    // The intraday series comes from the refresh; nothing is loaded for it.
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 0);
+
+    clickPeriod(page, StockChartPeriod::day);
+    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::day);
+    settle();
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
+    QCOMPARE(harness.kLineProvider->fetches.calls[0].request.period, StockChartPeriod::day);
+    QVERIFY(page.isRefreshing());
+    QVERIFY(page.chartCard()->kLineChart()->isVisible());
+    QVERIFY(!page.chartCard()->intradayChart()->isVisible());
+    QVERIFY(page.chartCard()->kLineChart()->isLoading());
+    QCOMPARE(page.chartCard()->texts().subtitle, QStringLiteral("正在加载历史行情…"));
+    QCOMPARE(page.chartCard()->texts().rangeStart, QStringLiteral("—"));
+
+    // Away and back while the load runs: the store folds the second request into the first.
+    clickPeriod(page, StockChartPeriod::week);
+    settle();
+    clickPeriod(page, StockChartPeriod::day);
+    settle();
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 2);
+    QCOMPARE(harness.kLineProvider->fetches.calls[1].request.period, StockChartPeriod::week);
+
+    harness.kLineProvider->fetches.calls[0].reply->complete(makeCandles(stock, StockChartPeriod::day, 500));
+    settle();
+    QVERIFY(!page.chartCard()->kLineChart()->isLoading());
+    QCOMPARE(page.chartCard()->kLineChart()->viewport(), (ChartViewport{420, 80}));
+    const ChartCardTexts &texts = page.chartCard()->texts();
+    QCOMPARE(texts.title, QStringLiteral("日 K 走势"));
+    // The latest 80 of 500 daily candles from 2020-01-01.
+    QCOMPARE(texts.subtitle, QStringLiteral("02/24/2021 – 05/14/2021"));
+    QCOMPARE(texts.rangeLatest, QStringLiteral("最新 11.00"));
+    QCOMPARE(texts.priceRange, QStringLiteral("最低 9.00   最高 12.00"));
+
+    // Cached: coming back to a loaded period asks nobody.
+    clickPeriod(page, StockChartPeriod::intraday);
+    settle();
+    clickPeriod(page, StockChartPeriod::day);
+    settle();
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 2);
+    harness.kLineProvider->fetches.calls[1].reply->complete(makeCandles(stock, StockChartPeriod::week, 30));
+}
+
+void StockDetailViewTest::theSamePeriodChangesNothing()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    StockDetailView page(store, harness.settings, stock.id);
+    page.show();
+    settle();
+    QSignalSpy periods(&store, &WatchlistStore::selectedChartPeriodChanged);
+    clickPeriod(page, StockChartPeriod::intraday);
+    settle();
+    QCOMPARE(periods.size(), 0);
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 0);
+}
+
+void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    harness.answerEverythingAtOnce();
+    harness.kLineProvider->fetches.answer = [&](const KLineCall &call) {
+        return makeCandles(stock, call.period, call.period == StockChartPeriod::day ? 500 : 100);
+    };
+    StockDetailView page(store, harness.settings, stock.id);
+    page.resize(900, 1400);
+    page.show();
+    page.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&page));
+    QCoro::waitFor(store.refresh());
+    settle();
+
+    // Zoom the day in: the minute window is stored under the stock and the trading day.
+    IntradayDetailChart *intraday = page.chartCard()->intradayChart();
+    QWheelEvent wheel(QPointF(0, 50), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(intraday->eventSurface(), &wheel);
+    const IntradayViewportKey dayKey{stock.id, QStringLiteral("20240506")};
+    QCOMPARE(store.intradayViewports().value(dayKey), (ChartViewport{0, 217}));
+
+    // Daily candles: drag right by one slot to see an earlier candle.
+    clickPeriod(page, StockChartPeriod::day);
+    settle();
+    KLineDetailChart *kLine = page.chartCard()->kLineChart();
+    QCOMPARE(kLine->viewport(), (ChartViewport{420, 80}));
+    const double slot = kLine->width() / 80.0;
+    const QPoint start(200, 80);
+    pointer::mouseMove(kLine, start);
+    pointer::mousePress(kLine, Qt::LeftButton, {}, start);
+    pointer::mouseMove(kLine, start + QPoint(int(std::ceil(slot)), 0));
+    pointer::mouseRelease(kLine, Qt::LeftButton, {}, start + QPoint(int(std::ceil(slot)), 0));
+    QCOMPARE(store.kLineViewports().value(KLineViewportKey{stock.id, StockChartPeriod::day}), (ChartViewport{419, 80}));
+    settle();
+    QCOMPARE(page.chartCard()->texts().rangeLatest.left(4), QStringLiteral("区间末值"));
+
+    // Weekly candles have their own window; the daily one is still there when we come back.
+    clickPeriod(page, StockChartPeriod::week);
+    settle();
+    QCOMPARE(kLine->viewport(), (ChartViewport{20, 80}));
+    clickPeriod(page, StockChartPeriod::day);
+    settle();
+    QCOMPARE(kLine->viewport(), (ChartViewport{419, 80}));
+    clickPeriod(page, StockChartPeriod::intraday);
+    settle();
+    QCOMPARE(intraday->viewport(), (ChartViewport{0, 217}));
+}
+
+void StockDetailViewTest::escapeGoesBackUnlessADialogIsOpen()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    QWidget window;
+    auto *page = new StockDetailView(store, harness.settings, stock.id, &window);
+    window.resize(900, 700);
+    page->resize(900, 700);
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy backs(page, &StockDetailView::backRequested);
+
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QCOMPARE(backs.size(), 1);
+    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    QCOMPARE(backs.size(), 2);
+
+    // A sheet over the window takes Escape for itself.
+    QDialog sheet(&window);
+    sheet.setWindowModality(Qt::WindowModal);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowActive(&sheet));
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    QCOMPARE(backs.size(), 2);
+}
+
+void StockDetailViewTest::bellAsksForTheEditor()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    StockDetailView page(store, harness.settings, stock.id);
+    page.show();
+    QSignalSpy editors(&page, &StockDetailView::alertEditorRequested);
+    QTest::mouseClick(page.alertButton(), Qt::LeftButton);
+    QCOMPARE(editors.size(), 1);
+    QCOMPARE(editors.first().first().toUuid(), stock.id);
+}
+
+void StockDetailViewTest::refreshReloadsTheShownPeriod()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    harness.answerEverythingAtOnce();
+    harness.kLineProvider->fetches.answer = [&](const KLineCall &call) { return makeCandles(stock, call.period, 100); };
+    store.setSelectedChartPeriod(StockChartPeriod::month);
+    StockDetailView page(store, harness.settings, stock.id);
+    page.show();
+    settle();
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
+
+    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    QTRY_COMPARE(harness.kLineProvider->fetches.calls.size(), 2);
+    QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);
+    QCOMPARE(harness.kLineProvider->fetches.calls[1].request.period, StockChartPeriod::month);
+}
+
+QTEST_MAIN(StockDetailViewTest)
+#include "tst_StockDetailView.moc"

@@ -1,0 +1,314 @@
+// The main window's view: the section router and the sidebar on the store's mainSectionID, its
+// own window buttons, and the add-stock sheet's wait for other dialogs.
+
+#include "MainWindowFixture.h"
+
+#include "mainwindow/AddStockSheetPresenter.h"
+#include "mainwindow/KestrionDetail.h"
+#include "mainwindow/KestrionSidebar.h"
+#include "mainwindow/KestrionWindowControls.h"
+#include "mainwindow/MainWindowView.h"
+#include "mainwindow/panes/KestrionAboutPane.h"
+#include "mainwindow/panes/KestrionDataPane.h"
+#include "mainwindow/panes/KestrionDisplayPane.h"
+#include "mainwindow/panes/KestrionHelpPane.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using mainwindowtest::Fixture;
+
+namespace {
+
+/// A pane that says which factory made it.
+PaneFactory marker(const QString &name)
+{
+    return [name](const PaneContext &) {
+        auto *label = new QLabel(name);
+        label->setObjectName(name);
+        return label;
+    };
+}
+
+QString kindOf(QWidget *pane)
+{
+    if (qobject_cast<KestrionDisplayPane *>(pane))
+        return QStringLiteral("display pane");
+    if (qobject_cast<KestrionDataPane *>(pane))
+        return QStringLiteral("data pane");
+    if (qobject_cast<KestrionAboutPane *>(pane))
+        return QStringLiteral("about pane");
+    if (qobject_cast<KestrionHelpPane *>(pane))
+        return QStringLiteral("help pane");
+    return pane ? pane->objectName() : QStringLiteral("none");
+}
+
+} // namespace
+
+class MainWindowViewTest final : public QObject
+{
+    Q_OBJECT
+
+private:
+    /// The standard panes, with markers where the other folders plug theirs in.
+    static SectionPanes panes()
+    {
+        SectionPanes result = SectionPanes::standard();
+        result.watchlist = marker(QStringLiteral("stock list"));
+        result.alerts = marker(QStringLiteral("alert centre"));
+        return result;
+    }
+
+    /// A window of its own holding the view, shown.
+    static std::unique_ptr<QWidget> hostWindow(MainWindowView *&view, Fixture &fixture, SectionPanes sectionPanes = panes())
+    {
+        auto window = std::make_unique<QWidget>();
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new MainWindowView(fixture.context(), std::move(sectionPanes));
+        layout->addWidget(view);
+        window->show();
+        return window;
+    }
+
+private Q_SLOTS:
+    void routesTheStoredSection_data()
+    {
+        QTest::addColumn<QString>("sectionID");
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("highlighted");
+        QTest::newRow("watchlist") << "watchlist" << "stock list" << "watchlist";
+        QTest::newRow("display") << "display" << "display pane" << "display";
+        QTest::newRow("alerts") << "alerts" << "alert centre" << "alerts";
+        QTest::newRow("data") << "data" << "data pane" << "data";
+        QTest::newRow("about") << "about" << "about pane" << "about";
+        QTest::newRow("help") << "help" << "help pane" << "help";
+        QTest::newRow("unknown id") << "settings" << "stock list" << "";
+        QTest::newRow("other letter case") << "Display" << "stock list" << "";
+        QTest::newRow("empty") << "" << "stock list" << "";
+    }
+
+    void routesTheStoredSection()
+    {
+        QFETCH(QString, sectionID);
+        QFETCH(QString, pane);
+        QFETCH(QString, highlighted);
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        // From another section, so that the write has to switch panes.
+        fixture.store->setMainSectionID(QStringLiteral("about"));
+        QTRY_COMPARE(kindOf(view->detail()->pane()), QStringLiteral("about pane"));
+
+        fixture.store->setMainSectionID(sectionID);
+        QTRY_COMPARE(kindOf(view->detail()->pane()), pane);
+        KestrionSidebarRow *row = view->sidebar()->selectedRow();
+        QCOMPARE(row ? row->section().id : QString(), highlighted);
+        // The rows stay the six of the table, in order.
+        QStringList ids;
+        for (KestrionSidebarRow *each : view->sidebar()->rows())
+            ids << each->section().id;
+        QCOMPARE(ids, QStringList({"watchlist", "display", "alerts", "data", "about", "help"}));
+    }
+
+    void aPaneLivesUntilAnotherSectionIsShown()
+    {
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        QPointer<QWidget> stockList = view->detail()->pane();
+        QCOMPARE(kindOf(stockList), QStringLiteral("stock list"));
+        QSignalSpy changes(view->detail(), &KestrionDetail::paneChanged);
+
+        // The same section again, or an id that falls back to it: the pane stays.
+        fixture.store->setMainSectionID(QStringLiteral("watchlist"));
+        fixture.store->setMainSectionID(QStringLiteral("nonsense"));
+        QCoreApplication::processEvents(); // the turn in which the router looks again
+        QCOMPARE(view->detail()->pane(), stockList.data());
+        QVERIFY(changes.isEmpty());
+
+        // Several writes in one turn switch once, to the last.
+        fixture.store->setMainSectionID(QStringLiteral("display"));
+        fixture.store->setMainSectionID(QStringLiteral("data"));
+        QTRY_COMPARE(changes.count(), 1);
+        QCOMPARE(kindOf(view->detail()->pane()), QStringLiteral("data pane"));
+        QTRY_VERIFY(stockList.isNull());
+    }
+
+    void aSidebarClickSelectsItsSection()
+    {
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        KestrionSidebarRow *dataRow = view->sidebar()->rows().at(3);
+        QCOMPARE(dataRow->section().title, QStringLiteral("数据"));
+        // Anywhere on the row, the empty space at its right included.
+        QTest::mouseClick(dataRow, Qt::LeftButton, {}, QPoint(dataRow->width() - 4, dataRow->height() / 2));
+        QCOMPARE(fixture.store->mainSectionID(), QStringLiteral("data"));
+        QCOMPARE(view->sidebar()->selectedRow(), dataRow);
+        QTRY_COMPARE(kindOf(view->detail()->pane()), QStringLiteral("data pane"));
+
+        // Clicking it again writes the same id; the highlight stays.
+        QSignalSpy writes(fixture.store.get(), &WatchlistStore::mainSectionIDChanged);
+        QTest::mouseClick(dataRow, Qt::LeftButton);
+        QCOMPARE(writes.count(), 1);
+        QCOMPARE(view->sidebar()->selectedRow(), dataRow);
+    }
+
+    void theWindowButtonsActOnTheirOwnWindow()
+    {
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        QWidget other;
+        other.setWindowTitle(QStringLiteral("another window"));
+        other.resize(200, 100);
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QVERIFY(!window->isActiveWindow());
+
+        // The main window's close hides the main window, not the window that has the focus.
+        QTest::mouseClick(view->windowControls()->button(WindowControlButton::close), Qt::LeftButton);
+        QVERIFY(!window->isVisible());
+        QVERIFY(other.isVisible());
+
+        window->show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        QTest::mouseClick(view->windowControls()->button(WindowControlButton::minimize), Qt::LeftButton);
+        QTRY_VERIFY(window->isMinimized());
+        QVERIFY(!other.isMinimized());
+    }
+
+    void theWindowIsStyledByTheViewItHolds()
+    {
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QVERIFY(window->isVisible());
+        QCOMPARE(window->minimumSize(), QSize(900, 700));
+        QCOMPARE(view->sidebar()->width(), MainWindowView::sidebarWidth);
+    }
+
+    void aWindowButtonGlyphShowsOnlyWhileHoveredAndInFront_data()
+    {
+        QTest::addColumn<bool>("hideWindow");
+        QTest::newRow("window deactivated") << false;
+        QTest::newRow("window hidden") << true;
+    }
+
+    void aWindowButtonGlyphShowsOnlyWhileHoveredAndInFront()
+    {
+        QFETCH(bool, hideWindow);
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        KestrionWindowControls *controls = view->windowControls();
+        KestrionWindowControlButton *close = controls->button(WindowControlButton::close);
+        KestrionWindowControlButton *minimize = controls->button(WindowControlButton::minimize);
+
+        QEnterEvent enterClose(QPointF(6, 6), QPointF(6, 6), close->mapToGlobal(QPointF(6, 6)));
+        QCoreApplication::sendEvent(close, &enterClose);
+        QCOMPARE(controls->hoveredButton(), std::optional(WindowControlButton::close));
+        // Between the two buttons no glyph shows; over the other, only its own.
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(close, &leave);
+        QCOMPARE(controls->hoveredButton(), std::nullopt);
+        QEnterEvent enterMinimize(QPointF(6, 6), QPointF(6, 6), minimize->mapToGlobal(QPointF(6, 6)));
+        QCoreApplication::sendEvent(minimize, &enterMinimize);
+        QCOMPARE(controls->hoveredButton(), std::optional(WindowControlButton::minimize));
+        QVERIFY(!close->showsGlyph());
+
+        if (hideWindow) {
+            window->hide();
+        } else {
+            QWidget other;
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+        }
+        QCOMPARE(controls->hoveredButton(), std::nullopt);
+    }
+
+    void theAddStockSheetWaitsForAnOpenDialog()
+    {
+        Fixture fixture;
+        SectionPanes sectionPanes = panes();
+        int built = 0;
+        sectionPanes.addStock = [&built](const PaneContext &, QWidget *parent) {
+            ++built;
+            auto *sheet = new QDialog(parent);
+            sheet->setObjectName(QStringLiteral("add stock"));
+            return sheet;
+        };
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture, sectionPanes);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        AddStockSheetPresenter *presenter = view->addStockSheet();
+        QSignalSpy shown(presenter, &AddStockSheetPresenter::sheetShown);
+
+        QDialog other(window.get());
+        other.setModal(true);
+        other.show();
+        fixture.store->setShowingAddStock(true);
+        // Some turns pass with the other dialog open: the request waits, still set.
+        QTest::qWait(50);
+        QCOMPARE(built, 0);
+        QVERIFY(fixture.store->isShowingAddStock());
+
+        other.reject();
+        QTRY_COMPARE(shown.count(), 1);
+        QDialog *sheet = presenter->sheet();
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(fixture.store->isShowingAddStock());
+
+        // Closing the sheet ends the request, once.
+        QSignalSpy requestWrites(fixture.store.get(), &WatchlistStore::isShowingAddStockChanged);
+        sheet->reject();
+        QVERIFY(!fixture.store->isShowingAddStock());
+        QCOMPARE(requestWrites.count(), 1);
+        QCOMPARE(presenter->sheet(), nullptr);
+        QCOMPARE(built, 1);
+    }
+
+    void aRequestWhileTheWindowIsHiddenWaitsForIt()
+    {
+        Fixture fixture;
+        SectionPanes sectionPanes = panes();
+        sectionPanes.addStock = [](const PaneContext &, QWidget *parent) { return new QDialog(parent); };
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture, sectionPanes);
+        window->hide();
+        QSignalSpy shown(view->addStockSheet(), &AddStockSheetPresenter::sheetShown);
+        fixture.store->setShowingAddStock(true);
+        QTest::qWait(50);
+        QCOMPARE(shown.count(), 0);
+        window->show();
+        QTRY_COMPARE(shown.count(), 1);
+
+        // Dismissed elsewhere: the sheet goes.
+        fixture.store->setShowingAddStock(false);
+        QTRY_COMPARE(view->addStockSheet()->sheet(), nullptr);
+    }
+
+    void aRequestWithNoSheetToShowIsCleared()
+    {
+        Fixture fixture;
+        MainWindowView *view = nullptr;
+        auto window = hostWindow(view, fixture);
+        fixture.store->setShowingAddStock(true);
+        QTRY_VERIFY(!fixture.store->isShowingAddStock());
+    }
+};
+
+QTEST_MAIN(MainWindowViewTest)
+#include "tst_MainWindowView.moc"

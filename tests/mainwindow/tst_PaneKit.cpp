@@ -1,0 +1,106 @@
+// The pane kit's own promises: the column's width rule, rows that report only the user's
+// actions, a switch that animates only for the user, texts that follow the appearance.
+
+#include "mainwindow/kit/KestrionGlassCard.h"
+#include "mainwindow/kit/KestrionLabel.h"
+#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "mainwindow/kit/KestrionPickerRow.h"
+#include "mainwindow/kit/KestrionToggleRow.h"
+#include "mainwindow/kit/KestrionValueRow.h"
+#include "platform/AppPalettes.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QTest>
+
+class PaneKitTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QApplication::setPalette(AppPalettes::light()); }
+
+    void theColumnStaysAtMost1040WideAtTheLeft_data()
+    {
+        QTest::addColumn<int>("paneWidth");
+        QTest::addColumn<int>("cardWidth");
+        QTest::newRow("narrow") << 660 << 660 - 2 * 42;
+        QTest::newRow("wide") << 1600 << 1040 - 2 * 42;
+    }
+
+    void theColumnStaysAtMost1040WideAtTheLeft()
+    {
+        QFETCH(int, paneWidth);
+        QFETCH(int, cardWidth);
+        KestrionPaneScrollView pane;
+        auto *card = new KestrionGlassCard;
+        card->addRow(new KestrionValueRow(QStringLiteral("主要数据源"), QString()));
+        pane.addBlock(card);
+        pane.resize(paneWidth, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QRect onPane(card->mapTo(&pane, QPoint(0, 0)), card->size());
+        QCOMPARE(onPane.left(), 42);
+        QCOMPARE(onPane.top(), 70);
+        QCOMPARE(onPane.width(), cardWidth);
+        // An empty value still gives a whole row.
+        QVERIFY(onPane.height() >= 54);
+    }
+
+    void aToggleRowReportsOnlyTheUsersFlips()
+    {
+        KestrionToggleRow row(QStringLiteral("精简模式"), QStringLiteral("合并价格与涨跌幅，并压缩行高"));
+        row.show();
+        QSignalSpy flips(&row, &KestrionToggleRow::userToggled);
+        row.setOn(true);
+        QVERIFY(row.isOn());
+        QCOMPARE(flips.count(), 0);
+        // Shown by code: no slide.
+        QVERIFY(!row.toggleSwitch()->isSliding());
+        QCOMPARE(row.toggleSwitch()->knobPosition(), 1.0);
+
+        QTest::mouseClick(row.toggleSwitch(), Qt::LeftButton);
+        QCOMPARE(flips.count(), 1);
+        QCOMPARE(flips.first().first().toBool(), false);
+        // The user's flip slides, and the animation ends with the knob at the off end.
+        QVERIFY(row.toggleSwitch()->isSliding());
+        QTRY_VERIFY(!row.toggleSwitch()->isSliding());
+        QCOMPARE(row.toggleSwitch()->knobPosition(), 0.0);
+    }
+
+    void aPickerRowMarksOnlyWhatItIsTold()
+    {
+        KestrionPickerRow row(QStringLiteral("应用外观"));
+        QSignalSpy picks(&row, &KestrionPickerRow::userSelected);
+        row.addItem(QStringLiteral("跟随系统"), QStringLiteral("跟随系统"));
+        row.addItem(QStringLiteral("浅色"), QStringLiteral("浅色"));
+        QCOMPARE(row.picker()->currentIndex(), -1); // adding chose nothing
+        row.setSelection(QStringLiteral("浅色"));
+        QCOMPARE(row.selection(), QVariant(QStringLiteral("浅色")));
+        row.setSelection(QStringLiteral("紫色"));
+        QCOMPARE(row.picker()->currentIndex(), -1);
+        QVERIFY(!row.selection().isValid());
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(row.picker()->maximumWidth(), KestrionPickerRow::maximumPickerWidth);
+    }
+
+    void textsFollowTheAppearance()
+    {
+        QApplication::setPalette(AppPalettes::light());
+        KestrionLabel title(QStringLiteral("外观"), Theme::font(14), Theme::Label::primary);
+        KestrionLabel note(QStringLiteral("说明"), Theme::font(10), Theme::Label::secondary);
+        title.show();
+        QCOMPARE(title.textColor(), Theme::label(Theme::Label::primary, false));
+        // The program's palette reaches the widgets in the next turn.
+        QApplication::setPalette(AppPalettes::dark());
+        QTRY_COMPARE(title.textColor(), Theme::label(Theme::Label::primary, true));
+        QCOMPARE(note.textColor(), Theme::label(Theme::Label::secondary, true));
+        QApplication::setPalette(AppPalettes::light());
+        QTRY_COMPARE(title.textColor(), Theme::label(Theme::Label::primary, false));
+    }
+};
+
+QTEST_MAIN(PaneKitTest)
+#include "tst_PaneKit.moc"

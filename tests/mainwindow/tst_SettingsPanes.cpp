@@ -1,0 +1,296 @@
+// The display and data panes against a real settings store on a temporary INI file and a
+// real autostart entry: what they show, what the user's actions write, and that nothing else
+// writes.
+
+#include "MainWindowFixture.h"
+
+#include "mainwindow/kit/KestrionLabel.h"
+#include "mainwindow/kit/KestrionPickerRow.h"
+#include "mainwindow/kit/KestrionPullDownButton.h"
+#include "mainwindow/kit/KestrionToggleRow.h"
+#include "mainwindow/panes/KestrionDataPane.h"
+#include "mainwindow/panes/KestrionDisplayPane.h"
+#include "mainwindow/panes/KestrionMenuContentRow.h"
+#include "ui/ToggleSwitch.h"
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using mainwindowtest::Fixture;
+
+namespace {
+
+/// Clicks the action in its menu, as the user would after opening the pull-down.
+void clickMenuAction(KestrionMenuContentRow &row, MenuRowField field)
+{
+    QMenu *menu = row.menu();
+    menu->popup(row.pullDown()->mapToGlobal(QPoint(0, row.pullDown()->height())));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction *action = row.action(field);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+    menu->hide();
+}
+
+/// Picks the item at `index` in the row's pop-up, with the arrow keys and Return.
+void pick(KestrionPickerRow &row, int index)
+{
+    QComboBox *picker = row.picker();
+    picker->showPopup();
+    QAbstractItemView *list = picker->view();
+    QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+    if (!list->currentIndex().isValid())
+        QTest::keyClick(list, Qt::Key_Down);
+    while (list->currentIndex().row() < index)
+        QTest::keyClick(list, Qt::Key_Down);
+    while (list->currentIndex().row() > index)
+        QTest::keyClick(list, Qt::Key_Up);
+    QTest::keyClick(list, Qt::Key_Return);
+}
+
+QStringList checkedFields(const KestrionMenuContentRow &row)
+{
+    QStringList fields;
+    for (MenuRowField field : menurowfield::allCases()) {
+        if (row.action(field)->isChecked())
+            fields << KestrionMenuContentRow::fieldLabel(field);
+    }
+    return fields;
+}
+
+QStringList disabledFields(const KestrionMenuContentRow &row)
+{
+    QStringList fields;
+    for (MenuRowField field : menurowfield::allCases()) {
+        if (!row.action(field)->isEnabled())
+            fields << KestrionMenuContentRow::fieldLabel(field);
+    }
+    return fields;
+}
+
+} // namespace
+
+class SettingsPanesTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void rowFieldsPullDownStates_data()
+    {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QStringList>("checked");
+        QTest::addColumn<QStringList>("disabled");
+        const QStringList defaults{"图标", "名称", "涨跌幅", "曲线"};
+        QTest::newRow("defaults (51)") << qint64(51) << "已选 4 项" << defaults << QStringList{"名称"};
+        QTest::newRow("neither name nor code (0)") << qint64(0) << "已选 4 项" << defaults << QStringList{"名称"};
+        QTest::newRow("code alone (20)") << qint64(20) << "已选 2 项" << QStringList{"代码", "涨跌幅"}
+                                         << QStringList{"代码"};
+        QTest::newRow("name and code (55)") << qint64(55) << "已选 5 项"
+                                            << QStringList{"图标", "名称", "代码", "涨跌幅", "曲线"} << QStringList{};
+    }
+
+    void rowFieldsPullDownStates()
+    {
+        QFETCH(qint64, stored);
+        QFETCH(QString, label);
+        QFETCH(QStringList, checked);
+        QFETCH(QStringList, disabled);
+        Fixture fixture;
+        fixture.defaults.setValue(QStringLiteral("menuRowFieldsV2"), stored);
+        KestrionMenuContentRow row(fixture.settings);
+        QCOMPARE(row.pullDown()->text(), label);
+        QCOMPARE(checkedFields(row), checked);
+        QCOMPARE(disabledFields(row), disabled);
+        QCOMPARE(row.pullDown()->width(), KestrionMenuContentRow::pullDownWidth);
+    }
+
+    void switchingFieldsFollowsTheNameOrCodeRule()
+    {
+        Fixture fixture;
+        KestrionMenuContentRow row(fixture.settings);
+        row.resize(600, 62);
+        row.show();
+
+        // Code on: both can now be switched off.
+        clickMenuAction(row, MenuRowField::symbol);
+        QCOMPARE(fixture.settings.menuRowFieldsRaw(), qint64(55));
+        QTRY_COMPARE(row.pullDown()->text(), QStringLiteral("已选 5 项"));
+        QCOMPARE(disabledFields(row), QStringList());
+
+        // Name off: code is the last of the two and cannot go.
+        clickMenuAction(row, MenuRowField::name);
+        QCOMPARE(fixture.settings.menuRowFieldsRaw(), qint64(53));
+        QTRY_COMPARE(disabledFields(row), QStringList{"代码"});
+        QSignalSpy writes(&fixture.settings, &SettingsStore::changed);
+        clickMenuAction(row, MenuRowField::symbol);
+        QCOMPARE(writes.count(), 0);
+        QVERIFY(row.action(MenuRowField::symbol)->isChecked());
+    }
+
+    void theIntervalPickerShowsOnlyItsOwnOptions_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::addColumn<int>("index");
+        QTest::newRow("an option") << QVariant(120.0) << 3;
+        QTest::newRow("absent: the default of 60") << QVariant() << 2;
+        QTest::newRow("between options") << QVariant(45.0) << -1;
+        QTest::newRow("below the loop's floor") << QVariant(5.0) << -1;
+    }
+
+    void theIntervalPickerShowsOnlyItsOwnOptions()
+    {
+        QFETCH(QVariant, stored);
+        QFETCH(int, index);
+        Fixture fixture;
+        if (stored.isValid())
+            fixture.defaults.setValue(QStringLiteral("refreshInterval"), stored);
+        KestrionDataPane pane(*fixture.store, fixture.settings);
+        pane.resize(660, 700);
+        pane.show();
+        QComboBox *picker = pane.intervalRow()->picker();
+        QCOMPARE(picker->currentIndex(), index);
+        QCOMPARE(picker->count(), 5);
+        // Showing it stored nothing: an odd value stays as it was.
+        QCoreApplication::processEvents();
+        QCOMPARE(fixture.settings.refreshInterval(), stored.isValid() ? stored.toDouble() : 60.0);
+
+        // The user's choice is stored as seconds.
+        pick(*pane.intervalRow(), 1);
+        QCOMPARE(fixture.settings.refreshInterval(), 30.0);
+        QTRY_COMPARE(picker->currentIndex(), 1);
+    }
+
+    void controlsWriteOnlyOnTheUsersActions()
+    {
+        Fixture fixture;
+        fixture.defaults.setValue(QStringLiteral("refreshInterval"), 45.0);
+        fixture.defaults.setValue(QStringLiteral("appearance"), QStringLiteral("未知"));
+        KestrionDisplayPane display(fixture.settings);
+        KestrionDataPane data(*fixture.store, fixture.settings);
+        QSignalSpy writes(&fixture.settings, &SettingsStore::changed);
+        QSignalSpy launchWrites(&fixture.settings, &SettingsStore::launchAtLoginChanged);
+        display.show();
+        data.show();
+        display.hide();
+        display.show();
+        QCoreApplication::processEvents();
+        QCOMPARE(writes.count(), 0);
+        QVERIFY(!QFile::exists(fixture.autostartPath()));
+
+        // Changes made elsewhere are shown, and nothing is written back.
+        fixture.settings.setCompactMode(true);
+        fixture.settings.setAutoRefresh(false);
+        fixture.settings.setRefreshInterval(300);
+        fixture.settings.setAppearance(AppearanceMode::dark);
+        fixture.settings.setColorStyle(ChangeColorStyle::monochrome);
+        fixture.settings.setField(MenuRowField::price, true);
+        QCOMPARE(writes.count(), 6);
+        QTRY_VERIFY(display.compactModeRow()->isOn());
+        QVERIFY(!data.autoRefreshRow()->isOn());
+        QCOMPARE(data.intervalRow()->selection(), QVariant(300.0));
+        QCOMPARE(display.appearanceRow()->selection(), QVariant(QStringLiteral("深色")));
+        QCOMPARE(display.colorStyleRow()->selection(), QVariant(QStringLiteral("黑色")));
+        QCOMPARE(display.menuContentRow()->pullDown()->text(), QStringLiteral("已选 5 项"));
+        QCoreApplication::processEvents();
+        QCOMPARE(writes.count(), 6);
+        QCOMPARE(launchWrites.count(), 0);
+        QCOMPARE(fixture.settings.refreshInterval(), 300.0);
+
+        // The user's flip writes once.
+        QTest::mouseClick(display.compactModeRow()->toggleSwitch(), Qt::LeftButton);
+        QCOMPARE(fixture.settings.compactMode(), false);
+        QCOMPARE(writes.count(), 7);
+    }
+
+    void launchAtLoginFailureShowsTheReasonAndTheRealState()
+    {
+        Fixture fixture;
+        // A file where the autostart folder should be: the entry cannot be written.
+        QFile blocker(QFileInfo(fixture.autostartPath()).path());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        KestrionDisplayPane pane(fixture.settings);
+        pane.resize(660, 700);
+        pane.show();
+        ToggleSwitch *toggle = pane.launchAtLoginRow()->toggleSwitch();
+        QVERIFY(!toggle->isChecked());
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(!toggle->isChecked()); // back to what the desktop will do
+        QVERIFY(pane.loginError().has_value());
+        const QString error = *pane.loginError();
+        QVERIFY2(error.startsWith(KestrionDisplayPane::loginErrorLead()), qPrintable(error));
+        QVERIFY2(error.size() > KestrionDisplayPane::loginErrorLead().size(), qPrintable(error)); // the reason follows
+        QVERIFY(pane.loginErrorLabel()->isVisible());
+        QCOMPARE(pane.loginErrorLabel()->text(), error);
+
+        // Once it can be written, the next flip succeeds and the error goes.
+        QVERIFY(QFile::remove(blocker.fileName()));
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QVERIFY(toggle->isChecked());
+        QVERIFY(!pane.loginError().has_value());
+        QVERIFY(!pane.loginErrorLabel()->isVisible());
+        QVERIFY(QFile::exists(fixture.autostartPath()));
+    }
+
+    void launchAtLoginShowsTheDesktopsStateWhenShown()
+    {
+        Fixture fixture;
+        QVERIFY(QDir().mkpath(QFileInfo(fixture.autostartPath()).path()));
+        fixture.settings.setLaunchAtLogin(true);
+        KestrionDisplayPane pane(fixture.settings);
+        QVERIFY(!pane.launchAtLoginRow()->isOn()); // built off, as the router builds it
+        pane.show();
+        QVERIFY(pane.launchAtLoginRow()->isOn());
+        // Removed behind the pane's back: the next showing follows.
+        QVERIFY(QFile::remove(fixture.autostartPath()));
+        pane.hide();
+        pane.show();
+        QVERIFY(!pane.launchAtLoginRow()->isOn());
+    }
+
+    void refreshNowFollowsTheStore()
+    {
+        const Stock moutai = watchlisttest::makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"),
+                                                      StockMarket::shanghai, 0);
+        Fixture fixture({moutai});
+        KestrionDataPane pane(*fixture.store, fixture.settings);
+        pane.resize(660, 700);
+        pane.show();
+        QCOMPARE(pane.lastUpdateLabel()->text(), QStringLiteral("尚未更新"));
+        QVERIFY(pane.refreshButton()->isEnabled());
+
+        QTest::mouseClick(pane.refreshButton(), Qt::LeftButton);
+        QVERIFY(fixture.store->isRefreshing());
+        QTRY_VERIFY(!pane.refreshButton()->isEnabled());
+
+        // Every quote failed: the line keeps what it had.
+        QuoteResults failed;
+        failed.insert(moutai.id, watchlisttest::quoteFailure());
+        fixture.quotes->fetches.last().complete(failed);
+        fixture.intraday->fetches.last().complete({});
+        QTRY_VERIFY(pane.refreshButton()->isEnabled());
+        QCOMPARE(pane.lastUpdateLabel()->text(), QStringLiteral("尚未更新"));
+
+        QTest::mouseClick(pane.refreshButton(), Qt::LeftButton);
+        QTRY_VERIFY(!pane.refreshButton()->isEnabled());
+        QuoteResults arrived;
+        arrived.insert(moutai.id, watchlisttest::makeQuote(moutai, 1500));
+        fixture.quotes->fetches.last().complete(arrived);
+        fixture.intraday->fetches.last().complete({});
+        QTRY_VERIFY(pane.refreshButton()->isEnabled());
+        QVERIFY(fixture.store->lastUpdated().has_value());
+        QTRY_COMPARE(pane.lastUpdateLabel()->text(), KestrionDataPane::lastUpdateText(fixture.store->lastUpdated()));
+        QVERIFY(pane.lastUpdateLabel()->text().startsWith(QStringLiteral("上次更新：")));
+    }
+};
+
+QTEST_MAIN(SettingsPanesTest)
+#include "tst_SettingsPanes.moc"

@@ -1,0 +1,155 @@
+// The main window with each of its panes, from a settings file and a watchlist of fixture data
+// in the scene's own folder.
+
+#include "ScreenshotScene.h"
+
+#include "alerts/StockAlertNotificationService.h"
+#include "alerts/StockAlertStore.h"
+#include "core/SettingsStore.h"
+#include "core/WatchlistStore.h"
+#include "mainwindow/KestrionWindowControls.h"
+#include "mainwindow/MainWindowView.h"
+#include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "mainwindow/kit/KestrionSectionHeader.h"
+
+#include <QCoroTask>
+#include <QEnterEvent>
+#include <QHBoxLayout>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+
+/// Every stock's quote arrives at once.
+class FixtureQuotes final : public StockQuoteProvider
+{
+public:
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    {
+        QuoteResults results;
+        for (const Stock &stock : stocks) {
+            StockQuote quote;
+            quote.symbol = stock.symbol;
+            quote.name = stock.name;
+            quote.price = 1500;
+            quote.updateTime = QDateTime::currentDateTime();
+            results.insert(stock.id, Result<StockQuote>(quote));
+        }
+        co_return results;
+    }
+};
+
+class NoIntraday final : public StockIntradayProvider
+{
+public:
+    QCoro::Task<IntradayResults> fetchAllIntradaySeries(QList<Stock>) override { co_return IntradayResults(); }
+};
+
+class NoKLines final : public StockKLineProvider
+{
+public:
+    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override
+    {
+        co_return KLineSeries{stock.symbol, period, {}, QuoteSource::tencent};
+    }
+};
+
+/// The window and the stores it shows, which outlive the view.
+class MainWindowScene final : public QWidget
+{
+public:
+    MainWindowScene(ScreenshotContext &context, const QString &sectionID)
+        : m_defaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
+        , m_settings(&m_defaults, AutostartEntry(context.folder.filePath(QStringLiteral("autostart/kestrion.desktop")),
+                                                 QStringLiteral("/usr/bin/kestrion")))
+        , m_notifications(QDBusConnection(QStringLiteral("none")))
+        , m_alerts(&m_notifications, StockAlertPersistence::inDirectory(context.folder.path()), &m_defaults,
+                   QStringLiteral("stockAlertsGloballyEnabled"))
+    {
+        const WatchlistPersistence file(context.folder.path());
+        file.save({Stock{QUuid::createUuid(), QStringLiteral("600519"), QStringLiteral("贵州茅台"),
+                         StockMarket::shanghai, 0, 700000000.0}});
+        m_store = std::make_unique<WatchlistStore>(m_settings, m_alerts, std::make_shared<FixtureQuotes>(),
+                                                   std::make_shared<NoIntraday>(), std::make_shared<NoKLines>(), file);
+        QCoro::Task<void> refresh = m_store->refresh();
+        Q_UNUSED(refresh);
+        m_store->setMainSectionID(sectionID);
+
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        view = new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications});
+        layout->addWidget(view);
+        resize(900, 700);
+    }
+
+    ~MainWindowScene() override
+    {
+        // The view goes before the stores it holds on to.
+        delete view;
+    }
+
+    MainWindowView *view = nullptr;
+
+private:
+    QSettings m_defaults;
+    SettingsStore m_settings;
+    StockAlertNotificationService m_notifications;
+    StockAlertStore m_alerts;
+    std::unique_ptr<WatchlistStore> m_store;
+};
+
+bool registerSection(const QString &name, const QString &sectionID, std::function<void(QWidget *)> prepare = {})
+{
+    return ScreenshotRegistry::add({name,
+                                    [sectionID](ScreenshotContext &context) {
+                                        return new MainWindowScene(context, sectionID);
+                                    },
+                                    std::move(prepare)});
+}
+
+void hoverCloseButton(QWidget *scene)
+{
+    auto *view = static_cast<MainWindowScene *>(scene)->view;
+    QWidget *close = view->windowControls()->button(WindowControlButton::close);
+    QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), close->mapToGlobal(QPointF(6, 6)));
+    QCoreApplication::sendEvent(close, &enter);
+}
+
+const bool registered = registerSection(QStringLiteral("mainwindow-watchlist"), QStringLiteral("watchlist"))
+                        && registerSection(QStringLiteral("mainwindow-display"), QStringLiteral("display"))
+                        && registerSection(QStringLiteral("mainwindow-alerts"), QStringLiteral("alerts"))
+                        && registerSection(QStringLiteral("mainwindow-data"), QStringLiteral("data"))
+                        && registerSection(QStringLiteral("mainwindow-about"), QStringLiteral("about"))
+                        && registerSection(QStringLiteral("mainwindow-help"), QStringLiteral("help"), hoverCloseButton)
+                        && registerSection(QStringLiteral("mainwindow-unknown-section"), QStringLiteral("quotes"));
+
+/// The header icon button in its states, on a pane header: at rest, with a border, hovered,
+/// disabled and turning.
+const bool headerButtons = ScreenshotRegistry::add(
+    {QStringLiteral("paneKit-header-buttons"), [](ScreenshotContext &) {
+         auto *pane = new KestrionPaneScrollView;
+         auto *header = new QWidget;
+         auto *row = new QHBoxLayout(header);
+         row->setContentsMargins(0, 0, 0, 0);
+         row->addWidget(new KestrionSectionHeader(QStringLiteral("chart.line.uptrend.xyaxis"), Theme::SystemColor::blue,
+                                                  QStringLiteral("自选股票")));
+         for (int state = 0; state < 4; ++state) {
+             auto *button = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新"));
+             button->setShowsBorder(state == 1 || state == 2);
+             button->setEnabled(state != 3);
+             button->setObjectName(state == 2 ? QStringLiteral("hovered") : QString());
+             row->addWidget(button);
+         }
+         pane->addBlock(header);
+         pane->resize(660, 200);
+         return pane;
+     },
+     [](QWidget *pane) {
+         if (auto *hovered = pane->findChild<KestrionHeaderIconButton *>(QStringLiteral("hovered"))) {
+             QEnterEvent enter(QPointF(15, 15), QPointF(15, 15), hovered->mapToGlobal(QPointF(15, 15)));
+             QCoreApplication::sendEvent(hovered, &enter);
+         }
+     }});
+
+} // namespace
