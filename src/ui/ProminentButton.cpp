@@ -2,13 +2,15 @@
 
 #include "Theme.h"
 
+#include "platform/SymbolIcon.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace {
-constexpr int horizontalPadding = 14;
 constexpr int buttonHeight = 26;
 constexpr qreal cornerRadius = 6;
+constexpr int symbolGap = 5;
 } // namespace
 
 ProminentButton::ProminentButton(const QString &text, QWidget *parent)
@@ -19,10 +21,30 @@ ProminentButton::ProminentButton(const QString &text, QWidget *parent)
     setAutoDefault(false);
 }
 
+void ProminentButton::setSymbol(const QString &symbolName)
+{
+    m_symbolName = symbolName;
+    updateGeometry();
+    update();
+}
+
+void ProminentButton::setHorizontalPadding(int padding)
+{
+    m_padding = padding;
+    updateGeometry();
+}
+
+int ProminentButton::symbolSide() const
+{
+    return m_symbolName.isEmpty() ? 0 : QFontMetrics(font()).height() * 3 / 4;
+}
+
 QSize ProminentButton::sizeHint() const
 {
-    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
-    return {textWidth + 2 * horizontalPadding, buttonHeight};
+    int contentWidth = QFontMetrics(font()).horizontalAdvance(text());
+    if (const int side = symbolSide())
+        contentWidth += side + symbolGap;
+    return {contentWidth + 2 * m_padding, buttonHeight};
 }
 
 void ProminentButton::paintEvent(QPaintEvent *)
@@ -45,7 +67,17 @@ void ProminentButton::paintEvent(QPaintEvent *)
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(frame.adjusted(1, 1, -1, -1), cornerRadius - 1, cornerRadius - 1);
     }
-    painter.setPen(Theme::withOpacity(QColor(Qt::white), isEnabled() ? 1.0 : 0.75));
+    const QColor textColor = Theme::withOpacity(QColor(Qt::white), isEnabled() ? 1.0 : 0.75);
+    QRect textRect = rect();
+    if (const int side = symbolSide()) {
+        // The symbol and the title centred together.
+        const int contentWidth = side + symbolGap + QFontMetrics(font()).horizontalAdvance(text());
+        const QRect symbol((width() - contentWidth) / 2, (height() - side) / 2, side, side);
+        painter.drawPixmap(symbol, SymbolIcon::pixmap(m_symbolName, symbol.size(), textColor, devicePixelRatioF()));
+        textRect.setLeft(symbol.right() + 1 + symbolGap);
+        textRect.setWidth(contentWidth - side - symbolGap);
+    }
+    painter.setPen(textColor);
     painter.setFont(font());
-    painter.drawText(rect(), Qt::AlignCenter, text());
+    painter.drawText(textRect, Qt::AlignCenter, text());
 }

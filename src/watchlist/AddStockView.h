@@ -1,0 +1,77 @@
+#pragma once
+
+#include "SearchDebounce.h"
+
+#include <QDialog>
+
+#include <memory>
+
+class AddStockResultList;
+class AddStockSearchBox;
+class AddStockSheetModel;
+class PlainSymbolButton;
+class ProminentButton;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QStackedWidget;
+class StockSearchService;
+class KestrionLabel;
+class WatchlistStore;
+
+/// The add-stock sheet: a frameless, window-modal 560 × 480 dialog over the main window. The
+/// user types a Chinese name, pinyin initials or a code; a debounced search lists up to twelve
+/// matches with the first selected; Add (or Return) adds the selected match, or else the typed
+/// text as a code, and a successful add closes the sheet. Up and Down move the selection,
+/// Escape closes. Each sheet is built afresh, empty, with the search field focused.
+class AddStockView final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    static constexpr QSize sheetSize{560, 480};
+
+    /// The store and the search service must outlive the sheet.
+    AddStockView(WatchlistStore &store, StockSearchService &searchService, QWidget *parent = nullptr,
+                 std::unique_ptr<SearchDebounce> debounce = std::make_unique<TimerSearchDebounce>());
+    ~AddStockView() override;
+
+    AddStockSheetModel &model() const { return *m_model; }
+    AddStockSearchBox *searchBox() const { return m_searchBox; }
+    AddStockResultList *resultList() const { return m_resultList; }
+    QStackedWidget *resultsArea() const { return m_resultsArea; }
+    QPushButton *addButton() const;
+    QPushButton *cancelButton() const { return m_cancelButton; }
+    PlainSymbolButton *closeButton() const { return m_closeButton; }
+    /// The message line of the error face.
+    QLabel *errorLabel() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int result) override;
+
+private:
+    QWidget *buildHeader();
+    QWidget *buildResultsArea();
+    QWidget *buildFooter();
+    void sync();
+    void focusSearchField();
+    void scrollSelectionIntoView();
+
+    AddStockSheetModel *m_model;
+    AddStockSearchBox *m_searchBox = nullptr;
+    QStackedWidget *m_resultsArea = nullptr;
+    QWidget *m_promptFace = nullptr;
+    QWidget *m_errorFace = nullptr;
+    KestrionLabel *m_errorText = nullptr;
+    QWidget *m_noMatchFace = nullptr;
+    QScrollArea *m_resultScroller = nullptr;
+    AddStockResultList *m_resultList = nullptr;
+    PlainSymbolButton *m_closeButton = nullptr;
+    QPushButton *m_cancelButton = nullptr;
+    ProminentButton *m_addButton = nullptr;
+    bool m_dismissed = false;
+};

@@ -1,0 +1,426 @@
+// The add-stock sheet against the search service on a local HTTP server, driven by keys and
+// clicks as a user would.
+
+#include "ManualSearchDebounce.h"
+
+#include "core/WatchlistStoreHarness.h"
+#include "marketdata/providers/TencentStockSearchService.h"
+#include "marketdata/http/HttpError.h"
+#include "support/FixtureServer.h"
+#include "ui/ActivitySpinner.h"
+#include "watchlist/AddStockResultList.h"
+#include "watchlist/AddStockSearchBox.h"
+#include "watchlist/AddStockSheetModel.h"
+#include "watchlist/AddStockView.h"
+#include "watchlist/PlainSymbolButton.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTest>
+
+using namespace watchlisttest;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString searchPath = QStringLiteral("/s3/");
+
+/// A reply of the search service listing the entries ("sh~600519~贵州茅台~gzmt~GP-A").
+FixtureReply searchReply(const QStringList &entries)
+{
+    return FixtureReply::withBody(QStringLiteral("v_hint=\"%1\";").arg(entries.join(u'^')).toUtf8());
+}
+
+const QString moutai = QStringLiteral("sh~600519~贵州茅台~gzmt~GP-A");
+
+/// A search that fails the way the HTTP client reports a request cancelled under it.
+class CancelledSearch final : public StockSearchService
+{
+public:
+    int calls = 0;
+    QCoro::Task<QList<StockSearchResult>> search(QString, QPointer<HttpCancellation>) override
+    {
+        ++calls;
+        throw HttpError(HttpError::Kind::cancelled);
+        co_return {};
+    }
+};
+
+} // namespace
+
+class TestAddStockView : public QObject
+{
+    Q_OBJECT
+
+private:
+    FixtureServer m_server;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    /// The reply for each query text; other queries find nothing.
+    QHash<QString, FixtureReply> m_replies;
+    std::unique_ptr<StoreHarness> m_harness;
+    std::unique_ptr<TencentStockSearchService> m_search;
+    std::unique_ptr<AddStockView> m_sheet;
+    ManualSearchDebounce *m_debounce = nullptr;
+
+    WatchlistStore &store() { return *m_harness->store; }
+    AddStockSheetModel &model() { return m_sheet->model(); }
+    QLineEdit *field() { return m_sheet->searchBox()->field(); }
+
+    void openSheet(StockSearchService &search)
+    {
+        auto debounce = std::make_unique<ManualSearchDebounce>();
+        m_debounce = debounce.get();
+        m_sheet = std::make_unique<AddStockView>(store(), search, nullptr, std::move(debounce));
+        m_sheet->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_sheet.get()));
+        QTRY_VERIFY(field()->hasFocus());
+    }
+
+    /// Types as the user does: Latin text key by key, Chinese as an input method commits it.
+    void type(const QString &text)
+    {
+        bool latin = true;
+        for (QChar c : text)
+            latin = latin && c.unicode() < 0x80;
+        if (latin) {
+            QTest::keyClicks(field(), text);
+            return;
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QApplication::sendEvent(field(), &commit);
+    }
+
+    /// Ends the pause and waits until the search it started has ended.
+    void search()
+    {
+        QVERIFY(m_debounce->isPending());
+        m_debounce->elapse();
+        QVERIFY(model().isSearching());
+        QTRY_VERIFY(!model().isSearching());
+    }
+
+    QWidget *accessory() { return m_sheet->searchBox()->findChild<QStackedWidget *>()->currentWidget(); }
+    QWidget *face() { return m_sheet->resultsArea()->currentWidget(); }
+    int rowCount() { return int(m_sheet->resultList()->results().size()); }
+
+    void clickRow(int row)
+    {
+        AddStockResultList *list = m_sheet->resultList();
+        QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(row).center());
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_server.isListening());
+        m_replies.clear();
+        m_server.clearRequests();
+        m_server.setHandler(searchPath, [this](const FixtureRequest &request) {
+            return m_replies.value(request.queryValue(u"q"), searchReply({}));
+        });
+        m_manager = std::make_unique<QNetworkAccessManager>();
+        m_harness = std::make_unique<StoreHarness>();
+        m_harness->makeStore();
+        m_harness->answerEverythingAtOnce();
+        const QString base = m_server.baseUrl();
+        m_search = std::make_unique<TencentStockSearchService>(
+            HttpClient(*m_manager), MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
+    }
+
+    void cleanup()
+    {
+        m_sheet.reset();
+        m_search.reset();
+        m_harness.reset();
+        m_manager.reset();
+    }
+
+    void opensEmptyInThePromptState()
+    {
+        openSheet(*m_search);
+        QCOMPARE(m_sheet->size(), AddStockView::sheetSize);
+        QVERIFY(m_sheet->windowFlags().testFlag(Qt::FramelessWindowHint));
+        QCOMPARE(m_sheet->windowModality(), Qt::WindowModal);
+        QVERIFY(field()->text().isEmpty());
+        QCOMPARE(model().face(), AddStockSheetModel::Face::prompt);
+        QCOMPARE(m_sheet->addButton()->text(), QStringLiteral("添加"));
+        QVERIFY(!m_sheet->addButton()->isEnabled());
+        QVERIFY(!m_sheet->addButton()->autoDefault() && !m_sheet->cancelButton()->autoDefault());
+    }
+
+    void searchesOnlyTheTextAfterTheLastPause()
+    {
+        m_replies.insert(QStringLiteral("600519"), searchReply({moutai}));
+        openSheet(*m_search);
+
+        type(QStringLiteral("600"));
+        QCOMPARE(m_debounce->scheduled.size(), 3);
+        QVERIFY(m_debounce->scheduled.last() == 280ms);
+        QVERIFY(!model().isSearching());
+        type(QStringLiteral("519"));
+        search();
+
+        QCOMPARE(m_server.requestsTo(searchPath).size(), 1);
+        QCOMPARE(m_server.requestsTo(searchPath).first().queryValue(u"q"), QStringLiteral("600519"));
+        QCOMPARE(model().face(), AddStockSheetModel::Face::results);
+        QCOMPARE(rowCount(), 1);
+        QCOMPARE(model().selectedID(), QStringLiteral("shanghai:600519"));
+        QVERIFY(m_sheet->addButton()->isEnabled());
+    }
+
+    void showsTheSpinnerWhileSearchingAndAbortsAnOutdatedRequest()
+    {
+        m_replies.insert(QStringLiteral("maotai"), FixtureReply::failing(FixtureFailure::neverAnswer));
+        m_replies.insert(QStringLiteral("moutai"), searchReply({moutai}));
+        QTRY_COMPARE(m_server.openConnectionCount(), 0); // earlier tests' connections are gone
+        openSheet(*m_search);
+
+        type(QStringLiteral("maotai"));
+        QVERIFY(qobject_cast<PlainSymbolButton *>(accessory())); // text, no search yet: the clear button
+        m_debounce->elapse();
+        QVERIFY(qobject_cast<ActivitySpinner *>(accessory()));
+        QTRY_COMPARE(m_server.requestsTo(searchPath).size(), 1);
+        QCOMPARE(m_server.openConnectionCount(), 1);
+
+        // A new text drops the request at once, before its own pause is over.
+        field()->selectAll();
+        type(QStringLiteral("moutai"));
+        QTRY_COMPARE(m_server.openConnectionCount(), 0);
+        QVERIFY(model().isSearching()); // the aborted search ends silently
+        QVERIFY(!model().errorMessage());
+
+        search();
+        QCOMPARE(rowCount(), 1);
+        QVERIFY(qobject_cast<PlainSymbolButton *>(accessory()));
+    }
+
+    void keepsAtMostTwelveResultsAndSelectsByMouseAndKeys()
+    {
+        QStringList entries;
+        for (int i = 0; i < 15; ++i)
+            entries.append(QStringLiteral("sz~0000%1~股票%1~gp%1~GP-A").arg(10 + i));
+        m_replies.insert(QStringLiteral("gp"), searchReply(entries));
+        m_replies.insert(QStringLiteral("gpx"), searchReply(entries.mid(3)));
+        openSheet(*m_search);
+        type(QStringLiteral("gp"));
+        search();
+        QCOMPARE(rowCount(), AddStockSheetModel::maximumResults);
+        QCOMPARE(model().selectedID(), QStringLiteral("shenzhen:000010"));
+
+        clickRow(2);
+        QCOMPARE(model().selectedID(), QStringLiteral("shenzhen:000012"));
+        QTest::keyClick(field(), Qt::Key_Down);
+        QCOMPARE(model().selectedID(), QStringLiteral("shenzhen:000013"));
+        QTest::keyClick(field(), Qt::Key_Up);
+        QTest::keyClick(field(), Qt::Key_Up);
+        QTest::keyClick(field(), Qt::Key_Up);
+        QTest::keyClick(field(), Qt::Key_Up);
+        QCOMPARE(model().selectedID(), QStringLiteral("shenzhen:000010"));
+        for (int i = 0; i < 20; ++i)
+            QTest::keyClick(field(), Qt::Key_Down);
+        QCOMPARE(model().selectedID(), QStringLiteral("shenzhen:000021"));
+
+        // A new result set selects its first row again.
+        type(QStringLiteral("x"));
+        search();
+        QCOMPARE(model().selectedID(), QStringLiteral("shenzhen:000013"));
+
+        clickRow(1);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTRY_COMPARE(store().stocks().size(), 1);
+        const Stock added = store().stocks().first();
+        QCOMPARE(added.symbol, QStringLiteral("000014"));
+        QCOMPARE(added.market, StockMarket::shenzhen);
+        QCOMPARE(added.name, QStringLiteral("股票14"));
+    }
+
+    void addsUnderTheMarketTheResultNames_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("canAdd");
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<StockMarket>("market");
+        // 920001 alone reads as Shanghai.
+        QTest::newRow("Beijing code of Shanghai digits") << "bj~920001~北证样本~bzyb~GP-A" << true << "920001" << StockMarket::beijing;
+        QTest::newRow("Shenzhen code of Shanghai digits") << "sz~600000~深证样本~szyb~GP-A" << true << "600000" << StockMarket::shenzhen;
+        QTest::newRow("Hong Kong") << "hk~00700~腾讯控股~txkg~GP-A" << true << "00700" << StockMarket::hongKong;
+        QTest::newRow("United States") << "us~brk.b~伯克希尔~bkxe~GP" << true << "BRK.B" << StockMarket::unitedStates;
+        QTest::newRow("United States digits") << "us~600519~错配~cp~GP" << false << "" << StockMarket::unitedStates;
+        QTest::newRow("Hong Kong letters") << "hk~abc~错配~cp~GP-A" << false << "" << StockMarket::hongKong;
+    }
+
+    void addsUnderTheMarketTheResultNames()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, canAdd);
+        QFETCH(QString, symbol);
+        QFETCH(StockMarket, market);
+        m_replies.insert(QStringLiteral("yb"), searchReply({entry}));
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        type(QStringLiteral("yb"));
+        search();
+        QCOMPARE(rowCount(), 1);
+        QVERIFY(model().selectedID());
+
+        QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
+        QTest::keyClick(field(), Qt::Key_Return);
+        if (!canAdd) {
+            QVERIFY(!model().isAdding());
+            QVERIFY(store().stocks().isEmpty());
+            QVERIFY(m_sheet->isVisible());
+            return;
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(store().stocks().size(), 1);
+        QCOMPARE(store().stocks().first().symbol, symbol);
+        QCOMPARE(store().stocks().first().market, market);
+    }
+
+    void typedCodeWhenTheSearchFails_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("canAdd");
+        QTest::newRow("a code") << "600519" << true;
+        QTest::newRow("a name") << "贵州茅台" << false;
+    }
+
+    void typedCodeWhenTheSearchFails()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, canAdd);
+        m_replies.insert(query, FixtureReply::withBody(searchReply({moutai}).body, 500));
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        type(query);
+        search();
+
+        QCOMPARE(model().face(), AddStockSheetModel::Face::error);
+        QCOMPARE(m_sheet->resultsArea()->currentWidget()->isVisible(), true);
+        QCOMPARE(m_sheet->errorLabel()->text(), QStringLiteral("股票搜索服务暂时不可用"));
+        QVERIFY(m_sheet->errorLabel()->isVisible());
+        QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
+
+        QTest::keyClick(field(), Qt::Key_Return);
+        if (!canAdd) {
+            QVERIFY(!model().isAdding());
+            QVERIFY(m_sheet->isVisible());
+            QVERIFY(store().stocks().isEmpty());
+            return;
+        }
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(store().stocks().size(), 1);
+        QCOMPARE(store().stocks().first().symbol, QStringLiteral("600519"));
+        QCOMPARE(store().stocks().first().market, StockMarket::shanghai);
+    }
+
+    void findsNothing_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<bool>("canAdd");
+        QTest::newRow("a name") << "不存在" << false;
+        QTest::newRow("letters read as a code") << "zzzz" << true;
+    }
+
+    void findsNothing()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, canAdd);
+        openSheet(*m_search);
+        type(query);
+        search();
+        QCOMPARE(model().face(), AddStockSheetModel::Face::noMatch);
+        QVERIFY(face()->isVisible());
+        QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
+    }
+
+    void blankQueryAsksNothingAndClearEmptiesIt()
+    {
+        openSheet(*m_search);
+        type(QStringLiteral("   "));
+        QVERIFY(!m_debounce->isPending());
+        QCOMPARE(model().face(), AddStockSheetModel::Face::prompt);
+        QVERIFY(qobject_cast<PlainSymbolButton *>(accessory()));
+
+        m_replies.insert(QStringLiteral("moutai"), searchReply({moutai}));
+        field()->clear();
+        type(QStringLiteral("moutai"));
+        search();
+        QCOMPARE(rowCount(), 1);
+        QTest::mouseClick(m_sheet->searchBox()->clearButton(), Qt::LeftButton);
+        QVERIFY(field()->text().isEmpty());
+        QCOMPARE(model().face(), AddStockSheetModel::Face::prompt);
+        QCOMPARE(rowCount(), 0);
+        QVERIFY(!model().selectedID());
+        QVERIFY(!qobject_cast<PlainSymbolButton *>(accessory()) && !qobject_cast<ActivitySpinner *>(accessory()));
+        QCOMPARE(m_server.requestsTo(searchPath).size(), 1);
+    }
+
+    void searchCancelledUnderneathEndsAsAFailure()
+    {
+        CancelledSearch cancelled;
+        openSheet(cancelled);
+        type(QStringLiteral("600519"));
+        m_debounce->elapse();
+        QTRY_COMPARE(cancelled.calls, 1);
+        QVERIFY(!model().isSearching());
+        QCOMPARE(model().face(), AddStockSheetModel::Face::error);
+        QCOMPARE(m_sheet->errorLabel()->text(), HttpError(HttpError::Kind::cancelled).message());
+        QVERIFY(!qobject_cast<ActivitySpinner *>(accessory()));
+        QVERIFY(m_sheet->addButton()->isEnabled()); // the typed code still adds
+    }
+
+    void returnDuringAnAddAddsOnceAndTheSheetGoesOnce()
+    {
+        m_harness->quoteProvider->fetches.answer = nullptr; // the add's refresh waits
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        type(QStringLiteral("600519"));
+        m_debounce->cancel(); // no search needed for a typed code
+        QTest::keyClick(field(), Qt::Key_Return);
+
+        QVERIFY(model().isAdding());
+        QCOMPARE(m_sheet->addButton()->text(), QStringLiteral("添加中…"));
+        QVERIFY(!m_sheet->addButton()->isEnabled());
+        QTest::keyClick(field(), Qt::Key_Return);
+        QTest::mouseClick(m_sheet->addButton(), Qt::LeftButton);
+        QCOMPARE(store().stocks().size(), 1);
+        QCOMPARE(m_harness->quoteProvider->fetches.calls.size(), 1);
+        QCOMPARE(finished.size(), 0);
+
+        m_harness->quoteProvider->fetches.last().complete({});
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        QCoreApplication::processEvents();
+        QCOMPARE(finished.size(), 1);
+    }
+
+    void closedDuringAnAddStaysClosed()
+    {
+        m_harness->quoteProvider->fetches.answer = nullptr;
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        type(QStringLiteral("600519"));
+        QTest::mouseClick(m_sheet->addButton(), Qt::LeftButton);
+        QVERIFY(model().isAdding());
+        QTest::keyClick(m_sheet.get(), Qt::Key_Escape);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+
+        m_harness->quoteProvider->fetches.last().complete({});
+        QTRY_VERIFY(!store().isRefreshing());
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(store().stocks().size(), 1); // the add itself went through
+    }
+};
+
+QTEST_MAIN(TestAddStockView)
+#include "tst_AddStockView.moc"
