@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+/// The confirmation before a stock is deleted: the title "删除股票", what goes with the stock,
+/// and the buttons in this order: the destructive "删除 <name>", then "取消". A small dialog of
+/// our own, so that no platform reorders the buttons. Accepted means confirmed; Escape and
+/// every other way out cancel.
+class DeleteStockDialog final : public QDialog
+{
+    Q_OBJECT
+
+public:
+    DeleteStockDialog(const QString &message, const QString &deleteTitle, QWidget *parent = nullptr);
+
+    void setMessage(const QString &message);
+
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *messageLabel() const { return m_message; }
+    QPushButton *deleteButton() const { return m_delete; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyButtonColors();
+
+    QLabel *m_title;
+    QLabel *m_message;
+    QPushButton *m_delete;
+    QPushButton *m_cancel;
+};

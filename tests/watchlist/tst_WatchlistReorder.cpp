@@ -1,0 +1,163 @@
+// Dragging rows of the watchlist pane to reorder them, and tapping a row to open it, with the
+// mouse as a user would.
+
+#include "WatchlistPaneHarness.h"
+
+#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "menubar/ReorderFloatingCopy.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace watchlisttest;
+
+class TestWatchlistReorder : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void reorders_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<int>("row");
+        /// Where the pointer ends, in the visible list frame (x in the middle unless given).
+        QTest::addColumn<QPointF>("to");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("after");
+        const qreal middle = -1;
+        // Slots of 58 from the top: centres at 29, 87, 145.
+        QTest::newRow("A down to 100") << "ABC" << 0 << QPointF(middle, 100) << "BAC" << "BAC";
+        QTest::newRow("C up to 20") << "ABC" << 2 << QPointF(middle, 20) << "CAB" << "CAB";
+        QTest::newRow("A below C's centre") << "ABC" << 0 << QPointF(middle, 160) << "BCA" << "BCA";
+        QTest::newRow("on the last other centre") << "ABC" << 0 << QPointF(middle, 145) << "ABC" << "ABC";
+        QTest::newRow("beside the rows") << "ABC" << 0 << QPointF(10, 160) << "ABC" << "ABC";
+        QTest::newRow("one stock") << "A" << 0 << QPointF(middle, 200) << "A" << "A";
+        QTest::newRow("back where it started") << "ABC" << 1 << QPointF(middle, 87) << "ABC" << "ABC";
+    }
+
+    void reorders()
+    {
+        QFETCH(QString, letters);
+        QFETCH(int, row);
+        QFETCH(QPointF, to);
+        QFETCH(QString, preview);
+        QFETCH(QString, after);
+        PaneHarness pane(lettered(letters));
+        const int width = pane.list()->scrollArea()->viewport()->width();
+        const QPointF target(to.x() < 0 ? width / 2.0 : to.x(), to.y());
+        const QPoint start = pane.rowCentre(row);
+        QSignalSpy moves(&pane.store(), &WatchlistStore::stocksChanged);
+
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(pane.rows(), start + QPoint(0, 6));
+        QVERIFY(pane.list()->reorderDrag().isDragging());
+        QVERIFY(pane.list()->floatingCopy()->isVisible());
+        QTest::mouseMove(pane.rows(), pane.inRows(target));
+        QCOMPARE(pane.displayedOrder(), preview);
+        QCOMPARE(pane.storedOrder(), letters); // nothing reaches the store before the release
+
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.inRows(target));
+        QVERIFY(!pane.list()->reorderDrag().isDragging());
+        QVERIFY(!pane.list()->floatingCopy()->isVisible());
+        QCOMPARE(pane.storedOrder(), after);
+        QCOMPARE(moves.isEmpty(), after == letters);
+        QCOMPARE(pane.displayedOrder(), after);
+        QVERIFY(!pane.store().selectedStockID()); // a drag is never a tap
+    }
+
+    void tapOpensTheRowUnderThePointer_data()
+    {
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<QPoint>("detour");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("still") << QPoint(0, 0) << QPoint(0, 0) << true;
+        QTest::newRow("moved 3") << QPoint(3, 0) << QPoint(0, 0) << true;
+        QTest::newRow("moved 4 and back") << QPoint(0, 0) << QPoint(0, 4) << false;
+        QTest::newRow("moved 5 sideways") << QPoint(5, 0) << QPoint(0, 0) << false;
+    }
+
+    void tapOpensTheRowUnderThePointer()
+    {
+        QFETCH(QPoint, offset);
+        QFETCH(QPoint, detour);
+        QFETCH(bool, opens);
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        const QPoint start = pane.rowCentre(1);
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, start);
+        if (!detour.isNull())
+            QTest::mouseMove(pane.rows(), start + detour);
+        QTest::mouseMove(pane.rows(), start + offset);
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, start + offset);
+
+        QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));
+        if (!opens) {
+            QVERIFY(!pane.store().selectedStockID());
+            return;
+        }
+        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(1).id);
+        QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+        QVERIFY(!pane.view->listPage()->isVisible());
+    }
+
+    void tapsOutsideTheRowsOpenNothing()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        const int width = pane.list()->scrollArea()->viewport()->width();
+        for (const QPointF point : {QPointF(10, 29), QPointF(width - 10, 87), QPointF(width / 2.0, 3 * 58 + 10)})
+            QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.inRows(point));
+        QVERIFY(!pane.store().selectedStockID());
+    }
+
+    void lostReleaseCancelsWithoutAMove()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        const QPoint start = pane.rowCentre(0);
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(pane.rows(), pane.rowCentre(2) + QPoint(0, 10));
+        QCOMPARE(pane.displayedOrder(), QStringLiteral("BCA"));
+
+        // The release went elsewhere: the next move comes with the button up.
+        QMouseEvent move(QEvent::MouseMove, pane.rowCentre(2), pane.rows()->mapToGlobal(pane.rowCentre(2)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(pane.rows(), &move);
+        QVERIFY(!pane.list()->reorderDrag().isDragging());
+        QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));
+        QCOMPARE(pane.displayedOrder(), QStringLiteral("ABC"));
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(2));
+        QVERIFY(!pane.store().selectedStockID());
+    }
+
+    void stockRemovedDuringADrag_data()
+    {
+        QTest::addColumn<bool>("listCaughtUp");
+        QTest::newRow("list caught up") << true;
+        QTest::newRow("released first") << false;
+    }
+
+    void stockRemovedDuringADrag()
+    {
+        QFETCH(bool, listCaughtUp);
+        PaneHarness pane(lettered(QStringLiteral("ABCD")));
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(0));
+        QTest::mouseMove(pane.rows(), pane.rowCentre(2) + QPoint(0, 10)); // preview B C A D
+        QCOMPARE(pane.displayedOrder(), QStringLiteral("BCAD"));
+
+        const QUuid b = pane.store().stocks().at(1).id;
+        pane.store().removeStock(b); // from the popup, say
+        if (listCaughtUp) {
+            // Gone from the list at once, while the drag goes on.
+            QTRY_COMPARE(pane.displayedOrder(), QStringLiteral("CAD"));
+            QVERIFY(pane.list()->reorderDrag().isDragging());
+            QCOMPARE(pane.list()->reorderDrag().previewOrder()->size(), 4);
+        }
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(1));
+        QCOMPARE(pane.storedOrder(), QStringLiteral("CAD"));
+        QTRY_COMPARE(pane.displayedOrder(), QStringLiteral("CAD"));
+    }
+};
+
+QTEST_MAIN(TestWatchlistReorder)
+#include "tst_WatchlistReorder.moc"

@@ -1,0 +1,232 @@
+// The watchlist pane: list height, empty state, footer, the row menu and the delete
+// confirmation, and the way to a stock's page and back.
+
+#include "WatchlistPaneHarness.h"
+
+#include "watchlist/DeleteStockDialog.h"
+#include "ui/ProminentButton.h"
+#include "watchlist/WatchlistPaneParts.h"
+#include "watchlist/WatchlistPaneText.h"
+
+#include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "mainwindow/kit/KestrionLabel.h"
+#include "mainwindow/kit/KestrionPaneScrollView.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace watchlisttest;
+
+namespace {
+
+/// Opens the row menu on the row at the index, as a right click does.
+void openRowMenu(PaneHarness &pane, int index)
+{
+    const QPoint at = pane.rowCentre(index);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, pane.rows()->mapToGlobal(at));
+    QApplication::sendEvent(pane.rows(), &event);
+}
+
+} // namespace
+
+class TestWatchlistView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void listHeightFollowsTheWatchlist_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1") << 1 << 260;
+        QTest::newRow("4") << 4 << 260;
+        QTest::newRow("5") << 5 << 310;
+        QTest::newRow("6") << 6 << 368;
+        QTest::newRow("7 capped") << 7 << 420;
+        QTest::newRow("200") << 200 << 420;
+    }
+
+    void listHeightFollowsTheWatchlist()
+    {
+        QFETCH(int, count);
+        QFETCH(int, height);
+        QCOMPARE(watchlistpane::listHeight(count), height);
+
+        QList<Stock> stocks;
+        for (int i = 0; i < count; ++i)
+            stocks.append(makeStock(QString::number(600000 + i), QStringLiteral("股票"), StockMarket::shanghai, i));
+        PaneHarness pane(stocks);
+        QCOMPARE(pane.list()->height(), height);
+        QCOMPARE(pane.list()->displayedIDs().size(), count);
+    }
+
+    void emptyWatchlistShowsTheEmptyState()
+    {
+        PaneHarness pane({});
+        QVERIFY(pane.view->emptyState()->isVisible());
+        QVERIFY(pane.view->emptyState()->height() >= WatchlistEmptyState::minimumCardHeight);
+        QVERIFY(!pane.view->listBlock()->isVisible());
+        QCOMPARE(pane.view->footer()->statusText(), QStringLiteral("等待首次更新"));
+
+        QTest::mouseClick(pane.view->emptyState()->addButton(), Qt::LeftButton);
+        QVERIFY(pane.store().isShowingAddStock());
+
+        // Adding a stock elsewhere brings the list in place of the empty state.
+        pane.stores.quoteProvider->fetches.answer = nullptr;
+        QVERIFY(!pane.store().addStock(QStringLiteral("600519"), QString()).isReady());
+        QTRY_VERIFY(pane.view->listBlock()->isVisible());
+        QVERIFY(!pane.view->emptyState()->isVisible());
+        QVERIFY(!pane.view->refreshButton()->isEnabled()); // the add's refresh runs
+        QVERIFY(pane.view->refreshButton()->isRotating());
+        pane.stores.quoteProvider->fetches.last().complete({});
+        pane.stores.intradayProvider->fetches.last().complete({});
+        QTRY_VERIFY(pane.view->refreshButton()->isEnabled());
+    }
+
+    void footerShowsTheErrorBeforeTheTime()
+    {
+        PaneHarness pane(lettered(QStringLiteral("AB")));
+        pane.stores.answerEverythingAtOnce();
+        QCoro::waitFor(pane.store().refresh());
+        QTRY_VERIFY(pane.view->footer()->statusText().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!pane.view->footer()->showsError());
+        QCOMPARE(pane.view->footer()->statusSymbol(), QStringLiteral("clock.arrow.circlepath"));
+
+        pane.stores.quoteProvider->fetches.answer = [](const QList<Stock> &stocks) {
+            QuoteResults results;
+            for (const Stock &stock : stocks)
+                results.insert(stock.id, quoteFailure());
+            return results;
+        };
+        QCoro::waitFor(pane.store().refresh());
+        QTRY_COMPARE(pane.view->footer()->statusText(), QStringLiteral("数据更新失败，已保留上次行情"));
+        QVERIFY(pane.view->footer()->showsError());
+        QCOMPARE(pane.view->footer()->statusSymbol(), QStringLiteral("exclamationmark.triangle"));
+        QCOMPARE(pane.view->footer()->statusLabel()->textColor(),
+                 Theme::system(Theme::SystemColor::orange, Theme::isDark(pane.view.get())));
+    }
+
+    void deleteConfirmationCountsTheStocksRules_data()
+    {
+        QTest::addColumn<int>("rules");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("none") << 0 << "删除后将从自选股票中移除：贵州茅台（600519）";
+        QTest::newRow("three") << 3 << "删除后将从自选股票中移除：贵州茅台（600519），并删除关联的 3 条提醒。";
+    }
+
+    void deleteConfirmationCountsTheStocksRules()
+    {
+        QFETCH(int, rules);
+        QFETCH(QString, message);
+        const Stock moutai = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
+        const Stock other = makeStock(QStringLiteral("000001"), QStringLiteral("平安银行"), StockMarket::shenzhen, 1);
+        QList<StockAlertRule> alertRules{ruleFor(other)};
+        for (int i = 0; i < rules; ++i)
+            alertRules.append(ruleFor(moutai));
+        PaneHarness pane({moutai, other}, alertRules);
+        // The rows show the quote's name; the dialog the stored one.
+        pane.stores.quoteProvider->fetches.answer = [](const QList<Stock> &stocks) {
+            QuoteResults results;
+            for (const Stock &stock : stocks)
+                results.insert(stock.id, makeQuote(stock, 10, QStringLiteral("茅台行情名")));
+            return results;
+        };
+        pane.stores.intradayProvider->fetches.answer = [](const QList<Stock> &) { return IntradayResults(); };
+        QCoro::waitFor(pane.store().refresh());
+
+        openRowMenu(pane, 0);
+        QVERIFY(pane.list()->rowMenu()->isVisible());
+        pane.list()->rowMenu()->close();
+        pane.list()->deleteAction()->trigger();
+        DeleteStockDialog *dialog = pane.view->deleteDialog();
+        QVERIFY(dialog);
+        QVERIFY(pane.view->pendingDelete());
+        QTRY_VERIFY(dialog->isVisible());
+        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("删除股票"));
+        QCOMPARE(dialog->messageLabel()->text(), message);
+        QCOMPARE(dialog->deleteButton()->text(), QStringLiteral("删除 贵州茅台"));
+        QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("取消"));
+        // The destructive button first, then cancel.
+        QVERIFY(dialog->deleteButton()->mapTo(dialog, QPoint()).x() < dialog->cancelButton()->mapTo(dialog, QPoint()).x());
+        QVERIFY(!dialog->deleteButton()->autoDefault() && !dialog->cancelButton()->autoDefault());
+
+        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QVERIFY(!pane.view->pendingDelete());
+        QCOMPARE(pane.store().stocks().size(), 1);
+        QCOMPARE(pane.store().stocks().first().id, other.id);
+        QTRY_COMPARE(pane.list()->displayedIDs().size(), 1);
+    }
+
+    void deleteCancelledKeepsTheStock_data()
+    {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("cancel button") << false;
+        QTest::newRow("escape") << true;
+    }
+
+    void deleteCancelledKeepsTheStock()
+    {
+        QFETCH(bool, escape);
+        PaneHarness pane(lettered(QStringLiteral("AB")));
+        pane.view->confirmDelete(pane.store().stocks().at(1));
+        QPointer<DeleteStockDialog> dialog = pane.view->deleteDialog();
+        QTRY_VERIFY(dialog->isVisible());
+        if (escape)
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        QVERIFY(!pane.view->pendingDelete());
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(pane.storedOrder(), QStringLiteral("AB"));
+    }
+
+    void pinMovesTheRowToTheTop()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        openRowMenu(pane, 2);
+        const QList<QAction *> actions = pane.list()->rowMenu()->actions();
+        QCOMPARE(actions.size(), 3);
+        QCOMPARE(actions.at(0)->text(), QStringLiteral("置顶"));
+        QVERIFY(actions.at(1)->isSeparator());
+        QCOMPARE(actions.at(2)->text(), QStringLiteral("删除"));
+        pane.list()->rowMenu()->close();
+        pane.list()->pinAction()->trigger();
+        QCOMPARE(pane.storedOrder(), QStringLiteral("CAB"));
+        QTRY_COMPARE(pane.displayedOrder(), QStringLiteral("CAB"));
+    }
+
+    void detailPageGoesWhenItsStockDoes()
+    {
+        PaneHarness pane(lettered(QStringLiteral("AB")));
+        const Stock b = pane.store().stocks().at(1);
+        pane.store().setSelectedStockID(b.id);
+        QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+
+        const QUuid a = pane.store().stocks().at(0).id;
+        pane.store().removeStock(a); // another stock: the page stays
+        QCoreApplication::processEvents();
+        QVERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+
+        pane.store().removeStock(b.id);
+        QTRY_VERIFY(pane.view->listPage()->isVisible());
+        QVERIFY(!pane.view->detailPage());
+        QVERIFY(!pane.store().selectedStockID());
+    }
+
+    void statusText()
+    {
+        QCOMPARE(watchlistpane::statusText(std::nullopt), QStringLiteral("等待首次更新"));
+        const QDateTime time(QDate(2024, 5, 6), QTime(14, 3, 9));
+        const QString text = watchlistpane::statusText(time, QLocale(QLocale::Chinese, QLocale::China));
+        QVERIFY2(text.startsWith(QStringLiteral("最后更新：")) && text.contains(QStringLiteral("03:09")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("2024")), qPrintable(text));
+    }
+};
+
+QTEST_MAIN(TestWatchlistView)
+#include "tst_WatchlistView.moc"
