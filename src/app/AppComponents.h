@@ -12,6 +12,7 @@ class QSettings;
 class RefreshSleeper;
 class SettingsStore;
 class StockAlertNotificationService;
+class StockSearchService;
 
 /// The parts the program's long-lived objects are built from: where the settings and files
 /// live, the desktop bus, the market-data sources and the refresh clock. KestrionApp asks for
@@ -36,6 +37,8 @@ public:
     virtual WatchlistPersistence makeWatchlistPersistence() = 0;
     /// None for the store's own continuous-clock sleeper.
     virtual std::unique_ptr<RefreshSleeper> makeRefreshSleeper() = 0;
+    /// The stock search of the add-stock sheet, on the providers' network session.
+    virtual std::shared_ptr<StockSearchService> makeSearchService() = 0;
 
     /// Whether a system tray shows our icon; without one the main window stays reachable.
     virtual bool isSystemTrayAvailable() = 0;

@@ -73,6 +73,7 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
         });
 
     m_trayAvailable = components.isSystemTrayAvailable();
+    m_searchService = components.makeSearchService();
     m_commands = std::make_unique<AppCommands>();
     buildMainWindow();
     connectCommands();
@@ -90,7 +91,7 @@ void KestrionApp::buildMainWindow()
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_mainWindow->setContent(
-        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications}, mainWindowPanes()));
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications}, mainWindowPanes(*m_searchService)));
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get());
     setMainWindowPresenter(m_activator.get());

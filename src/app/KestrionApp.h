@@ -15,6 +15,7 @@ class SettingsStore;
 class StatusBarController;
 class StockAlertNotificationService;
 class StockAlertStore;
+class StockSearchService;
 class SystemColorScheme;
 class WatchlistStore;
 struct StockAlertPersistence;
@@ -73,6 +74,7 @@ private:
 
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<AppAppearance> m_appearance;
+    std::shared_ptr<StockSearchService> m_searchService;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<StockAlertNotificationService> m_notifications;
     std::unique_ptr<StockAlertStore> m_alerts;

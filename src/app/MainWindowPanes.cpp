@@ -1,9 +1,16 @@
 #include "MainWindowPanes.h"
 
-SectionPanes mainWindowPanes()
+#include "watchlist/AddStockView.h"
+#include "watchlist/WatchlistView.h"
+
+SectionPanes mainWindowPanes(StockSearchService &searchService)
 {
     SectionPanes panes = SectionPanes::standard();
-    // The stock list (watchlist) and the add-stock sheet (addStock) are set here as they come;
-    // until then their sections show a plain page.
+    panes.watchlist = [](const PaneContext &context) {
+        return new WatchlistView(context.store, context.settings, context.alerts);
+    };
+    panes.addStock = [&searchService](const PaneContext &context, QWidget *parent) {
+        return new AddStockView(context.store, searchService, parent);
+    };
     return panes;
 }

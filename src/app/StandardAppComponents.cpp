@@ -7,6 +7,7 @@
 #include "marketdata/providers/TencentIntradayProvider.h"
 #include "marketdata/providers/TencentPrimaryKLineProvider.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
+#include "marketdata/providers/TencentStockSearchService.h"
 
 #include <QSystemTrayIcon>
 
@@ -56,6 +57,11 @@ std::shared_ptr<StockKLineProvider> StandardAppComponents::makeKLineProvider()
 WatchlistPersistence StandardAppComponents::makeWatchlistPersistence()
 {
     return WatchlistPersistence();
+}
+
+std::shared_ptr<StockSearchService> StandardAppComponents::makeSearchService()
+{
+    return std::make_shared<TencentStockSearchService>(HttpClient(m_network), m_endpoints);
 }
 
 std::unique_ptr<RefreshSleeper> StandardAppComponents::makeRefreshSleeper()

@@ -28,6 +28,7 @@ public:
     std::shared_ptr<StockKLineProvider> makeKLineProvider() override;
     WatchlistPersistence makeWatchlistPersistence() override;
     std::unique_ptr<RefreshSleeper> makeRefreshSleeper() override;
+    std::shared_ptr<StockSearchService> makeSearchService() override;
     bool isSystemTrayAvailable() override;
 
 private:

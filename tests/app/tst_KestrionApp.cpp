@@ -10,10 +10,15 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "core/WatchlistTestDoubles.h"
+#include "marketdata/providers/StockSearchService.h"
 #include "platform/AppPalettes.h"
 #include "platform/AutostartEntry.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "ui/ProminentButton.h"
+#include "watchlist/AddStockSheetModel.h"
+#include "watchlist/AddStockView.h"
+#include "watchlist/WatchlistView.h"
 #include "support/FakeNotificationServer.h"
 #include "support/IsolatedDesktop.h"
 
@@ -31,6 +36,13 @@
 using namespace watchlisttest;
 
 namespace {
+
+/// A stock search that finds nothing.
+class NoMatches final : public StockSearchService
+{
+public:
+    QCoro::Task<QList<StockSearchResult>> search(QString, QPointer<HttpCancellation>) override { co_return {}; }
+};
 
 /// Everything the app is built from, in a temporary folder, with sources the test answers and
 /// a sleeper that never wakes by itself. Records the order in which the app asks.
@@ -58,6 +70,7 @@ public:
     std::shared_ptr<ManualIntradayProvider> intraday = std::make_shared<ManualIntradayProvider>();
     std::shared_ptr<ManualKLineProvider> kLines = std::make_shared<ManualKLineProvider>();
     ManualSleeper *sleeper = nullptr;
+    std::shared_ptr<StockSearchService> search = std::make_shared<NoMatches>();
 
     QSettings &userDefaults() override { return m_defaults; }
     QDBusConnection sessionBus() override { return QDBusConnection::sessionBus(); }
@@ -103,6 +116,11 @@ public:
         auto manual = std::make_unique<ManualSleeper>();
         sleeper = manual.get();
         return manual;
+    }
+    std::shared_ptr<StockSearchService> makeSearchService() override
+    {
+        calls << QStringLiteral("searchService");
+        return search;
     }
     bool isSystemTrayAvailable() override { return trayAvailable; }
 
@@ -182,7 +200,8 @@ private Q_SLOTS:
         QCOMPARE(components().calls,
                  (QStringList{QStringLiteral("settings"), QStringLiteral("notifications"), QStringLiteral("alertPersistence"),
                               QStringLiteral("quoteProvider"), QStringLiteral("intradayProvider"), QStringLiteral("kLineProvider"),
-                              QStringLiteral("watchlistPersistence"), QStringLiteral("refreshSleeper")}));
+                              QStringLiteral("watchlistPersistence"), QStringLiteral("refreshSleeper"),
+                              QStringLiteral("searchService")}));
         // Each store loaded its file while being built.
         QCOMPARE(app->alerts().rules(), QList<StockAlertRule>{rule});
         QCOMPARE(app->watchlist().stocks().size(), 2);
@@ -328,6 +347,31 @@ private Q_SLOTS:
         app->mainWindow().hide();
         showMainWindow();
         QVERIFY(app->mainWindow().isVisible());
+    }
+
+    void addStockSheetComesFromAnyRequestOverTheMainWindow()
+    {
+        auto app = makeApp();
+        launch(*app, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&app->mainWindow()));
+        // The stock list section is the watchlist pane.
+        QTRY_VERIFY(app->mainWindow().findChild<WatchlistView *>());
+
+        // The menu command, from the main window: the sheet opens over it, window-modal.
+        QTest::keySequence(&app->mainWindow(), QKeySequence(Qt::CTRL | Qt::Key_N));
+        AddStockView *sheet = nullptr;
+        QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
+        QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+        QCOMPARE(sheet->parentWidget(), &app->mainWindow());
+        QTest::keyClick(sheet, Qt::Key_Escape);
+        QTRY_VERIFY(!app->watchlist().isShowingAddStock());
+        QTRY_VERIFY(!app->mainWindow().findChild<AddStockView *>());
+
+        // The pane's own add button asks the same way, and gets a new, empty sheet.
+        auto *pane = app->mainWindow().findChild<WatchlistView *>();
+        QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+        QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
+        QVERIFY(sheet->model().query().isEmpty());
     }
 
     void menuCommands_data()
