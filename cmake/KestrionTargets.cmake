@@ -19,6 +19,22 @@ function(kestrion_library name)
     kestrion_target_defaults(${name})
 endfunction()
 
+# The configuration of every test's session bus. Its only service folder is an empty one of
+# the build, so that no program of the host (a desktop's notification daemon, say) can be
+# started on a test's bus, whatever the machine has installed.
+set(KESTRION_TEST_BUS_TEMPLATE ${PROJECT_SOURCE_DIR}/tests/support/test-bus.conf.in)
+set(KESTRION_TEST_SERVICE_DIR ${PROJECT_BINARY_DIR}/tests/bus-services)
+set(KESTRION_TEST_BUS_CONFIG ${PROJECT_BINARY_DIR}/tests/test-bus.conf)
+file(MAKE_DIRECTORY ${KESTRION_TEST_SERVICE_DIR})
+configure_file(${KESTRION_TEST_BUS_TEMPLATE} ${KESTRION_TEST_BUS_CONFIG} @ONLY)
+
+# The environment of every test: the offscreen platform, the sanitizer's suppressions and, for
+# the scripts that start buses of their own, the bus configuration.
+set(KESTRION_TEST_ENVIRONMENT
+    "QT_QPA_PLATFORM=offscreen"
+    "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    "KESTRION_TEST_BUS_CONFIG=${KESTRION_TEST_BUS_CONFIG}")
+
 # kestrion_test(NAME SOURCES ... [LIBS ...] [LABELS ...])
 # Every test runs on the offscreen platform and on a session bus of its own, so that tests
 # running in parallel never meet each other's fake desktop services.
@@ -27,11 +43,13 @@ function(kestrion_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBS})
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_compile_definitions(${name} PRIVATE
+        KESTRION_TEST_BUS_CONFIG="${KESTRION_TEST_BUS_CONFIG}"
+        KESTRION_TEST_BUS_TEMPLATE="${KESTRION_TEST_BUS_TEMPLATE}")
     kestrion_target_defaults(${name})
-    add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES
-        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-        LABELS "${ARG_LABELS}")
+    add_test(NAME ${name}
+        COMMAND dbus-run-session --config-file=${KESTRION_TEST_BUS_CONFIG} -- $<TARGET_FILE:${name}>)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT}" LABELS "${ARG_LABELS}")
 endfunction()
 
 # kestrion_folder_library(NAME [PUBLIC_LIBS ...])

@@ -4,8 +4,8 @@
 // fetchQuotes runs twice: on the program's pooled session, and on one plain manager, whose six
 // connections per host show what the pool removes. Also shown: the most requests the server had
 // in hand at once.
-#include "marketdata/TencentQuoteProvider.h"
 #include "marketdata/http/NetworkAccessPool.h"
+#include "marketdata/providers/TencentQuoteProvider.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
 #include "support/QuoteReplies.h"

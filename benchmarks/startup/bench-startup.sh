@@ -9,7 +9,8 @@ set -euo pipefail
 
 if [[ -z "${KESTRION_BENCH_SESSION:-}" ]]; then
     export KESTRION_BENCH_SESSION=1
-    exec dbus-run-session -- "$0" "$@" 2> >(grep -v 'fd limit' >&2)
+    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration}" -- "$0" "$@" \
+        2> >(grep -v 'fd limit' >&2)
 fi
 
 kestrion=${1:?kestrion binary}

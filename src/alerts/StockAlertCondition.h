@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QHashFunctions>
 #include <QList>

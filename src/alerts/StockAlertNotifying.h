@@ -3,8 +3,8 @@
 #include "StockAlertAuthorization.h"
 #include "StockAlertRule.h"
 
-#include "marketdata/Stock.h"
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QCoroTask>
 

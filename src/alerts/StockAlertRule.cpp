@@ -1,7 +1,7 @@
 #include "StockAlertRule.h"
 
 #include "core/Formatting.h"
-#include "marketdata/Stock.h"
+#include "marketdata/records/Stock.h"
 
 #include <QJsonValue>
 

@@ -2,7 +2,7 @@
 
 #include "StockAlertCondition.h"
 
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QHash>
 #include <QJsonObject>

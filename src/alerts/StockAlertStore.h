@@ -6,7 +6,7 @@
 #include "StockAlertRule.h"
 
 #include "core/StockAlertEvaluating.h"
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 
 #include <QCoroTask>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/UserFacingError.h"
+#include "marketdata/records/UserFacingError.h"
 
 #include <QHashFunctions>
 

@@ -2,7 +2,7 @@
 
 #include "alerts/StockAlertPersistence.h"
 #include "core/WatchlistPersistence.h"
-#include "marketdata/StockDataProviders.h"
+#include "marketdata/providers/StockDataProviders.h"
 
 #include <QDBusConnection>
 

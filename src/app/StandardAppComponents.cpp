@@ -3,10 +3,10 @@
 #include "alerts/StockAlertNotificationService.h"
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
-#include "marketdata/EastMoneyKLineProvider.h"
-#include "marketdata/TencentIntradayProvider.h"
-#include "marketdata/TencentPrimaryKLineProvider.h"
-#include "marketdata/TencentQuoteProvider.h"
+#include "marketdata/providers/EastMoneyKLineProvider.h"
+#include "marketdata/providers/TencentIntradayProvider.h"
+#include "marketdata/providers/TencentPrimaryKLineProvider.h"
+#include "marketdata/providers/TencentQuoteProvider.h"
 
 #include <QSystemTrayIcon>
 

@@ -2,7 +2,7 @@
 
 #include "AppComponents.h"
 
-#include "marketdata/MarketDataEndpoints.h"
+#include "marketdata/providers/MarketDataEndpoints.h"
 
 #include "marketdata/http/NetworkAccessPool.h"
 #include <QSettings>

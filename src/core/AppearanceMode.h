@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PaletteScheme.h"
+#include "PaletteScheme.h"
 
 #include <QHashFunctions>
 #include <QList>

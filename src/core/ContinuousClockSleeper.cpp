@@ -64,14 +64,11 @@ QCoro::Task<void> ContinuousClockSleeper::sleep(std::chrono::milliseconds durati
     std::erase_if(m_pending, [](const std::shared_ptr<Wake> &wake) { return wake->isDone(); });
     auto wake = std::make_shared<Wake>();
     m_pending.push_back(wake);
-
-    // The wake-up is always delivered from a queued call, never from inside the notifier's or
-    // timer's own signal, because the coroutine destroys them as soon as it resumes.
-    const auto fireLater = [this, wake] {
-        QMetaObject::invokeMethod(this, [wake] { wake->fire(); }, Qt::QueuedConnection);
-    };
     const qint64 milliseconds = std::max<qint64>(duration.count(), 1);
 
+    // The wake-up resumes this coroutine from inside the notifier's or timer's own signal, and
+    // the coroutine then destroys them; both Qt classes allow that. Nothing is left queued that
+    // could reach a sleep which has ended.
     int timerDescriptor = -1;
     std::unique_ptr<QSocketNotifier> notifier;
     std::unique_ptr<QTimer> fallbackTimer;
@@ -83,11 +80,7 @@ QCoro::Task<void> ContinuousClockSleeper::sleep(std::chrono::milliseconds durati
         deadline.it_value.tv_nsec = long(milliseconds % 1000) * 1000000L;
         if (timerfd_settime(timerDescriptor, 0, &deadline, nullptr) == 0) {
             notifier = std::make_unique<QSocketNotifier>(qintptr(timerDescriptor), QSocketNotifier::Read);
-            QSocketNotifier *rawNotifier = notifier.get();
-            connect(rawNotifier, &QSocketNotifier::activated, this, [rawNotifier, fireLater] {
-                rawNotifier->setEnabled(false);
-                fireLater();
-            });
+            connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [wake] { wake->fire(); });
         } else {
             ::close(std::exchange(timerDescriptor, -1));
         }
@@ -98,7 +91,7 @@ QCoro::Task<void> ContinuousClockSleeper::sleep(std::chrono::milliseconds durati
         fallbackTimer->setSingleShot(true);
         fallbackTimer->setTimerType(Qt::VeryCoarseTimer);
         fallbackTimer->setInterval(std::chrono::milliseconds(std::min<qint64>(milliseconds, INT_MAX)));
-        connect(fallbackTimer.get(), &QTimer::timeout, this, fireLater);
+        connect(fallbackTimer.get(), &QTimer::timeout, fallbackTimer.get(), [wake] { wake->fire(); });
         fallbackTimer->start();
     }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/UserFacingError.h"
+#include "marketdata/records/UserFacingError.h"
 
 /// Switching start at login on or off failed; carries the system's own message.
 class LaunchAtLoginError final : public UserFacingError

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "marketdata/Stock.h"
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QCoroTask>
 #include <QHash>

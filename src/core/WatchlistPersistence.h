@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/Stock.h"
+#include "marketdata/records/Stock.h"
 
 #include <QList>
 #include <QString>

@@ -28,6 +28,11 @@ WatchlistStore::~WatchlistStore()
     m_sleeper->cancel();
 }
 
+void WatchlistStore::setClock(Clock now)
+{
+    m_now = std::move(now);
+}
+
 void WatchlistStore::announce(void (WatchlistStore::*propertySignal)())
 {
     Q_EMIT(this->*propertySignal)();

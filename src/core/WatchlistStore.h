@@ -3,13 +3,13 @@
 #include "ContinuousClockSleeper.h"
 #include "WatchlistPersistence.h"
 
-#include "marketdata/ChartKeys.h"
-#include "marketdata/ChartSeries.h"
-#include "marketdata/ChartViewport.h"
-#include "marketdata/Stock.h"
-#include "marketdata/StockChartPeriod.h"
-#include "marketdata/StockDataProviders.h"
-#include "marketdata/StockQuote.h"
+#include "core/ChartKeys.h"
+#include "core/ChartViewport.h"
+#include "marketdata/providers/StockDataProviders.h"
+#include "marketdata/records/ChartSeries.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockChartPeriod.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -21,6 +21,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -43,6 +44,8 @@ class WatchlistStore final : public QObject
 public:
     /// The main window's sections.
     static inline const QString watchlistSectionID = QStringLiteral("watchlist");
+    /// The time that stamps the last update and new stocks.
+    using Clock = std::function<QDateTime()>;
 
     /// Loads the watchlist file. `settings` and `alertStore` must outlive the store; the providers
     /// are shared so that a fetch still running when the store goes away can end safely.
@@ -54,6 +57,9 @@ public:
                    WatchlistPersistence persistence = WatchlistPersistence(),
                    std::unique_ptr<RefreshSleeper> sleeper = nullptr, QObject *parent = nullptr);
     ~WatchlistStore() override;
+
+    /// Replaces the system clock (UTC).
+    void setClock(Clock now);
 
     // Observable properties.
 
@@ -167,6 +173,7 @@ private:
     std::shared_ptr<StockKLineProvider> m_kLineProvider;
     WatchlistPersistence m_persistence;
     std::unique_ptr<RefreshSleeper> m_sleeper;
+    Clock m_now = &QDateTime::currentDateTimeUtc;
 
     QList<Stock> m_stocks;
     QHash<QUuid, StockQuote> m_quotes;

@@ -6,8 +6,8 @@
 #include "StockAlertEvaluating.h"
 #include "WatchlistOrdering.h"
 
-#include "marketdata/ReferenceDate.h"
-#include "marketdata/StockCodeResolver.h"
+#include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/records/ReferenceDate.h"
 
 #include <algorithm>
 
@@ -30,7 +30,7 @@ QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
         co_return;
 
     m_stocks.append(Stock{QUuid::createUuid(), resolved.code, name.isEmpty() ? resolved.code : name,
-                          resolved.market, m_stocks.size(), referencedate::now()});
+                          resolved.market, m_stocks.size(), referencedate::secondsFrom(m_now())});
     announce(&WatchlistStore::stocksChanged);
     save();
 

@@ -180,7 +180,7 @@ void WatchlistStore::mergeIntradaySeries(const QUuid &stockID, const IntradaySer
 void WatchlistStore::setStatusAfterRefresh(int considered, int failures)
 {
     if (failures < considered) {
-        m_lastUpdated = QDateTime::currentDateTimeUtc();
+        m_lastUpdated = m_now();
         announce(&WatchlistStore::lastUpdatedChanged);
         // Saved also for the names taken from quotes.
         save();

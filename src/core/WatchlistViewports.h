@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/ChartViewport.h"
+#include "core/ChartViewport.h"
 
 #include <QtGlobal>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PaletteScheme.h"
+#include "core/PaletteScheme.h"
 
 #include <QDBusConnection>
 #include <QDBusVariant>

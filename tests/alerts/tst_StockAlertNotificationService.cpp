@@ -1,71 +1,19 @@
 #include "alerts/StockAlertNotificationService.h"
 
+#include "support/FakeNotificationServer.h"
+#include "support/PrivateBus.h"
+
 #include <QCoroTask>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
-
-namespace {
-
-const QString serverName = QStringLiteral("org.freedesktop.Notifications");
-const QString serverPath = QStringLiteral("/org/freedesktop/Notifications");
-
-} // namespace
-
-/// A notification server on its own bus connection, as a desktop's would be.
-class FakeNotificationServer final : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    struct Notification
-    {
-        QString appName;
-        uint replacesID = 0;
-        QString icon;
-        QString summary;
-        QString body;
-        QStringList actions;
-        QVariantMap hints;
-        int expireTimeout = 0;
-    };
-
-    QList<Notification> notifications;
-    QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
-    /// Methods that receive no answer, as from a hung server.
-    QStringList silentMethods;
-
-public Q_SLOTS:
-    QStringList GetCapabilities()
-    {
-        if (silentMethods.contains(QStringLiteral("GetCapabilities")))
-            setDelayedReply(true);
-        return capabilities;
-    }
-
-    uint Notify(const QString &appName, uint replacesID, const QString &icon, const QString &summary,
-                const QString &body, const QStringList &actions, const QVariantMap &hints, int expireTimeout)
-    {
-        notifications.append({appName, replacesID, icon, summary, body, actions, hints, expireTimeout});
-        if (silentMethods.contains(QStringLiteral("Notify")))
-            setDelayedReply(true);
-        return replacesID != 0 ? replacesID : uint(40 + notifications.size());
-    }
-
-Q_SIGNALS:
-    void ActionInvoked(uint id, const QString &actionKey);
-    void NotificationClosed(uint id, uint reason);
-};
 
 namespace {
 
@@ -106,18 +54,10 @@ class TestStockAlertNotificationService : public QObject
     std::unique_ptr<StockAlertNotificationService> m_service;
     QList<QUuid> m_opened;
 
-    static QDBusConnection serverConnection()
-    {
-        return QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-server"));
-    }
-
     void startServer()
     {
         m_server = std::make_unique<FakeNotificationServer>();
-        QDBusConnection connection = serverConnection();
-        QVERIFY(connection.registerObject(serverPath, m_server.get(),
-                                          QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals));
-        QVERIFY(connection.registerService(serverName));
+        QVERIFY(m_server->start());
     }
 
     void startService(std::chrono::milliseconds timeout = 2s)
@@ -143,14 +83,17 @@ private Q_SLOTS:
     void cleanup()
     {
         m_service.reset();
-        QDBusConnection connection = serverConnection();
-        connection.unregisterService(serverName);
-        connection.unregisterObject(serverPath);
         m_server.reset();
         m_opened.clear();
     }
 
-    void cleanupTestCase() { QDBusConnection::disconnectFromBus(QStringLiteral("fake-server")); }
+    void testBusCanStartNoProgramOfTheHost()
+    {
+        // Otherwise a desktop's notification daemon installed on the machine would count as a
+        // server, and the rows without one below would read "allowed".
+        QCOMPARE(PrivateBus::activatableNames(QDBusConnection::sessionBus()),
+                 QStringList{QStringLiteral("org.freedesktop.DBus")});
+    }
 
     void notifyCall()
     {
@@ -187,13 +130,13 @@ private Q_SLOTS:
 
         QCOMPARE(m_server->notifications.size(), 3);
         QCOMPARE(m_server->notifications[1].replacesID, 0u);
-        QCOMPARE(m_server->notifications[2].replacesID, 41u);
+        QCOMPARE(m_server->notifications[2].replacesID, m_server->notifications[0].id);
         QCOMPARE(QStringLiteral("stock-alert-") + rule.id.toString(QUuid::WithoutBraces).toUpper(),
                  StockAlertNotificationService::notificationIdentifier(rule));
 
         // Once the server has closed it, the rule's next notification is a new one.
-        Q_EMIT m_server->NotificationClosed(41, 2);
-        Q_EMIT m_server->ActionInvoked(42, QStringLiteral("default"));
+        m_server->close(m_server->notifications[0].id);
+        m_server->invokeAction(m_server->notifications[1].id);
         QTRY_COMPARE(m_opened, QList<QUuid>{other.stockID});
         deliver(rule, stockOf(rule, QStringLiteral("A")), quoteAt(13, 0));
         QCOMPARE(m_server->notifications[3].replacesID, 0u);
@@ -218,8 +161,8 @@ private Q_SLOTS:
         deliver(rule, stockOf(rule, QStringLiteral("A")), quoteAt(11, 0));
 
         // Another program's notification, then ours; signals arrive in order.
-        Q_EMIT m_server->ActionInvoked(7, QStringLiteral("default"));
-        Q_EMIT m_server->ActionInvoked(41, QStringLiteral("default"));
+        m_server->invokeAction(m_server->notifications[0].id + 7);
+        m_server->invokeAction(m_server->notifications[0].id);
         QTRY_COMPARE(m_opened.size(), 1);
         QCOMPARE(m_opened.first(), rule.stockID);
     }
@@ -250,21 +193,12 @@ private Q_SLOTS:
         service.close();
         QFile config(dir.filePath(QStringLiteral("bus.conf")));
         QVERIFY(config.open(QIODevice::WriteOnly));
-        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\" "
-                     "\"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n<busconfig>"
-                     "<type>session</type><listen>unix:tmpdir=/tmp</listen><auth>EXTERNAL</auth><servicedir>"
-                     + dir.path().toUtf8()
-                     + "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
-                       "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        config.write(PrivateBus::configuration(dir.path()));
         config.close();
 
-        QProcess daemon;
-        daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--nofork"), QStringLiteral("--print-address=1"),
-                      QStringLiteral("--config-file=") + config.fileName()});
-        QVERIFY(daemon.waitForStarted());
-        QTRY_VERIFY(daemon.canReadLine());
-        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        PrivateBus daemon;
+        const QString address = QString::fromStdString(daemon.start(config.fileName().toStdString()));
+        QVERIFY(!address.isEmpty());
         {
             const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("activating-bus"));
             QVERIFY(bus.isConnected());
@@ -272,8 +206,6 @@ private Q_SLOTS:
             QCOMPARE(QCoro::waitFor(service.refreshAuthorization()), StockAlertAuthorization::allowed);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("activating-bus"));
-        daemon.terminate();
-        daemon.waitForFinished();
     }
 
     void deliveringWithoutServerCompletes()

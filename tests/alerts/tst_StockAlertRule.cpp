@@ -1,6 +1,6 @@
 #include "alerts/StockAlertRule.h"
 
-#include "marketdata/Stock.h"
+#include "marketdata/records/Stock.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -14,13 +14,13 @@
 #include "platform/AutostartEntry.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "support/FakeNotificationServer.h"
 #include "support/IsolatedDesktop.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QSettings>
 #include <QSignalSpy>
@@ -29,50 +29,6 @@
 #include <QTimer>
 
 using namespace watchlisttest;
-
-/// A desktop notification server on its own bus connection.
-class FakeNotificationServer final : public QObject, protected QDBusContext
-{
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-
-public:
-    FakeNotificationServer()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-notifications")))
-    {
-        m_bus.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this, QDBusConnection::ExportAllSlots);
-        m_bus.registerService(QStringLiteral("org.freedesktop.Notifications"));
-    }
-    ~FakeNotificationServer() override
-    {
-        m_bus.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
-        m_bus.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
-        QDBusConnection::disconnectFromBus(m_bus.name());
-    }
-
-    QStringList summaries;
-
-    void click(uint id)
-    {
-        QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/Notifications"),
-                                                         QStringLiteral("org.freedesktop.Notifications"),
-                                                         QStringLiteral("ActionInvoked"));
-        signal << id << QStringLiteral("default");
-        m_bus.send(signal);
-    }
-
-public Q_SLOTS:
-    QStringList GetCapabilities() { return {QStringLiteral("actions"), QStringLiteral("body")}; }
-    uint Notify(const QString &, uint, const QString &, const QString &summary, const QString &, const QStringList &,
-                const QVariantMap &, int)
-    {
-        summaries.append(summary);
-        return uint(summaries.size());
-    }
-
-private:
-    QDBusConnection m_bus;
-};
 
 namespace {
 
@@ -213,6 +169,12 @@ private Q_SLOTS:
         QTest::qWait(10); // let closed windows and finished bus calls settle between cases
     }
 
+    void testBusCanStartNoProgramOfTheHost()
+    {
+        QCOMPARE(PrivateBus::activatableNames(QDBusConnection::sessionBus()),
+                 QStringList{QStringLiteral("org.freedesktop.DBus")});
+    }
+
     void buildsEverythingOnceInStartUpOrder()
     {
         const StockAlertRule rule = ruleAbove(moutai, 1000);
@@ -258,9 +220,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, serverRunning);
         QFETCH(StockAlertAuthorization, expected);
-        std::unique_ptr<FakeNotificationServer> server;
+        FakeNotificationServer server;
         if (serverRunning)
-            server = std::make_unique<FakeNotificationServer>();
+            QVERIFY(server.start());
         auto app = makeApp();
         QCOMPARE(app->alerts().authorization(), StockAlertAuthorization::unknown);
         launch(*app, false);
@@ -420,6 +382,7 @@ private Q_SLOTS:
     void aNotificationClickOpensItsStock()
     {
         FakeNotificationServer server;
+        QVERIFY(server.start());
         components().price = 20;
         auto app = makeApp({moutai, tencent}, {ruleAbove(tencent, 15)});
         launch(*app, true);
@@ -427,13 +390,13 @@ private Q_SLOTS:
         QVERIFY(!app->mainWindow().isVisible());
 
         // The first refresh fires the rule.
-        QTRY_COMPARE(server.summaries.size(), 1);
+        QTRY_COMPARE(server.notifications.size(), 1);
         QVERIFY(!app->alerts().rules().first().isEnabled);
         // The quote's name replaced the bare code.
         QCOMPARE(app->watchlist().stocks().at(1).name, QStringLiteral("名称00700"));
 
         app->watchlist().setMainSectionID(QStringLiteral("alerts"));
-        server.click(1);
+        server.invokeAction(server.notifications.first().id);
         QTRY_COMPARE(app->watchlist().selectedStockID(), std::optional<QUuid>(tencent.id));
         QCOMPARE(app->watchlist().mainSectionID(), QStringLiteral("watchlist"));
         QVERIFY(app->mainWindow().isVisible());

@@ -46,6 +46,7 @@ public:
         sleeper = manualSleeper.get();
         store = std::make_unique<WatchlistStore>(settings, alerts, quoteProvider, intradayProvider,
                                                  kLineProvider, persistence(), std::move(manualSleeper));
+        store->setClock([this] { return now; });
         return *store;
     }
 
@@ -85,6 +86,8 @@ public:
     std::shared_ptr<ManualKLineProvider> kLineProvider = std::make_shared<ManualKLineProvider>();
     /// Owned by the store.
     ManualSleeper *sleeper = nullptr;
+    /// The store's clock; moves only when the test moves it.
+    QDateTime now = QDateTime(QDate(2024, 5, 6), QTime(6, 30), Qt::UTC);
     std::unique_ptr<WatchlistStore> store;
 };
 

@@ -6,11 +6,11 @@
 #include "core/RefreshSleeper.h"
 #include "core/StockAlertEvaluating.h"
 
-#include "marketdata/ChartSeries.h"
-#include "marketdata/ChartViewport.h"
-#include "marketdata/QuoteProviderError.h"
-#include "marketdata/Result.h"
-#include "marketdata/StockDataProviders.h"
+#include "core/ChartViewport.h"
+#include "marketdata/providers/StockDataProviders.h"
+#include "marketdata/records/ChartSeries.h"
+#include "marketdata/records/QuoteProviderError.h"
+#include "marketdata/records/Result.h"
 
 #include <QCoroTask>
 #include <QList>

@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "marketdata/ReferenceDate.h"
+#include "marketdata/records/ReferenceDate.h"
 
 using namespace watchlisttest;
 
@@ -174,14 +174,13 @@ private Q_SLOTS:
         StoreHarness harness;
         WatchlistStore &store = harness.makeStore(lettered(QStringLiteral("AB")));
         harness.answerEverythingAtOnce();
-        const double before = referencedate::now();
         QVERIFY(store.addStock(QStringLiteral(" sh600519 "), QString()).isReady());
         QCOMPARE(store.stocks().size(), 3);
         const Stock added = store.stocks().last();
         QCOMPARE(added.symbol, QStringLiteral("600519"));
         QCOMPARE(added.market, StockMarket::shanghai);
         QCOMPARE(added.sortIndex, 2);
-        QVERIFY(added.createdAt >= before - 1 && added.createdAt <= referencedate::now() + 1);
+        QCOMPARE(added.createdAt, referencedate::secondsFrom(harness.now));
         QVERIFY(!added.id.isNull());
         QCOMPARE(harness.savedStocks(), store.stocks());
         QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);

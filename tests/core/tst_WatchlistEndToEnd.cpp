@@ -5,10 +5,10 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 
-#include "marketdata/EastMoneyKLineProvider.h"
-#include "marketdata/TencentIntradayProvider.h"
-#include "marketdata/TencentPrimaryKLineProvider.h"
-#include "marketdata/TencentQuoteProvider.h"
+#include "marketdata/providers/EastMoneyKLineProvider.h"
+#include "marketdata/providers/TencentIntradayProvider.h"
+#include "marketdata/providers/TencentPrimaryKLineProvider.h"
+#include "marketdata/providers/TencentQuoteProvider.h"
 
 #include "support/ChartReplyBodies.h"
 #include "support/FixtureServer.h"

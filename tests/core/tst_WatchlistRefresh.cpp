@@ -95,13 +95,13 @@ private Q_SLOTS:
         harness.answerEverythingAtOnce();
         QVERIFY(store.refresh().isReady());
         const std::optional<QDateTime> firstUpdate = store.lastUpdated();
-        QVERIFY(firstUpdate);
+        QCOMPARE(firstUpdate, std::optional(harness.now));
         QCOMPARE(store.errorMessage(), std::nullopt);
 
         // The saved file tells whether the second refresh saved.
         QFile::remove(harness.persistence().filePath());
         harness.quoteProvider->fetches.answer = [&](const QList<Stock> &) { return quoteResults(stocks, prices); };
-        QTest::qWait(2); // lastUpdated must be able to move
+        harness.now = harness.now.addSecs(60);
         QSignalSpy messages(&store, &WatchlistStore::errorMessageChanged);
         QVERIFY(store.refresh().isReady());
 
@@ -109,7 +109,7 @@ private Q_SLOTS:
             QCOMPARE(store.quotes().value(stocks[i].id).price, storedPrices[i]);
         QCOMPARE(store.errorMessage(), message);
         QCOMPARE(messages.count(), 1);
-        QCOMPARE(store.lastUpdated() > firstUpdate, updated);
+        QCOMPARE(store.lastUpdated(), updated ? std::optional(harness.now) : firstUpdate);
         QCOMPARE(QFile::exists(harness.persistence().filePath()), updated);
         QVERIFY(!store.isRefreshing());
 
@@ -126,11 +126,13 @@ private Q_SLOTS:
         WatchlistStore &store = harness.makeStore(threeStocks());
         harness.quoteProvider->fetches.answer = [](const QList<Stock> &) { return QuoteResults(); };
         harness.intradayProvider->fetches.answer = [](const QList<Stock> &) { return IntradayResults(); };
+        // Whether the refresh saved shows in the file coming back.
+        QVERIFY(QFile::remove(harness.persistence().filePath()));
         QSignalSpy messages(&store, &WatchlistStore::errorMessageChanged);
         QVERIFY(store.refresh().isReady());
         QCOMPARE(messages.count(), 0);
         QCOMPARE(store.lastUpdated(), std::nullopt);
-        QVERIFY(!QFile::exists(harness.persistence().filePath()) || harness.savedStocks() == store.stocks());
+        QVERIFY(!QFile::exists(harness.persistence().filePath()));
         QCOMPARE(harness.alerts.evaluations.size(), 1);
         QVERIFY(!store.isRefreshing());
     }

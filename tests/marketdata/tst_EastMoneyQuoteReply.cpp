@@ -1,6 +1,6 @@
-#include "marketdata/EastMoneyQuoteReply.h"
-#include "marketdata/JsonReplyError.h"
-#include "marketdata/QuoteProviderError.h"
+#include "marketdata/eastmoney/EastMoneyQuoteReply.h"
+#include "marketdata/records/JsonReplyError.h"
+#include "marketdata/records/QuoteProviderError.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
-#include "marketdata/EastMoneyTrendReply.h"
-#include "marketdata/TencentMinuteReply.h"
+#include "marketdata/eastmoney/EastMoneyTrendReply.h"
+#include "marketdata/tencent/TencentMinuteReply.h"
 
 #include "support/ChartReplyBodies.h"
 #include "support/ChartReplyFixtures.h"

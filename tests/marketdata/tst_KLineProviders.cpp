@@ -1,5 +1,5 @@
-#include "marketdata/EastMoneyKLineProvider.h"
-#include "marketdata/TencentPrimaryKLineProvider.h"
+#include "marketdata/providers/EastMoneyKLineProvider.h"
+#include "marketdata/providers/TencentPrimaryKLineProvider.h"
 
 #include "support/AwaitTask.h"
 #include "support/ChartReplyBodies.h"

@@ -1,6 +1,6 @@
-#include "marketdata/EastMoneyKLineReply.h"
-#include "marketdata/JsonReplyError.h"
-#include "marketdata/TencentKLineReply.h"
+#include "marketdata/eastmoney/EastMoneyKLineReply.h"
+#include "marketdata/records/JsonReplyError.h"
+#include "marketdata/tencent/TencentKLineReply.h"
 
 #include "support/ChartReplyBodies.h"
 #include "support/ChartReplyFixtures.h"

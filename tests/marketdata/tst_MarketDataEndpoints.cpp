@@ -1,4 +1,4 @@
-#include "marketdata/MarketDataEndpoints.h"
+#include "marketdata/providers/MarketDataEndpoints.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "marketdata/MarketDateParser.h"
+#include "marketdata/parsing/MarketDateParser.h"
 
 #include <QTest>
 

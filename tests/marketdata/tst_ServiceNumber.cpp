@@ -1,4 +1,4 @@
-#include "marketdata/ServiceNumber.h"
+#include "marketdata/parsing/ServiceNumber.h"
 
 #include <QTest>
 

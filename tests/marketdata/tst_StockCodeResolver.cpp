@@ -1,5 +1,5 @@
-#include "marketdata/QuoteProviderError.h"
-#include "marketdata/StockCodeResolver.h"
+#include "marketdata/records/QuoteProviderError.h"
+#include "marketdata/parsing/StockCodeResolver.h"
 
 #include <QTest>
 

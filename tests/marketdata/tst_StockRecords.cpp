@@ -1,6 +1,6 @@
-#include "marketdata/QuoteSource.h"
-#include "marketdata/Stock.h"
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/QuoteSource.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
-#include "marketdata/StockSearchError.h"
-#include "marketdata/StockSearchReply.h"
+#include "marketdata/records/StockSearchError.h"
+#include "marketdata/tencent/TencentSearchReply.h"
 
 #include <QTest>
 

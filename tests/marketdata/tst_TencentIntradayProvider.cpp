@@ -1,4 +1,4 @@
-#include "marketdata/TencentIntradayProvider.h"
+#include "marketdata/providers/TencentIntradayProvider.h"
 
 #include "support/AwaitTask.h"
 #include "support/ChartReplyBodies.h"

@@ -1,5 +1,5 @@
-#include "marketdata/QuoteProviderError.h"
-#include "marketdata/TencentQuoteReply.h"
+#include "marketdata/records/QuoteProviderError.h"
+#include "marketdata/tencent/TencentQuoteReply.h"
 #include "support/QuoteReplies.h"
 
 #include <QStringEncoder>

@@ -1,6 +1,6 @@
-#include "marketdata/StockSearchError.h"
-#include "marketdata/TencentStockSearchService.h"
+#include "marketdata/records/StockSearchError.h"
 #include "marketdata/http/HttpError.h"
+#include "marketdata/providers/TencentStockSearchService.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
 

@@ -1,5 +1,5 @@
-#include "marketdata/MarketDateParser.h"
-#include "marketdata/YearlyCandles.h"
+#include "marketdata/parsing/MarketDateParser.h"
+#include "marketdata/parsing/YearlyCandles.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/Result.h"
+#include "marketdata/records/Result.h"
 
 #include <QCoroTask>
 

@@ -3,7 +3,7 @@
 // What the chart reply tests read the bodies of ChartReplyBodies.h for, and check the
 // series against.
 
-#include "marketdata/StockCodeResolver.h"
+#include "marketdata/parsing/StockCodeResolver.h"
 
 #include <QDateTime>
 #include <QString>

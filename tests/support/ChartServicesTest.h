@@ -3,8 +3,8 @@
 // The set-up shared by the tests of the chart providers (minutes and K-lines), which ask a
 // Tencent service first and an East Money one after it.
 
-#include "marketdata/MarketDataEndpoints.h"
-#include "marketdata/Stock.h"
+#include "marketdata/providers/MarketDataEndpoints.h"
+#include "marketdata/records/Stock.h"
 #include "support/FixtureServer.h"
 
 #include <QByteArray>

@@ -3,9 +3,9 @@
 // Short names of the market-data errors, so that data-driven tests can name the error a row
 // expects in one column: "missingData", "json:typeMismatch", "http:timedOut", ...
 
-#include "marketdata/JsonReplyError.h"
-#include "marketdata/QuoteProviderError.h"
 #include "marketdata/http/HttpError.h"
+#include "marketdata/records/JsonReplyError.h"
+#include "marketdata/records/QuoteProviderError.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "HttpClient.h"
 
-#include "HttpCancellation.h"
-#include "HttpError.h"
-#include "NetworkAccessPool.h"
+#include "marketdata/http/HttpCancellation.h"
+#include "marketdata/http/HttpError.h"
+#include "marketdata/http/NetworkAccessPool.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

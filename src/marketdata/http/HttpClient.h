@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HttpRequest.h"
+#include "marketdata/http/HttpRequest.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>

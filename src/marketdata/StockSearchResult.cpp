@@ -1,8 +1,0 @@
-#include "StockSearchResult.h"
-
-#include "ValueHashing.h"
-
-size_t qHash(const StockSearchResult &result, size_t seed)
-{
-    return valuehash::fields(seed, result.symbol, result.name, result.initials, result.market);
-}

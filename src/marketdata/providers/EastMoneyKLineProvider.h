@@ -1,0 +1,25 @@
+#pragma once
+
+#include "marketdata/http/HttpClient.h"
+#include "marketdata/providers/MarketDataEndpoints.h"
+#include "marketdata/providers/StockDataProviders.h"
+
+#include <chrono>
+
+/// Candles from East Money, which serves every period, years included.
+class EastMoneyKLineProvider final : public StockKLineProvider
+{
+public:
+    EastMoneyKLineProvider(HttpClient client, MarketDataEndpoints endpoints,
+                           std::chrono::milliseconds timeout = HttpRequest::defaultTimeout);
+
+    /// Throws missingData for `intraday` before anything else, unsupportedSymbol when the
+    /// symbol does not resolve, then the request's own errors (QuoteProviderError,
+    /// JsonReplyError, HttpError).
+    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override;
+
+private:
+    HttpClient m_client;
+    MarketDataEndpoints m_endpoints;
+    std::chrono::milliseconds m_timeout;
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "marketdata/records/StockQuote.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+/// The body of a Tencent text reply: UTF-8 when it is valid UTF-8, else GB18030; nothing when
+/// it is neither.
+std::optional<QString> decodeTencentText(const QByteArray &body);
+
+/// Reads the "~"-separated fields between the first and the last double quote of a Tencent
+/// quote reply. Throws QuoteProviderError: invalidResponse without a quoted run, missingData
+/// with fewer than 35 fields or no price. `now` stands in for a missing or unreadable time.
+StockQuote parseTencentQuote(const QString &text, const QDateTime &now);
+
+/// Fourteen digits "yyyyMMddHHmmss" (more characters are ignored) in the computer's time zone.
+std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text);
