@@ -1,14 +1,16 @@
 # make run   - install what is missing, build and start Kestrion
 # make test  - install what is missing, build and run every test
 # make bench - build and run the benchmarks
+# make install - build and install into PREFIX (default /usr/local; DESTDIR is honoured)
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
+PREFIX    ?= /usr/local
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench install clean
 
 deps:
 	@scripts/ensure-packages.sh
@@ -32,6 +34,9 @@ test-asan: deps
 
 bench: build
 	scripts/run-benchmarks.sh $(BUILD_DIR)
+
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -17,7 +17,7 @@ int runKestrion(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Kestrion"));
     QApplication::setApplicationName(QStringLiteral("Kestrion"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrion"));
-    QApplication::setDesktopFileName(QStringLiteral("kestrion"));
+    QApplication::setDesktopFileName(QStringLiteral("io.kestrion.Kestrion"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     const bool loginItemLaunch = QApplication::arguments().contains(AutostartEntry::launchArgument());
