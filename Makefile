@@ -1,6 +1,7 @@
 # make run   - install what is missing, build and start Kestrion
 # make test  - install what is missing, build and run every test
 # make bench - build and run the benchmarks
+# make format - format every C++ file of the tree with .clang-format
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
@@ -8,7 +9,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench format clean
 
 deps:
 	@scripts/ensure-packages.sh
@@ -32,6 +33,9 @@ test-asan: deps
 
 bench: build
 	scripts/run-benchmarks.sh $(BUILD_DIR)
+
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)

@@ -1,42 +1,39 @@
 #include "StockAlertCondition.h"
 
+#include "core/UsableQuote.h"
+#include "marketdata/records/EnumCases.h"
+
+namespace {
+
+constexpr auto cases = enumCases<StockAlertCondition>({
+    {StockAlertCondition::priceAbove, u"priceAbove", u"价格高于"},
+    {StockAlertCondition::priceBelow, u"priceBelow", u"价格低于"},
+    {StockAlertCondition::percentRise, u"percentRise", u"涨幅达到"},
+    {StockAlertCondition::percentFall, u"percentFall", u"跌幅达到"},
+});
+
+} // namespace
+
 namespace stockalertcondition {
 
 QString rawValue(StockAlertCondition condition)
 {
-    switch (condition) {
-    case StockAlertCondition::priceAbove: return QStringLiteral("priceAbove");
-    case StockAlertCondition::priceBelow: return QStringLiteral("priceBelow");
-    case StockAlertCondition::percentRise: return QStringLiteral("percentRise");
-    case StockAlertCondition::percentFall: return QStringLiteral("percentFall");
-    }
-    return {};
+    return cases.rawValue(condition).toString();
 }
 
 std::optional<StockAlertCondition> fromRawValue(const QString &text)
 {
-    for (StockAlertCondition condition : allCases()) {
-        if (rawValue(condition) == text)
-            return condition;
-    }
-    return std::nullopt;
+    return cases.fromRawValue(text);
 }
 
 QString title(StockAlertCondition condition)
 {
-    switch (condition) {
-    case StockAlertCondition::priceAbove: return QStringLiteral("价格高于");
-    case StockAlertCondition::priceBelow: return QStringLiteral("价格低于");
-    case StockAlertCondition::percentRise: return QStringLiteral("涨幅达到");
-    case StockAlertCondition::percentFall: return QStringLiteral("跌幅达到");
-    }
-    return {};
+    return cases.title(condition);
 }
 
 QList<StockAlertCondition> allCases()
 {
-    return {StockAlertCondition::priceAbove, StockAlertCondition::priceBelow,
-            StockAlertCondition::percentRise, StockAlertCondition::percentFall};
+    return cases.allCases();
 }
 
 bool isPriceCondition(StockAlertCondition condition)
@@ -46,6 +43,8 @@ bool isPriceCondition(StockAlertCondition condition)
 
 bool holds(StockAlertCondition condition, double threshold, const StockQuote &quote)
 {
+    if (!isUsableQuote(quote))
+        return false;
     switch (condition) {
     case StockAlertCondition::priceAbove: return quote.price >= threshold;
     case StockAlertCondition::priceBelow: return quote.price <= threshold;

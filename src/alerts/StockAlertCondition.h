@@ -22,8 +22,8 @@ QString title(StockAlertCondition condition);
 QList<StockAlertCondition> allCases();
 /// True for the two price conditions, false for the two percent conditions.
 bool isPriceCondition(StockAlertCondition condition);
-/// Whether the quote meets the condition at this threshold; equality counts as met and any
-/// comparison with NaN fails.
+/// Whether the quote meets the condition at this threshold; equality counts as met, any
+/// comparison with NaN fails, and a quote without a usable price meets nothing.
 bool holds(StockAlertCondition condition, double threshold, const StockQuote &quote);
 } // namespace stockalertcondition
 

@@ -1,29 +1,32 @@
 #include "AppearanceMode.h"
 
+#include "marketdata/records/EnumCases.h"
+
+namespace {
+
+constexpr auto cases = enumCases<AppearanceMode>({
+    {AppearanceMode::system, u"跟随系统"},
+    {AppearanceMode::light, u"浅色"},
+    {AppearanceMode::dark, u"深色"},
+});
+
+} // namespace
+
 namespace appearancemode {
 
 QString rawValue(AppearanceMode mode)
 {
-    switch (mode) {
-    case AppearanceMode::system: return QStringLiteral("跟随系统");
-    case AppearanceMode::light: return QStringLiteral("浅色");
-    case AppearanceMode::dark: return QStringLiteral("深色");
-    }
-    return {};
+    return cases.rawValue(mode).toString();
 }
 
 std::optional<AppearanceMode> fromRawValue(const QString &text)
 {
-    for (AppearanceMode mode : allCases()) {
-        if (rawValue(mode) == text)
-            return mode;
-    }
-    return std::nullopt;
+    return cases.fromRawValue(text);
 }
 
 QList<AppearanceMode> allCases()
 {
-    return {AppearanceMode::system, AppearanceMode::light, AppearanceMode::dark};
+    return cases.allCases();
 }
 
 std::optional<PaletteScheme> colorScheme(AppearanceMode mode)

@@ -1,29 +1,32 @@
 #include "ChangeColorStyle.h"
 
+#include "marketdata/records/EnumCases.h"
+
+namespace {
+
+constexpr auto cases = enumCases<ChangeColorStyle>({
+    {ChangeColorStyle::chinese, u"涨红跌绿"},
+    {ChangeColorStyle::international, u"涨绿跌红"},
+    {ChangeColorStyle::monochrome, u"黑色"},
+});
+
+} // namespace
+
 namespace changecolorstyle {
 
 QString rawValue(ChangeColorStyle style)
 {
-    switch (style) {
-    case ChangeColorStyle::chinese: return QStringLiteral("涨红跌绿");
-    case ChangeColorStyle::international: return QStringLiteral("涨绿跌红");
-    case ChangeColorStyle::monochrome: return QStringLiteral("黑色");
-    }
-    return {};
+    return cases.rawValue(style).toString();
 }
 
 std::optional<ChangeColorStyle> fromRawValue(const QString &text)
 {
-    for (ChangeColorStyle style : allCases()) {
-        if (rawValue(style) == text)
-            return style;
-    }
-    return std::nullopt;
+    return cases.fromRawValue(text);
 }
 
 QList<ChangeColorStyle> allCases()
 {
-    return {ChangeColorStyle::chinese, ChangeColorStyle::international, ChangeColorStyle::monochrome};
+    return cases.allCases();
 }
 
 } // namespace changecolorstyle
