@@ -1,35 +1,6 @@
 #include "AppearanceMode.h"
 
-#include "marketdata/records/EnumCases.h"
-
-namespace {
-
-constexpr auto cases = enumCases<AppearanceMode>({
-    {AppearanceMode::system, u"跟随系统"},
-    {AppearanceMode::light, u"浅色"},
-    {AppearanceMode::dark, u"深色"},
-});
-
-} // namespace
-
-namespace appearancemode {
-
-QString rawValue(AppearanceMode mode)
-{
-    return cases.rawValue(mode).toString();
-}
-
-std::optional<AppearanceMode> fromRawValue(const QString &text)
-{
-    return cases.fromRawValue(text);
-}
-
-QList<AppearanceMode> allCases()
-{
-    return cases.allCases();
-}
-
-std::optional<PaletteScheme> colorScheme(AppearanceMode mode)
+std::optional<PaletteScheme> appearancemode::colorScheme(AppearanceMode mode)
 {
     switch (mode) {
     case AppearanceMode::system: return std::nullopt;
@@ -38,5 +9,3 @@ std::optional<PaletteScheme> colorScheme(AppearanceMode mode)
     }
     return std::nullopt;
 }
-
-} // namespace appearancemode
