@@ -86,7 +86,8 @@ qint64 legacyPresetValue(const QVariant &legacy)
     return fields.rawValue;
 }
 
-constexpr qint64 nameOrSymbolBits =
+// Not constexpr: GCC's sanitizer build cannot evaluate the case-table lookup at compile time.
+const qint64 nameOrSymbolBits =
     menurowfield::rawValue(MenuRowField::name) | menurowfield::rawValue(MenuRowField::symbol);
 
 bool isNameOrSymbol(MenuRowField field)
