@@ -2,6 +2,7 @@
 # make test  - install what is missing, build and run every test
 # make bench - build and run the benchmarks
 # make install - build and install into PREFIX (default /usr/local; DESTDIR is honoured)
+# make format - format every C++ file of the tree with .clang-format
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
@@ -10,7 +11,7 @@ CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-asan bench install clean
+.PHONY: deps configure build run test test-asan bench install format clean
 
 deps:
 	@scripts/ensure-packages.sh
@@ -37,6 +38,9 @@ bench: build
 
 install: build
 	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
 clean:
 	rm -rf $(BUILD_DIR) $(ASAN_DIR)
