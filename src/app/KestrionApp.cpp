@@ -136,6 +136,11 @@ void KestrionApp::didFinishLaunching()
     if (!m_statusBarController)
         willFinishLaunching(launchstate::launchedAsLoginItem);
 
+    // The tray icon first: nothing the windows take to build or show may hold it up.
+    m_statusBarController->installStatusItem();
+    if (StatusPopupWindow *popup = m_statusBarController->popup())
+        m_commands->attachTo(popup);
+
     const QString logo = QStringLiteral(":/KestrionLogo.svg");
     if (QFile::exists(logo))
         QApplication::setWindowIcon(QIcon(logo));
@@ -151,10 +156,6 @@ void KestrionApp::didFinishLaunching()
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
     }
-
-    m_statusBarController->installStatusItem();
-    if (StatusPopupWindow *popup = m_statusBarController->popup())
-        m_commands->attachTo(popup);
 
     QCoro::Task<void> launchTask = runLaunchTask();
     Q_UNUSED(launchTask); // holds the app weakly and runs on by itself
