@@ -97,7 +97,7 @@ void KestrionApp::buildMainWindow()
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_mainWindow->setContent(
-        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications}, mainWindowPanes()));
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState}, mainWindowPanes()));
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);
     m_watchlist->setMainWindowPresenter(m_activator.get());
@@ -149,6 +149,12 @@ void KestrionApp::didFinishLaunching()
     if (!m_statusBarController)
         willFinishLaunching(m_launchState.launchedAsLoginItem());
 
+    // The tray icon first: nothing the windows take to build or show may hold it up. Without
+    // a tray the icon waits for one: Qt settles at its first tray call whether the desktop has
+    // a D-Bus tray, for the rest of the process.
+    if (m_trayAvailable)
+        installStatusItem();
+
     const QString logo = QStringLiteral(":/KestrionLogo.svg");
     if (QFile::exists(logo))
         QApplication::setWindowIcon(QIcon(logo));
@@ -161,17 +167,12 @@ void KestrionApp::didFinishLaunching()
         // A normal start shows the main window; without a tray so does a login-item start,
         // or the program could not be reached at all. Such a start asks for the window itself,
         // so that nothing hides it again.
-        if (launchstate::launchedAsLoginItem)
-            launchstate::mainWindowRequested = true;
+        if (m_launchState.launchedAsLoginItem())
+            m_launchState.noteMainWindowRequested();
         m_mainWindow->show();
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
     }
-
-    // Without a tray the icon waits for one: Qt settles at its first tray call whether the
-    // desktop has a D-Bus tray, for the rest of the process.
-    if (m_trayAvailable)
-        installStatusItem();
 
     startDetached(runLaunchTask(), QStringLiteral("The launch task"));
     Q_EMIT launchFinished();

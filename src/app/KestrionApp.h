@@ -50,11 +50,11 @@ public:
     /// Before the event loop runs: records whether the desktop's autostart started us and
     /// builds the tray controller.
     void willFinishLaunching(bool launchedAsLoginItem);
-    /// On the event loop's first turn: sets the application icon, shows the main window (not
-    /// after a login-item launch, where only the tray shows and every window is hidden one
-    /// turn later unless the main window was asked for), installs the tray icon and runs the
-    /// main window's launch task. Runs once. Without a tray the window shows in any case, and
-    /// the icon comes when a tray appears.
+    /// On the event loop's first turn: installs the tray icon, sets the application icon, shows
+    /// the main window (not after a login-item launch, where only the tray shows and every
+    /// window is hidden one turn later unless the main window was asked for) and runs the main
+    /// window's launch task. Runs once. Without a tray the window shows in any case, and the
+    /// icon comes when a tray appears.
     void didFinishLaunching();
 
     /// Brings the main window to the front.
