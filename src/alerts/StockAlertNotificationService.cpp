@@ -1,13 +1,13 @@
 #include "StockAlertNotificationService.h"
 
-#include "core/Formatting.h"
-
 #include <QCoroDBusPendingCall>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <optional>
 
 namespace {
 
@@ -130,13 +130,16 @@ QCoro::Task<void> StockAlertNotificationService::deliver(StockAlertRule rule, St
     m_serverIDs.insert(identifier, serverID);
 }
 
-bool StockAlertNotificationService::openNotificationSettings() const
+namespace {
+struct SettingsProgram
 {
-    struct SettingsProgram
-    {
-        QString executable;
-        QStringList arguments;
-    };
+    QString path;
+    QStringList arguments;
+};
+
+/// The desktop's notification settings program, the running desktop's own first.
+std::optional<SettingsProgram> notificationSettingsProgram()
+{
     QList<SettingsProgram> programs{
         {QStringLiteral("gnome-control-center"), {QStringLiteral("notifications")}},
         {QStringLiteral("systemsettings"), {QStringLiteral("kcm_notifications")}},
@@ -144,11 +147,23 @@ bool StockAlertNotificationService::openNotificationSettings() const
     if (qEnvironmentVariable("XDG_CURRENT_DESKTOP").contains(QLatin1String("KDE"), Qt::CaseInsensitive))
         std::swap(programs[0], programs[1]);
     for (const SettingsProgram &program : programs) {
-        const QString path = QStandardPaths::findExecutable(program.executable);
+        const QString path = QStandardPaths::findExecutable(program.path);
         if (!path.isEmpty())
-            return QProcess::startDetached(path, program.arguments);
+            return SettingsProgram{path, program.arguments};
     }
-    return false;
+    return std::nullopt;
+}
+} // namespace
+
+bool StockAlertNotificationService::canOpenNotificationSettings()
+{
+    return notificationSettingsProgram().has_value();
+}
+
+bool StockAlertNotificationService::openNotificationSettings() const
+{
+    const std::optional<SettingsProgram> program = notificationSettingsProgram();
+    return program && QProcess::startDetached(program->path, program->arguments);
 }
 
 QString StockAlertNotificationService::notificationIdentifier(const StockAlertRule &rule)
@@ -163,14 +178,7 @@ QString StockAlertNotificationService::notificationTitle(const Stock &stock)
 
 QString StockAlertNotificationService::notificationBody(const StockAlertRule &rule, const StockQuote &quote)
 {
-    QString value;
-    if (stockalertcondition::isPriceCondition(rule.condition)) {
-        value = formatTwoDecimals(quote.price);
-    } else {
-        value = (quote.changePercent > 0 ? QStringLiteral("+") : QString()) + formatTwoDecimals(quote.changePercent)
-            + QLatin1Char('%');
-    }
-    return rule.summaryText() + QStringLiteral("，当前值 ") + value;
+    return rule.summaryText() + QStringLiteral("，当前值 ") + StockAlertRule::currentValueText(rule.condition, quote);
 }
 
 void StockAlertNotificationService::handleActionInvoked(uint notificationID, const QString &actionKey)

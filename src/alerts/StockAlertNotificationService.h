@@ -41,8 +41,11 @@ public:
     /// are dropped.
     QCoro::Task<void> deliver(StockAlertRule rule, Stock stock, StockQuote quote) override;
 
-    /// Starts the desktop's notification settings; false when no settings program is installed.
+    /// Starts the desktop's notification settings, detached; false when no settings program is
+    /// installed.
     bool openNotificationSettings() const;
+    /// Whether a notification settings program is installed.
+    static bool canOpenNotificationSettings();
 
     /// "stock-alert-" and the rule id: one notification per rule.
     static QString notificationIdentifier(const StockAlertRule &rule);

@@ -24,6 +24,14 @@ QString StockAlertRule::formattedThreshold(StockAlertCondition condition, double
     return {};
 }
 
+QString StockAlertRule::currentValueText(StockAlertCondition condition, const StockQuote &quote)
+{
+    if (stockalertcondition::isPriceCondition(condition))
+        return formatTwoDecimals(quote.price);
+    return (quote.changePercent > 0 ? QStringLiteral("+") : QString()) + formatTwoDecimals(quote.changePercent)
+        + QLatin1Char('%');
+}
+
 QJsonObject StockAlertRule::toJson() const
 {
     QJsonObject object{

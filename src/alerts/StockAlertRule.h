@@ -37,6 +37,9 @@ struct StockAlertRule
     QString summaryText() const;
     /// The threshold with two decimals; the percent conditions add their sign and "%".
     static QString formattedThreshold(StockAlertCondition condition, double value);
+    /// What the quote shows for the condition: the price, or the change percentage with "+"
+    /// in front of a rise and "%" after it.
+    static QString currentValueText(StockAlertCondition condition, const StockQuote &quote);
 
     /// The stored form: the field names as keys, UUIDs upper-case, "triggeredAt" only when set.
     QJsonObject toJson() const;

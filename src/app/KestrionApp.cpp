@@ -14,6 +14,7 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/MainWindowView.h"
+#include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
@@ -117,6 +118,10 @@ void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
     launchstate::launchedAsLoginItem = launchedAsLoginItem;
     if (!m_statusBarController) {
         m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
+        m_statusBarController->setPopupContentFactory(
+            [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
+                return new StockMenuBarView(store, settings, std::move(dismiss));
+            });
         m_statusBarController->setIconColor(trayIconColor(m_appearance->systemScheme()));
         connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusBarController.get(),
                 [controller = m_statusBarController.get()](PaletteScheme scheme) {

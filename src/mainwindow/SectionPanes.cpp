@@ -1,6 +1,8 @@
 #include "SectionPanes.h"
 
 #include "KestrionSection.h"
+#include "alerts/StockAlertNotificationService.h"
+#include "mainwindow/alerts/AlertCenterView.h"
 #include "mainwindow/panes/KestrionAboutPane.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
@@ -11,6 +13,12 @@ SectionPanes SectionPanes::standard()
 {
     SectionPanes panes;
     panes.display = [](const PaneContext &context) { return new KestrionDisplayPane(context.settings); };
+    panes.alerts = [](const PaneContext &context) {
+        StockAlertNotificationService &notifications = context.notifications;
+        return new AlertCenterView(context.store, context.alerts, notifications,
+                                   {StockAlertNotificationService::canOpenNotificationSettings(),
+                                    [&notifications] { notifications.openNotificationSettings(); }});
+    };
     panes.data = [](const PaneContext &context) { return new KestrionDataPane(context.store, context.settings); };
     panes.about = [](const PaneContext &) { return new KestrionAboutPane; };
     panes.help = [](const PaneContext &) { return new KestrionHelpPane; };

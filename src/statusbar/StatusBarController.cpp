@@ -98,17 +98,8 @@ void StatusBarController::installStatusItem()
     if (m_statusItem)
         return;
 
-    m_popup = std::make_unique<StatusPopupWindow>();
-    QPointer<StatusPopupWindow> weakPopup = m_popup.get();
-    m_popup->setContent(m_contentFactory(m_store, m_settings, [weakPopup] {
-        if (weakPopup)
-            weakPopup->hide();
-    }));
-    connect(m_popup.get(), &StatusPopupWindow::dismissed, this, [this](bool byFocusLoss) {
-        if (byFocusLoss)
-            m_closedByFocusLossAt = m_clock();
-    });
-
+    // The icon first: building the popup's content must not hold it up. The content follows
+    // on the next turn of the event loop, or at the first click if that comes sooner.
     m_statusItem = std::make_unique<QSystemTrayIcon>();
     m_statusItem->setIcon(trayIcon());
     m_statusItem->setToolTip(QStringLiteral("Kestrion"));
@@ -116,8 +107,26 @@ void StatusBarController::installStatusItem()
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarController::handleActivation);
     m_statusItem->show();
 
+    m_popup = std::make_unique<StatusPopupWindow>();
+    connect(m_popup.get(), &StatusPopupWindow::dismissed, this, [this](bool byFocusLoss) {
+        if (byFocusLoss)
+            m_closedByFocusLossAt = m_clock();
+    });
+    QMetaObject::invokeMethod(this, &StatusBarController::ensurePopupContent, Qt::QueuedConnection);
+
     QCoro::Task<void> start = m_store.start();
     Q_UNUSED(start); // runs on by itself; the store outlives its loop
+}
+
+void StatusBarController::ensurePopupContent()
+{
+    if (!m_popup || m_popup->content())
+        return;
+    QPointer<StatusPopupWindow> weakPopup = m_popup.get();
+    m_popup->setContent(m_contentFactory(m_store, m_settings, [weakPopup] {
+        if (weakPopup)
+            weakPopup->hide();
+    }));
 }
 
 void StatusBarController::handleActivation(QSystemTrayIcon::ActivationReason reason)
@@ -150,6 +159,7 @@ void StatusBarController::togglePopover()
         m_closedByFocusLossAt.reset();
         return;
     }
+    ensurePopupContent();
 
     const QPoint cursor = QCursor::pos();
     std::optional<QRect> iconGeometry;

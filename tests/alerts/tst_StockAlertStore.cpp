@@ -62,7 +62,7 @@ std::optional<StockAlertStoreError::Kind> failureOf(QCoro::Task<void> task)
     const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(task));
     if (outcome.hasValue())
         return std::nullopt;
-    if (const auto *error = outcome.errorAs<StockAlertStoreError>())
+    if (const auto error = outcome.errorAs<StockAlertStoreError>())
         return error->kind();
     std::rethrow_exception(outcome.error());
 }

@@ -237,7 +237,7 @@ private Q_SLOTS:
         QCoro::Task<void> add = store.addStock(QStringLiteral("贵州茅台"), QString());
         QVERIFY(add.isReady());
         const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(add));
-        const QuoteProviderError *error = outcome.errorAs<QuoteProviderError>();
+        const std::optional<QuoteProviderError> error = outcome.errorAs<QuoteProviderError>();
         QVERIFY(error);
         QCOMPARE(error->kind(), QuoteProviderError::Kind::unsupportedSymbol);
         QCOMPARE(error->message(), QStringLiteral("无法识别股票代码：贵州茅台"));

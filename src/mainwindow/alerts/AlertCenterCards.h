@@ -1,0 +1,90 @@
+#pragma once
+
+#include <QWidget>
+
+#include <optional>
+
+class AlertStateTile;
+class KestrionLabel;
+class QLabel;
+class QPushButton;
+class ToggleSwitch;
+
+// The contents of the alert centre's fixed cards; each goes into a KestrionGlassCard.
+
+/// The master switch of all alerts, with its tile and the line that says what it means.
+class AlertMasterSwitchRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AlertMasterSwitchRow(QWidget *parent = nullptr);
+
+    void setGloballyEnabled(bool enabled);
+    /// The user's choice while the store works on it; none shows the stored state again.
+    void setPendingEnabled(std::optional<bool> enabled);
+
+    ToggleSwitch *enabledSwitch() const { return m_switch; }
+    QString explanation() const;
+
+Q_SIGNALS:
+    void toggleRequested(bool enabled);
+
+private:
+    void showState();
+
+    bool m_enabled = true;
+    std::optional<bool> m_pendingEnabled;
+    AlertStateTile *m_tile;
+    KestrionLabel *m_explanation;
+    ToggleSwitch *m_switch;
+};
+
+/// The warning that notifications are not permitted, with the way to the desktop's settings.
+class AlertPermissionRow final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// Without a settings program to open there is no button.
+    explicit AlertPermissionRow(bool canOpenSettings, QWidget *parent = nullptr);
+
+    QPushButton *settingsButton() const { return m_settings; }
+
+Q_SIGNALS:
+    void openSettingsRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showIcon();
+
+    QLabel *m_icon;
+    QPushButton *m_settings = nullptr;
+};
+
+/// What the centre shows without any rule: where rules come from, and the way to the stocks.
+class AlertRulesEmptyState final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int minimumHeight = 330;
+
+    explicit AlertRulesEmptyState(QWidget *parent = nullptr);
+
+    QPushButton *stocksButton() const { return m_stocks; }
+
+Q_SIGNALS:
+    void showStocksRequested();
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showIcon();
+
+    QLabel *m_icon;
+    QPushButton *m_stocks;
+};

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "alerts/StockAlertRule.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class AlertMasterSwitchRow;
+class AlertPermissionRow;
+class AlertRuleList;
+class AlertRulesEmptyState;
+class CoalescedCall;
+class KestrionGlassCard;
+class KestrionHeaderIconButton;
+class QMessageBox;
+class StockAlertNotifying;
+class StockAlertStore;
+class WatchlistStore;
+
+/// The "alerts" section: the master switch, the warning while notifications are not
+/// permitted, and every rule with its stock, condition, state and current value, where the user
+/// switches rules on and off, edits and deletes them. New rules come from the detail page.
+///
+/// The pane owns nothing: it follows the stores and calls their operations. A switch shows the
+/// user's choice while the store works on it and the stored state once it is done, so a refused
+/// change snaps back at once. Operations outlive the pane and touch it only while it exists.
+class AlertCenterView final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    /// The desktop's notification settings, where a settings program is installed.
+    struct NotificationSettings
+    {
+        bool available = false;
+        std::function<void()> open;
+    };
+
+    /// `notifier` answers the permission refreshes; it and the stores outlive the pane.
+    AlertCenterView(WatchlistStore &store, StockAlertStore &alerts, StockAlertNotifying &notifier,
+                    NotificationSettings notificationSettings, QWidget *parent = nullptr);
+    ~AlertCenterView() override;
+
+    /// The message of the alert "无法更新提醒" while it is shown.
+    std::optional<QString> errorMessage() const;
+
+    KestrionHeaderIconButton *permissionRefreshButton() const { return m_refreshButton; }
+    AlertMasterSwitchRow *masterSwitch() const { return m_masterSwitch; }
+    /// Shown only while the master switch is on and notifications are denied.
+    KestrionGlassCard *permissionCard() const { return m_permissionCard; }
+    AlertPermissionRow *permissionRow() const { return m_permissionRow; }
+    KestrionGlassCard *emptyCard() const { return m_emptyCard; }
+    AlertRulesEmptyState *emptyState() const { return m_emptyState; }
+    KestrionGlassCard *rulesCard() const { return m_rulesCard; }
+    AlertRuleList *ruleList() const { return m_ruleList; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    static QCoro::Task<void> refreshPermission(QPointer<AlertCenterView> view, StockAlertNotifying *notifier,
+                                               QPointer<StockAlertStore> alerts, std::optional<quint64> appearance);
+    static QCoro::Task<void> switchRule(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
+                                        StockAlertRule rule, bool enabled, std::optional<StockQuote> quote);
+    static QCoro::Task<void> switchMaster(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
+                                          bool enabled);
+
+    void toggleRule(const StockAlertRule &rule, bool enabled);
+    void toggleMaster(bool enabled);
+    void editRule(const StockAlertRule &rule);
+    void showError(const std::optional<QString> &message);
+    void showState();
+
+    QPointer<WatchlistStore> m_store;
+    QPointer<StockAlertStore> m_alerts;
+    StockAlertNotifying *m_notifier;
+    NotificationSettings m_notificationSettings;
+
+    /// Counts the pane's appearances; a permission refresh started on one applies only while
+    /// the pane is still on screen from it.
+    quint64 m_appearance = 0;
+    bool m_onScreen = false;
+    /// Switch operations under way, per rule and for the master switch.
+    QHash<QUuid, int> m_ruleSwitches;
+    int m_masterSwitches = 0;
+
+    KestrionHeaderIconButton *m_refreshButton;
+    AlertMasterSwitchRow *m_masterSwitch;
+    KestrionGlassCard *m_permissionCard;
+    AlertPermissionRow *m_permissionRow;
+    KestrionGlassCard *m_emptyCard;
+    AlertRulesEmptyState *m_emptyState;
+    KestrionGlassCard *m_rulesCard;
+    AlertRuleList *m_ruleList;
+    CoalescedCall *m_showLater;
+    QPointer<QMessageBox> m_errorAlert;
+};
