@@ -1,7 +1,7 @@
 // The East Money K-line reply, read for every period in the time zone of each market.
 #include "ChartSeriesChecks.h"
 
-#include "marketdata/EastMoneyKLineReply.h"
+#include "marketdata/eastmoney/EastMoneyKLineReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The East Money quote reply: decoded, then made a quote of a stock of each market.
 #include "ChartSeriesChecks.h"
 
-#include "marketdata/EastMoneyQuoteReply.h"
+#include "marketdata/eastmoney/EastMoneyQuoteReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

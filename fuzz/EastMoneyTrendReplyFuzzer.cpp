@@ -1,7 +1,7 @@
 // The East Money trends reply, read in the time zone of each market.
 #include "ChartSeriesChecks.h"
 
-#include "marketdata/EastMoneyTrendReply.h"
+#include "marketdata/eastmoney/EastMoneyTrendReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -3,7 +3,7 @@
 // What every harness shares: the input as Qt types, a fixed clock, and the two outcomes a
 // parser may have besides its value.
 
-#include "marketdata/UserFacingError.h"
+#include "marketdata/records/UserFacingError.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 // The JSON reader: a document walked to every value, each read as every type.
 #include "FuzzInput.h"
 
-#include "marketdata/JsonReader.h"
+#include "marketdata/parsing/JsonReader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 // The fixed-pattern date reader: "pattern\ntext", in the zones of the markets.
 #include "FuzzInput.h"
 
-#include "marketdata/MarketDateParser.h"
+#include "marketdata/parsing/MarketDateParser.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // Number fields of the service replies, as UTF-8 and as Latin-1 text.
 #include "FuzzInput.h"
 
-#include "marketdata/ServiceNumber.h"
+#include "marketdata/parsing/ServiceNumber.h"
 
 #include <cmath>
 

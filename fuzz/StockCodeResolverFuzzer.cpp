@@ -1,7 +1,7 @@
 // Codes as users type them and files store them.
 #include "FuzzInput.h"
 
-#include "marketdata/StockCodeResolver.h"
+#include "marketdata/parsing/StockCodeResolver.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

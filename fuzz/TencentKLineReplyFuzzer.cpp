@@ -1,7 +1,7 @@
 // The Tencent K-line reply, read for every period (years folded from months).
 #include "ChartSeriesChecks.h"
 
-#include "marketdata/TencentKLineReply.h"
+#include "marketdata/tencent/TencentKLineReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The Tencent minute reply, read for the stocks of the seeds and for every entry it names.
 #include "ChartSeriesChecks.h"
 
-#include "marketdata/TencentMinuteReply.h"
+#include "marketdata/tencent/TencentMinuteReply.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -1,7 +1,7 @@
 // The Tencent quote reply: bytes decoded as the service's text, then read as a quote.
 #include "FuzzInput.h"
 
-#include "marketdata/TencentQuoteReply.h"
+#include "marketdata/tencent/TencentQuoteReply.h"
 
 #include <cmath>
 

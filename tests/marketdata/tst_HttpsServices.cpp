@@ -1,6 +1,6 @@
-#include "marketdata/EastMoneyKLineProvider.h"
-#include "marketdata/TencentPrimaryKLineProvider.h"
-#include "marketdata/TencentQuoteProvider.h"
+#include "marketdata/providers/EastMoneyKLineProvider.h"
+#include "marketdata/providers/TencentPrimaryKLineProvider.h"
+#include "marketdata/providers/TencentQuoteProvider.h"
 #include "marketdata/http/HttpClient.h"
 #include "marketdata/http/HttpError.h"
 
