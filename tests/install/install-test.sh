@@ -9,7 +9,8 @@ set -euo pipefail
 
 if [[ -z "${KESTRION_INSTALL_SESSION:-}" ]]; then
     export KESTRION_INSTALL_SESSION=1
-    exec dbus-run-session -- "$0" "$@"
+    # The tests' bus configuration: no program of the host can be started on this bus.
+    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
 fi
 
 build=${1:?build folder}
