@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/MenuRowFields.h"
-#include "marketdata/Stock.h"
+#include "marketdata/records/Stock.h"
 
 #include <QDateTime>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "StockRowContent.h"
 
 #include "core/MenuRowFields.h"
-#include "marketdata/Stock.h"
+#include "marketdata/records/Stock.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "StockRowContent.h"
 
-#include "marketdata/ChartSeries.h"
+#include "marketdata/records/ChartSeries.h"
 
 #include <QHash>
 #include <QPointer>

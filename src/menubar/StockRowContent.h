@@ -3,8 +3,8 @@
 #include "IntradaySparkline.h"
 
 #include "core/MenuRowFields.h"
-#include "marketdata/Stock.h"
-#include "marketdata/StockQuote.h"
+#include "marketdata/records/Stock.h"
+#include "marketdata/records/StockQuote.h"
 
 #include <QColor>
 #include <QString>

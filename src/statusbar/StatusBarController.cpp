@@ -4,6 +4,7 @@
 #include "WatchlistPlaceholderView.h"
 #include "StatusPopupWindow.h"
 
+#include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "platform/SymbolIcon.h"
@@ -114,8 +115,7 @@ void StatusBarController::installStatusItem()
     });
     QMetaObject::invokeMethod(this, &StatusBarController::ensurePopupContent, Qt::QueuedConnection);
 
-    QCoro::Task<void> start = m_store.start();
-    Q_UNUSED(start); // runs on by itself; the store outlives its loop
+    startDetached(m_store.start(), QStringLiteral("Starting the watchlist"));
 }
 
 void StatusBarController::ensurePopupContent()
@@ -173,8 +173,8 @@ void StatusBarController::togglePopover()
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
     m_popup->popUp(popupplacement::position(m_popup->size(), iconGeometry, cursor, available));
 
-    QCoro::Task<void> refresh = m_store.refresh();
-    Q_UNUSED(refresh); // a refresh already running, or an empty watchlist, makes this a no-op
+    // A refresh already running, or an empty watchlist, makes this a no-op.
+    startDetached(m_store.refresh(), QStringLiteral("The refresh on opening the popup"));
 }
 
 void StatusBarController::quitApplication()

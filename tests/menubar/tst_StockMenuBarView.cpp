@@ -306,6 +306,31 @@ private Q_SLOTS:
         QCOMPARE(f.presenter.calls.size(), 1);
     }
 
+    void refreshArrowTurnsByTheClock_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("reference date") << 0.0 << 0.0;
+        QTest::newRow("half a turn") << 0.375 << 180.0;
+        QTest::newRow("one turn") << 0.75 << 0.0;
+        QTest::newRow("a second") << 1.0 << 120.0;
+        QTest::newRow("years later") << 7.5e8 + 0.1875 << 90.0;
+    }
+
+    void refreshArrowTurnsByTheClock()
+    {
+        QFETCH(double, seconds);
+        QFETCH(double, angle);
+        QVERIFY(qAbs(RefreshSpinner::angleAt(seconds) - angle) < 1e-3);
+
+        RefreshSpinner spinner;
+        spinner.setClock([seconds] { return seconds; });
+        QCOMPARE(spinner.angle(), 0.0); // still while not animating
+        spinner.setAnimating(true);
+        QVERIFY(qAbs(spinner.angle() - angle) < 1e-3);
+        QVERIFY(!spinner.isTurning()); // not on screen: no frames
+    }
+
     void draggingARowPreviewsThenCommitsOnce()
     {
         ViewFixture f(lettered(4));

@@ -6,7 +6,7 @@
 #include "core/SettingsStore.h"
 #include "core/StockAlertEvaluating.h"
 #include "core/WatchlistStore.h"
-#include "marketdata/QuoteProviderError.h"
+#include "marketdata/records/QuoteProviderError.h"
 #include "menubar/MenuStockList.h"
 #include "menubar/StockMenuBarView.h"
 

@@ -1,4 +1,5 @@
 #include "alerts/StockAlertNotificationService.h"
+#include "platform/DBusNotifications.h"
 
 #include "support/FakeNotificationServer.h"
 #include "support/PrivateBus.h"
@@ -46,7 +47,7 @@ void writeExecutable(const QString &path, const QByteArray &script)
 
 } // namespace
 
-class TestStockAlertNotificationService : public QObject
+class TestDBusNotifications : public QObject
 {
     Q_OBJECT
 
@@ -62,7 +63,8 @@ class TestStockAlertNotificationService : public QObject
 
     void startService(std::chrono::milliseconds timeout = 2s)
     {
-        m_service = std::make_unique<StockAlertNotificationService>(QDBusConnection::sessionBus(), timeout);
+        m_service = std::make_unique<StockAlertNotificationService>(
+            std::make_unique<DBusNotifications>(QDBusConnection::sessionBus(), timeout));
         m_service->setOnOpenStock([this](QUuid stockID) { m_opened.append(stockID); });
     }
 
@@ -202,7 +204,7 @@ private Q_SLOTS:
         {
             const QDBusConnection bus = QDBusConnection::connectToBus(address, QStringLiteral("activating-bus"));
             QVERIFY(bus.isConnected());
-            StockAlertNotificationService service(bus, 2s);
+            StockAlertNotificationService service(std::make_unique<DBusNotifications>(bus, 2s));
             QCOMPARE(QCoro::waitFor(service.refreshAuthorization()), StockAlertAuthorization::allowed);
         }
         QDBusConnection::disconnectFromBus(QStringLiteral("activating-bus"));
@@ -313,5 +315,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStockAlertNotificationService)
-#include "tst_StockAlertNotificationService.moc"
+QTEST_GUILESS_MAIN(TestDBusNotifications)
+#include "tst_DBusNotifications.moc"

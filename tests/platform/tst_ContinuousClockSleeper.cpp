@@ -1,4 +1,4 @@
-#include "core/ContinuousClockSleeper.h"
+#include "platform/ContinuousClockSleeper.h"
 
 #include <QTest>
 

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "RefreshSleeper.h"
+#include "core/RefreshSleeper.h"
+#include "core/SleepWakes.h"
+#include "core/TimerSleeper.h"
 
 #include <QObject>
 
-#include <memory>
-#include <vector>
-
 /// Sleeps on CLOCK_BOOTTIME through a timerfd, a monotonic clock that keeps counting while the
 /// computer is suspended, so that a refresh due during suspension runs right after waking.
-/// Falls back to a QTimer (monotonic, suspension not counted) where no such timer can be made.
-/// Nothing wakes the program between the start and the end of a sleep.
+/// Falls back to a QTimer (suspension not counted) where no such timer can be made. Nothing
+/// wakes the program between the start and the end of a sleep.
 class ContinuousClockSleeper final : public QObject, public RefreshSleeper
 {
     Q_OBJECT
@@ -23,6 +22,6 @@ public:
     void cancel() override;
 
 private:
-    class Wake;
-    std::vector<std::shared_ptr<Wake>> m_pending;
+    SleepWakes m_wakes;
+    TimerSleeper m_fallback;
 };
