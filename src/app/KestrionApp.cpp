@@ -98,7 +98,8 @@ void KestrionApp::buildMainWindow()
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_mainWindow->setContent(
-        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState}, mainWindowPanes(*m_searchService)));
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState},
+                           mainWindowPanes(*m_searchService)));
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);
     m_watchlist->setMainWindowPresenter(m_activator.get());

@@ -128,11 +128,6 @@ QPushButton *AddStockView::addButton() const
     return m_addButton;
 }
 
-QLabel *AddStockView::errorLabel() const
-{
-    return m_errorText;
-}
-
 QWidget *AddStockView::buildHeader()
 {
     auto *header = new QWidget;

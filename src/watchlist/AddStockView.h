@@ -11,7 +11,6 @@ class AddStockSearchBox;
 class AddStockSheetModel;
 class PlainSymbolButton;
 class ProminentButton;
-class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -44,7 +43,7 @@ public:
     QPushButton *cancelButton() const { return m_cancelButton; }
     PlainSymbolButton *closeButton() const { return m_closeButton; }
     /// The message line of the error face.
-    QLabel *errorLabel() const;
+    KestrionLabel *errorLabel() const { return m_errorText; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,7 +2,7 @@
 
 #include <QDialog>
 
-class QLabel;
+class KestrionLabel;
 class QPushButton;
 
 /// The confirmation before a stock is deleted: the title "删除股票", what goes with the stock,
@@ -18,8 +18,8 @@ public:
 
     void setMessage(const QString &message);
 
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *messageLabel() const { return m_message; }
+    KestrionLabel *titleLabel() const { return m_title; }
+    KestrionLabel *messageLabel() const { return m_message; }
     QPushButton *deleteButton() const { return m_delete; }
     QPushButton *cancelButton() const { return m_cancel; }
 
@@ -31,8 +31,8 @@ protected:
 private:
     void applyButtonColors();
 
-    QLabel *m_title;
-    QLabel *m_message;
+    KestrionLabel *m_title;
+    KestrionLabel *m_message;
     QPushButton *m_delete;
     QPushButton *m_cancel;
 };

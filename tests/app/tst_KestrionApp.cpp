@@ -226,7 +226,7 @@ private Q_SLOTS:
         app->didFinishLaunching();
         QTest::qWait(20);
         QCOMPARE(components().quotes->fetches.calls.size(), 1);
-        QCOMPARE(components().calls.size(), 8);
+        QCOMPARE(components().calls.size(), 9);
     }
 
     void launchTaskHandsThePermissionToTheAlertStore_data()

@@ -4,6 +4,7 @@
 #include "ManualSearchDebounce.h"
 
 #include "core/WatchlistStoreHarness.h"
+#include "mainwindow/kit/KestrionLabel.h"
 #include "marketdata/providers/TencentStockSearchService.h"
 #include "marketdata/http/HttpError.h"
 #include "support/FixtureServer.h"
