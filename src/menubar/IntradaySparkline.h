@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/ChartSeries.h"
+#include "marketdata/records/ChartSeries.h"
 
 #include <QColor>
 #include <QList>
