@@ -1,14 +1,23 @@
 # make run   - install what is missing, build and start Kestrion
 # make test  - install what is missing, build and run every test
 # make bench - build and run the benchmarks
+# make install - build and install into PREFIX (default /usr/local; DESTDIR is honoured)
+# make format - format every C++ file of the tree with .clang-format
+# make fuzz  - build the fuzzing harnesses with clang and run each for FUZZ_SECONDS (60)
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
 JOBS      ?= $(shell nproc)
+PREFIX    ?= /usr/local
+FUZZ_DIR  ?= build-fuzz
+FUZZ_SECONDS ?= 60
+# Qt as installed; our code instrumented, lightly optimised, with line tables for the reports.
+FUZZ_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
+             -DKESTRION_FUZZ=ON -DKESTRION_BUILD_TESTS=OFF
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 export CCACHE_BASEDIR := $(CURDIR)
 
-.PHONY: deps configure build run test test-asan bench clean
+.PHONY: deps configure build run test test-asan bench install format fuzz-build fuzz clean
 
 deps:
 	@scripts/ensure-packages.sh
@@ -33,5 +42,18 @@ test-asan: deps
 bench: build
 	scripts/run-benchmarks.sh $(BUILD_DIR)
 
+install: build
+	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
+
+format: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+fuzz-build: deps
+	@cmake -S . -B $(FUZZ_DIR) $(FUZZ_FLAGS) >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestrion_fuzzers -- --no-print-directory
+
+fuzz: fuzz-build
+	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD_DIR) $(ASAN_DIR)
+	rm -rf $(BUILD_DIR) $(ASAN_DIR) $(FUZZ_DIR)

@@ -5,7 +5,7 @@
 // afresh each time. Then a hover move in the real widget: the pointer crossing the chart three
 // pixels per event, each event painted and flushed to the (offscreen) window, with the share
 // of the chart such a move repaints, beside a full repaint of the same widget. Each figure is
-// the median of 200 frames.
+// the median of 200 frames; the two figures compared are measured in turns, frame by frame.
 #include "detail/ChartColors.h"
 #include "detail/ChartEventView.h"
 #include "detail/IntradayChartRenderer.h"
@@ -25,6 +25,8 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,21 +36,36 @@ const QSize chartSize(900, 190);
 const QColor riseColor(194, 64, 69);
 const QColor fallColor(46, 128, 79);
 
-double medianMicroseconds(const std::function<void(int)> &frame)
+double median(std::vector<double> times)
 {
-    // A few frames first, so that fonts, glyph caches and the card's shadow are warm.
-    for (int i = 0; i < 10; ++i)
-        frame(i);
-    std::vector<double> times;
-    times.reserve(frames);
-    for (int i = 0; i < frames; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        frame(i);
-        times.push_back(double(timer.nsecsElapsed()) / 1000.0);
-    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double elapsedMicroseconds(const std::function<void(int)> &frame, int i)
+{
+    QElapsedTimer timer;
+    timer.start();
+    frame(i);
+    return double(timer.nsecsElapsed()) / 1000.0;
+}
+
+/// The medians of two kinds of frame, taken in turns, so that both see the same machine: on a
+/// shared machine the load changes from one second to the next.
+std::pair<double, double> medianMicroseconds(const std::function<void(int)> &first,
+                                             const std::function<void(int)> &second)
+{
+    // A few frames first, so that fonts, glyph caches and the card's shadow are warm.
+    for (int i = 0; i < 10; ++i) {
+        first(i);
+        second(i);
+    }
+    std::vector<double> a, b;
+    for (int i = 0; i < frames; ++i) {
+        a.push_back(elapsedMicroseconds(first, i));
+        b.push_back(elapsedMicroseconds(second, i));
+    }
+    return {median(a), median(b)};
 }
 
 /// A day of prices that wander like a stock's.
@@ -148,10 +165,11 @@ class PaintedArea final : public QObject
 public:
     qint64 pixels = 0;
     int paints = 0;
+    bool counting = false;
 
     bool eventFilter(QObject *, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint) {
+        if (counting && event->type() == QEvent::Paint) {
             for (const QRect &rect : static_cast<QPaintEvent *>(event)->region())
                 pixels += qint64(rect.width()) * rect.height();
             ++paints;
@@ -187,8 +205,7 @@ Figures measure(const Series &series, const std::function<void(QImage &)> &floor
     QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
 
     Figures figures;
-    figures.floor = medianMicroseconds([&](int) { floor(image); });
-    figures.frame = medianMicroseconds([&](int i) {
+    std::tie(figures.floor, figures.frame) = medianMicroseconds([&](int) { floor(image); }, [&](int i) {
         image.fill(Qt::transparent);
         QPainter painter(&image);
         renderer.paint(painter, ChartHover{(i * 7) % count, sweep(i)});
@@ -207,23 +224,33 @@ Figures measure(const Series &series, const std::function<void(QImage &)> &floor
     PaintedArea area;
     chart->installEventFilter(&area);
     ChartEventView *surface = chart->eventSurface();
-    figures.hoverMove = medianMicroseconds([&](int i) {
-        const QPointF position = sweep(i);
-        QMouseEvent move(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(surface, &move);
-        QCoreApplication::processEvents();
-    });
-    if (area.paints > 0)
-        figures.repaintedShare = double(area.pixels) / area.paints / (chartSize.width() * chartSize.height());
-    chart->removeEventFilter(&area);
     // The same widget repainting everything, its picture included, as after a drag or a zoom.
     ChartColors other = colors();
     other.fall = Qt::blue;
-    figures.fullRepaint = medianMicroseconds([&](int i) {
-        chart->setColors(i % 2 ? colors() : other);
-        QCoreApplication::processEvents();
-    });
+    std::vector<double> moves, fulls;
+    for (int i = 0; i < frames + 10; ++i) {
+        area.counting = true;
+        const double move = elapsedMicroseconds([&](int n) {
+            const QPointF position = sweep(n);
+            QMouseEvent event(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton,
+                              Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(surface, &event);
+            QCoreApplication::processEvents();
+        }, i);
+        area.counting = false;
+        const double full = elapsedMicroseconds([&](int n) {
+            chart->setColors(n % 2 ? colors() : other);
+            QCoreApplication::processEvents();
+        }, i);
+        if (i >= 10) {
+            moves.push_back(move);
+            fulls.push_back(full);
+        }
+    }
+    figures.hoverMove = median(moves);
+    figures.fullRepaint = median(fulls);
+    if (area.paints > 0)
+        figures.repaintedShare = double(area.pixels) / area.paints / (chartSize.width() * chartSize.height());
     return figures;
 }
 

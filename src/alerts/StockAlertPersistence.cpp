@@ -1,11 +1,11 @@
 #include "StockAlertPersistence.h"
 
+#include "core/JsonFile.h"
+#include "core/UniqueIDs.h"
+
 #include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <cmath>
@@ -40,22 +40,20 @@ std::optional<QList<StockAlertRule>> decode(const QByteArray &data)
     return rules;
 }
 
-bool isEncodable(const StockAlertRule &rule)
+// JSON has no NaN or infinity; such a number would be written as null and make the whole file
+// unreadable. The rule keeps what can be kept.
+std::optional<StockAlertRule> storable(StockAlertRule rule)
 {
-    // JSON has no NaN or infinity; such a number would be written as null and make the
-    // whole file unreadable.
-    return std::isfinite(rule.threshold) && std::isfinite(rule.createdAt)
-        && (!rule.triggeredAt || std::isfinite(*rule.triggeredAt));
-}
-
-bool writeWhole(const QString &path, const QByteArray &data)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(data) != data.size())
-        return false;
-    return file.commit();
+    if (!std::isfinite(rule.threshold)) {
+        qCWarning(lcKestrionFiles, "The rule %s has no usable threshold and is not saved",
+                  qPrintable(rule.id.toString(QUuid::WithoutBraces)));
+        return std::nullopt;
+    }
+    if (!std::isfinite(rule.createdAt))
+        rule.createdAt = 0;
+    if (rule.triggeredAt && !std::isfinite(*rule.triggeredAt))
+        rule.triggeredAt.reset();
+    return rule;
 }
 
 } // namespace
@@ -77,31 +75,22 @@ QString StockAlertPersistence::backupPath() const
 
 QList<StockAlertRule> StockAlertPersistence::load() const
 {
-    if (!filePath)
+    std::optional<QList<StockAlertRule>> rules = JsonFile(filePath.value_or(QString())).load<QList<StockAlertRule>>(&decode);
+    if (!rules)
         return {};
-    QFile file(*filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    if (std::optional<QList<StockAlertRule>> rules = decode(data))
-        return *rules;
-    // The next save replaces the file; keep what the user had where it can be recovered.
-    writeWhole(backupPath(), data);
-    return {};
+    if (giveRepeatedIDsFreshOnes(*rules, &StockAlertRule::id))
+        save(*rules);
+    return *rules;
 }
 
-void StockAlertPersistence::save(const QList<StockAlertRule> &rules) const
+bool StockAlertPersistence::save(const QList<StockAlertRule> &rules) const
 {
     if (!filePath)
-        return;
+        return false;
     QJsonArray array;
     for (const StockAlertRule &rule : rules) {
-        if (!isEncodable(rule))
-            return;
-        array.append(rule.toJson());
+        if (const std::optional<StockAlertRule> kept = storable(rule))
+            array.append(kept->toJson());
     }
-    QDir().mkpath(QFileInfo(*filePath).absolutePath());
-    writeWhole(*filePath, QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return JsonFile(*filePath).save(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }

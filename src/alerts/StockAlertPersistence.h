@@ -7,7 +7,8 @@
 
 #include <optional>
 
-/// The alerts file: a JSON array of rules, written whole and atomically.
+/// The alerts file: a JSON array of rules, through JsonFile (atomic saves that leave the old
+/// file on failure, undecodable content kept under a backup name of its own).
 struct StockAlertPersistence
 {
     /// With no path, "alerts.json" in the user's data folder under "Kestrion"; a given path
@@ -19,13 +20,15 @@ struct StockAlertPersistence
     /// None only when the system names no data folder; then nothing is loaded or saved.
     std::optional<QString> filePath;
 
-    /// The stored rules; empty when the file is missing, unreadable or undecodable. An
-    /// undecodable file is first copied to "<file>.bak", since the next save replaces it.
+    /// The stored rules; empty when the file is missing, unreadable, empty or undecodable. A rule
+    /// whose id an earlier rule already has gets a fresh id, and the file is saved so.
     QList<StockAlertRule> load() const;
-    /// Writes the whole list after creating the folder; failures leave the old file and are
-    /// not reported.
-    void save(const QList<StockAlertRule> &rules) const;
+    /// Writes the whole list after creating the folder. A number JSON cannot hold (NaN, infinity)
+    /// does not cost the other rules: a firing time is left out, a creation time written as 0,
+    /// and only a rule whose threshold is such a number is left out of the file. False when the
+    /// file could not be replaced; the old file then stays as it was.
+    bool save(const QList<StockAlertRule> &rules) const;
 
-    /// The path of the copy an undecodable file is kept in.
+    /// Where the first undecodable content is kept ("alerts.json.bak"); later ones get ".bak.1", ...
     QString backupPath() const;
 };

@@ -54,13 +54,12 @@ QCoro::Task<void> StockAlertStore::evaluate(QHash<QUuid, StockQuote> quotes, QLi
         if (quote == quotes.constEnd())
             continue;
 
-        changeRule(id, [](StockAlertRule &rule) { rule.isEnabled = false; });
         const double firedAt = m_now();
-        changeRule(id, [firedAt](StockAlertRule &rule) { rule.triggeredAt = firedAt; });
-        const qsizetype firedIndex = indexOfRule(id);
-        if (firedIndex < 0)
-            continue;
-        const StockAlertRule fired = m_rules.at(firedIndex);
+        changeRule(id, [firedAt](StockAlertRule &rule) {
+            rule.isEnabled = false;
+            rule.triggeredAt = firedAt;
+        });
+        const StockAlertRule fired = m_rules.at(index);
         save();
 
         co_await m_notifier->deliver(fired, *stock, *quote);
@@ -69,8 +68,16 @@ QCoro::Task<void> StockAlertStore::evaluate(QHash<QUuid, StockQuote> quotes, QLi
     }
 }
 
+void StockAlertStore::endPermissionAsk()
+{
+    if (--m_permissionAsks == 0)
+        m_removedWhileAsking.clear();
+}
+
 void StockAlertStore::removeRules(const QUuid &stockID)
 {
+    if (m_permissionAsks > 0)
+        m_removedWhileAsking.insert(stockID);
     const qsizetype removed = m_rules.removeIf([&](const StockAlertRule &rule) { return rule.stockID == stockID; });
     Q_EMIT rulesChanged();
     if (removed > 0)
@@ -91,8 +98,21 @@ QCoro::Task<void> StockAlertStore::addRule(Stock stock, StockAlertCondition cond
         throw StockAlertStoreError(StockAlertStoreError::Kind::conditionAlreadySatisfied);
     if (m_isGloballyEnabled) {
         QPointer<StockAlertStore> self(this);
-        co_await ensureNotificationsAllowed();
+        // The stock may leave the watchlist while the permission is asked for; its rule must not
+        // outlive it.
+        ++m_permissionAsks;
+        try {
+            co_await ensureNotificationsAllowed();
+        } catch (...) {
+            if (self)
+                endPermissionAsk();
+            throw;
+        }
         if (!self)
+            co_return;
+        const bool stockRemoved = m_removedWhileAsking.contains(stock.id);
+        endPermissionAsk();
+        if (stockRemoved)
             co_return;
     }
 
@@ -116,8 +136,10 @@ void StockAlertStore::updateRule(const StockAlertRule &rule, StockAlertCondition
     }
 
     const QUuid id = rule.id;
-    changeRule(id, [condition](StockAlertRule &stored) { stored.condition = condition; });
-    changeRule(id, [threshold](StockAlertRule &stored) { stored.threshold = threshold; });
+    changeRule(id, [condition, threshold](StockAlertRule &stored) {
+        stored.condition = condition;
+        stored.threshold = threshold;
+    });
     save();
 }
 
@@ -144,9 +166,11 @@ QCoro::Task<void> StockAlertStore::setRuleEnabled(StockAlertRule rule, bool enab
     if (stockalertcondition::holds(stored.condition, stored.threshold, current))
         throw StockAlertStoreError(StockAlertStoreError::Kind::conditionAlreadySatisfied);
 
-    if (!changeRule(id, [](StockAlertRule &armed) { armed.triggeredAt = std::nullopt; }))
+    if (!changeRule(id, [](StockAlertRule &armed) {
+            armed.triggeredAt = std::nullopt;
+            armed.isEnabled = true;
+        }))
         co_return;
-    changeRule(id, [](StockAlertRule &armed) { armed.isEnabled = true; });
     save();
 }
 

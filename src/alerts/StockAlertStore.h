@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QSettings>
 
 #include <functional>
@@ -49,7 +50,8 @@ public:
 
     /// Appends an armed rule. Refuses a threshold that is not a finite positive number, a
     /// missing quote, a condition the quote already meets and, while the master switch is
-    /// on, a notification permission that is not granted.
+    /// on, a notification permission that is not granted. Creates nothing when the stock's
+    /// rules were removed (the stock left the watchlist) while the permission was asked for.
     QCoro::Task<void> addRule(Stock stock, StockAlertCondition condition, double threshold,
                               std::optional<StockQuote> quote);
     /// Changes condition and threshold of the rule with that id. An armed rule needs a quote
@@ -83,6 +85,7 @@ private:
     /// Changes the first rule with that id in place and announces it; false when there is none.
     bool changeRule(const QUuid &id, const std::function<void(StockAlertRule &)> &change);
     void save() const;
+    void endPermissionAsk();
 
     StockAlertNotifying *m_notifier;
     StockAlertPersistence m_persistence;
@@ -93,4 +96,7 @@ private:
     QList<StockAlertRule> m_rules;
     StockAlertAuthorization m_authorization = StockAlertAuthorization::unknown;
     bool m_isGloballyEnabled = true;
+    /// addRule calls waiting for the permission, and the stocks removed meanwhile.
+    int m_permissionAsks = 0;
+    QSet<QUuid> m_removedWhileAsking;
 };

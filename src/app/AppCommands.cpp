@@ -18,7 +18,7 @@ AppCommands::AppCommands(QObject *parent)
     , m_addStock(makeCommand(this, QStringLiteral("添加股票…"), QKeySequence(Qt::CTRL | Qt::Key_N)))
     , m_refresh(makeCommand(this, QStringLiteral("刷新行情"), QKeySequence(Qt::CTRL | Qt::Key_R)))
     , m_settings(makeCommand(this, QStringLiteral("设置…"), QKeySequence(Qt::CTRL | Qt::Key_Comma)))
-    , m_help(makeCommand(this, QStringLiteral("Kestrion 帮助"), QKeySequence()))
+    , m_help(makeCommand(this, QStringLiteral("Kestrion 帮助"), QKeySequence(Qt::Key_F1)))
 {
 }
 

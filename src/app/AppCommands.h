@@ -6,7 +6,8 @@ class QAction;
 class QWidget;
 
 /// The application's menu commands as actions with application-wide shortcuts (Ctrl stands
-/// in for Command): "添加股票…" Ctrl+N, "刷新行情" Ctrl+R, "设置…" Ctrl+, and "Kestrion 帮助".
+/// in for Command): "添加股票…" Ctrl+N, "刷新行情" Ctrl+R, "设置…" Ctrl+, and "Kestrion 帮助" with
+/// the desktop's help key (F1).
 /// A shortcut works in every window the actions are attached to.
 class AppCommands final : public QObject
 {

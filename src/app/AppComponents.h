@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 
+#include <functional>
 #include <memory>
 
 class QSettings;
@@ -34,9 +35,12 @@ public:
     /// The K-line source, with its fallback inside.
     virtual std::shared_ptr<StockKLineProvider> makeKLineProvider() = 0;
     virtual WatchlistPersistence makeWatchlistPersistence() = 0;
-    /// None for the store's own continuous-clock sleeper.
+    /// What the refresh loop sleeps on.
     virtual std::unique_ptr<RefreshSleeper> makeRefreshSleeper() = 0;
 
-    /// Whether a system tray shows our icon; without one the main window stays reachable.
+    /// Whether a system tray shows our icon now; without one the main window stays reachable.
     virtual bool isSystemTrayAvailable() = 0;
+    /// Calls `onAppeared` when a system tray appears later, as a panel that starts after a login
+    /// start does. Called at most once, while no tray is available.
+    virtual void watchForSystemTray(std::function<void()> onAppeared) = 0;
 };

@@ -3,7 +3,6 @@
 #include "KestrionApp.h"
 #include "StandardAppComponents.h"
 
-#include "core/MainWindowPresenter.h"
 #include "platform/AutostartEntry.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
@@ -11,27 +10,37 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <cstdio>
+
 int runKestrion(int argc, char *argv[])
 {
     QApplication application(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Kestrion"));
     QApplication::setApplicationName(QStringLiteral("Kestrion"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrion"));
-    QApplication::setDesktopFileName(QStringLiteral("kestrion"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setDesktopFileName(QStringLiteral("io.kestrion.Kestrion"));
 
     const bool loginItemLaunch = QApplication::arguments().contains(AutostartEntry::launchArgument());
 
     // A later start hands over to the running instance. One started by the desktop's autostart
     // while we already run has nothing to show.
     SingleInstance instance;
-    if (instance.claim(!loginItemLaunch) == SingleInstance::Role::secondary)
+    switch (instance.claim(!loginItemLaunch)) {
+    case SingleInstance::Role::secondary:
         return 0;
+    case SingleInstance::Role::unresponsive:
+        // Running as a second instance would write the same files as the first.
+        std::fprintf(stderr, "Kestrion 已在运行，但没有回应。\n");
+        return 1;
+    case SingleInstance::Role::primary:
+    case SingleInstance::Role::standalone:
+        break;
+    }
 
     TerminationSignals termination;
     StandardAppComponents components;
     KestrionApp kestrion(components);
-    QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion, [] { showMainWindow(); });
+    QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion, [&kestrion] { kestrion.showMainWindow(); });
 
     kestrion.willFinishLaunching(loginItemLaunch);
     QTimer::singleShot(0, &kestrion, &KestrionApp::didFinishLaunching);

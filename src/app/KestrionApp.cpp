@@ -8,12 +8,13 @@
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
-#include "core/LaunchState.h"
-#include "core/MainWindowPresenter.h"
+#include "core/DetachedTask.h"
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
+#include "core/UserDefaults.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/MainWindowView.h"
+#include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
@@ -45,7 +46,8 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     m_settings = components.makeSettingsStore();
     m_notifications = components.makeNotificationService();
     m_alerts = std::make_unique<StockAlertStore>(m_notifications.get(), components.makeAlertPersistence(),
-                                                 &components.userDefaults(), alertsGloballyEnabledKey);
+                                                 &components.userDefaults(),
+                                                 QLatin1String(userdefaults::stockAlertsGloballyEnabled.key));
 
     // The three providers share one network session inside the components.
     std::shared_ptr<StockQuoteProvider> quotes = components.makeQuoteProvider();
@@ -72,6 +74,11 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
         });
 
     m_trayAvailable = components.isSystemTrayAvailable();
+    if (!m_trayAvailable)
+        components.watchForSystemTray([self = QPointer<KestrionApp>(this)] {
+            if (self)
+                self->trayAppeared();
+        });
     m_commands = std::make_unique<AppCommands>();
     buildMainWindow();
     connectCommands();
@@ -81,6 +88,7 @@ KestrionApp::~KestrionApp()
 {
     // The tray and its popup go before the stores they show.
     m_statusBarController.reset();
+    m_watchlist->setMainWindowPresenter(nullptr);
     m_mainWindow.reset();
 }
 
@@ -89,21 +97,25 @@ void KestrionApp::buildMainWindow()
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_mainWindow->setContent(
-        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications}, mainWindowPanes()));
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState}, mainWindowPanes()));
     m_commands->attachTo(m_mainWindow.get());
-    m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get());
-    setMainWindowPresenter(m_activator.get());
+    m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);
+    m_watchlist->setMainWindowPresenter(m_activator.get());
 }
 
 void KestrionApp::connectCommands()
 {
     connect(m_commands->addStock(), &QAction::triggered, this, [this] { m_watchlist->setShowingAddStock(true); });
-    connect(m_commands->refresh(), &QAction::triggered, this, [this] {
-        QCoro::Task<void> refresh = m_watchlist->refresh();
-        Q_UNUSED(refresh); // runs on by itself; the window is not shown
-    });
+    // Refreshes without showing the window.
+    connect(m_commands->refresh(), &QAction::triggered, this,
+            [this] { startDetached(m_watchlist->refresh(), QStringLiteral("The refresh command")); });
     connect(m_commands->settings(), &QAction::triggered, this, [this] { openMainSection(QStringLiteral("display")); });
     connect(m_commands->help(), &QAction::triggered, this, [this] { openMainSection(QStringLiteral("help")); });
+}
+
+void KestrionApp::showMainWindow()
+{
+    m_activator->showMainWindow();
 }
 
 void KestrionApp::openMainSection(const QString &sectionID)
@@ -114,9 +126,13 @@ void KestrionApp::openMainSection(const QString &sectionID)
 
 void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
 {
-    launchstate::launchedAsLoginItem = launchedAsLoginItem;
+    m_launchState.setLaunchedAsLoginItem(launchedAsLoginItem);
     if (!m_statusBarController) {
         m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
+        m_statusBarController->setPopupContentFactory(
+            [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
+                return new StockMenuBarView(store, settings, std::move(dismiss));
+            });
         m_statusBarController->setIconColor(trayIconColor(m_appearance->systemScheme()));
         connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusBarController.get(),
                 [controller = m_statusBarController.get()](PaletteScheme scheme) {
@@ -131,13 +147,19 @@ void KestrionApp::didFinishLaunching()
         return;
     m_didFinishLaunching = true;
     if (!m_statusBarController)
-        willFinishLaunching(launchstate::launchedAsLoginItem);
+        willFinishLaunching(m_launchState.launchedAsLoginItem());
+
+    // The tray icon first: nothing the windows take to build or show may hold it up. Without
+    // a tray the icon waits for one: Qt settles at its first tray call whether the desktop has
+    // a D-Bus tray, for the rest of the process.
+    if (m_trayAvailable)
+        installStatusItem();
 
     const QString logo = QStringLiteral(":/KestrionLogo.svg");
     if (QFile::exists(logo))
         QApplication::setWindowIcon(QIcon(logo));
 
-    if (launchstate::launchedAsLoginItem && m_trayAvailable) {
+    if (m_launchState.launchedAsLoginItem() && m_trayAvailable) {
         // Tray only: whatever shows a window before the next turn without asking for the main
         // window is hidden again then.
         QTimer::singleShot(0, this, &KestrionApp::hideWindowsAfterLoginLaunch);
@@ -145,25 +167,42 @@ void KestrionApp::didFinishLaunching()
         // A normal start shows the main window; without a tray so does a login-item start,
         // or the program could not be reached at all. Such a start asks for the window itself,
         // so that nothing hides it again.
-        if (launchstate::launchedAsLoginItem)
-            launchstate::mainWindowRequested = true;
+        if (m_launchState.launchedAsLoginItem())
+            m_launchState.noteMainWindowRequested();
         m_mainWindow->show();
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
     }
 
+    startDetached(runLaunchTask(), QStringLiteral("The launch task"));
+    Q_EMIT launchFinished();
+}
+
+void KestrionApp::installStatusItem()
+{
     m_statusBarController->installStatusItem();
     if (StatusPopupWindow *popup = m_statusBarController->popup())
         m_commands->attachTo(popup);
+}
 
-    QCoro::Task<void> launchTask = runLaunchTask();
-    Q_UNUSED(launchTask); // holds the app weakly and runs on by itself
-    Q_EMIT launchFinished();
+void KestrionApp::trayAppeared()
+{
+    if (m_trayAvailable)
+        return;
+    m_trayAvailable = true;
+    m_mainWindow->setClosesToTray(true);
+    if (!m_didFinishLaunching)
+        return;
+    installStatusItem();
+    // A login start that found no tray showed the window so that it could be reached; now the
+    // tray can, and the login rule applies again.
+    if (m_launchState.keepsMainWindowOutOfSight())
+        hideWindowsAfterLoginLaunch();
 }
 
 void KestrionApp::hideWindowsAfterLoginLaunch()
 {
-    if (launchstate::launchedAsLoginItem && !launchstate::mainWindowRequested) {
+    if (m_launchState.keepsMainWindowOutOfSight()) {
         const QWidgetList windows = QApplication::topLevelWidgets();
         for (QWidget *window : windows) {
             // An XEmbed tray icon is a top-level widget of its own: it stays.
@@ -183,7 +222,6 @@ QCoro::Task<void> KestrionApp::runLaunchTask()
     if (!self)
         co_return;
     m_alerts->setAuthorization(authorization);
-    // Starting is idempotent: the tray controller has started the store already.
-    QCoro::Task<void> start = m_watchlist->start();
-    Q_UNUSED(start);
+    // Starting is idempotent: the tray controller may have started the store already.
+    startDetached(m_watchlist->start(), QStringLiteral("Starting the watchlist"));
 }

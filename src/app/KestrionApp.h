@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/LaunchState.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QString>
@@ -28,9 +30,6 @@ class KestrionApp final : public QObject
     Q_OBJECT
 
 public:
-    /// The user-defaults key of the alerts' master switch.
-    static inline const QString alertsGloballyEnabledKey = QStringLiteral("stockAlertsGloballyEnabled");
-
     /// `components` must outlive the app.
     explicit KestrionApp(AppComponents &components, QObject *parent = nullptr);
     ~KestrionApp() override;
@@ -45,16 +44,21 @@ public:
     AppCommands &commands() const { return *m_commands; }
     AppAppearance &appearance() const { return *m_appearance; }
     bool isSystemTrayAvailable() const { return m_trayAvailable; }
+    /// How the process was launched, for whatever shows or hides the main window.
+    const LaunchState &launchState() const { return m_launchState; }
 
     /// Before the event loop runs: records whether the desktop's autostart started us and
     /// builds the tray controller.
     void willFinishLaunching(bool launchedAsLoginItem);
-    /// On the event loop's first turn: sets the application icon, shows the main window (not
-    /// after a login-item launch, where only the tray shows and every window is hidden one
-    /// turn later unless the main window was asked for), installs the tray icon and runs the
-    /// main window's launch task. Runs once.
+    /// On the event loop's first turn: installs the tray icon, sets the application icon, shows
+    /// the main window (not after a login-item launch, where only the tray shows and every
+    /// window is hidden one turn later unless the main window was asked for) and runs the main
+    /// window's launch task. Runs once. Without a tray the window shows in any case, and the
+    /// icon comes when a tray appears.
     void didFinishLaunching();
 
+    /// Brings the main window to the front.
+    void showMainWindow();
     /// Selects a main-window section, then shows the main window.
     void openMainSection(const QString &sectionID);
 
@@ -67,10 +71,14 @@ Q_SIGNALS:
 private:
     void buildMainWindow();
     void connectCommands();
+    void installStatusItem();
+    /// A tray appeared after start-up: the icon is installed and closing hides again.
+    void trayAppeared();
     void hideWindowsAfterLoginLaunch();
     /// Hands the notification permission to the alert store, then starts the watchlist store.
     QCoro::Task<void> runLaunchTask();
 
+    LaunchState m_launchState;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<AppAppearance> m_appearance;
     std::unique_ptr<SettingsStore> m_settings;

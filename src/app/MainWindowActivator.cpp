@@ -2,11 +2,14 @@
 
 #include "MainWindow.h"
 
+#include "core/LaunchState.h"
+
 #include <QApplication>
 #include <QWidget>
 
-MainWindowActivator::MainWindowActivator(QWidget *mainWindow)
+MainWindowActivator::MainWindowActivator(QWidget *mainWindow, LaunchState &launchState)
     : m_mainWindow(mainWindow)
+    , m_launchState(launchState)
 {
 }
 
@@ -28,8 +31,9 @@ QWidget *MainWindowActivator::targetWindow() const
     return anyWindow;
 }
 
-void MainWindowActivator::presentMainWindow()
+void MainWindowActivator::showMainWindow()
 {
+    m_launchState.noteMainWindowRequested();
     QWidget *window = targetWindow();
     if (!window)
         return;

@@ -1,6 +1,9 @@
 #include "StandardAppComponents.h"
 
 #include "alerts/StockAlertNotificationService.h"
+#include "platform/AutostartEntry.h"
+#include "platform/ContinuousClockSleeper.h"
+#include "platform/DBusNotifications.h"
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
 #include "marketdata/providers/EastMoneyKLineProvider.h"
@@ -8,7 +11,6 @@
 #include "marketdata/providers/TencentPrimaryKLineProvider.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
 
-#include <QSystemTrayIcon>
 
 StandardAppComponents::StandardAppComponents()
     : m_endpoints(MarketDataEndpoints::fromSettings(m_defaults))
@@ -24,12 +26,12 @@ QDBusConnection StandardAppComponents::sessionBus()
 
 std::unique_ptr<SettingsStore> StandardAppComponents::makeSettingsStore()
 {
-    return std::make_unique<SettingsStore>(&m_defaults);
+    return std::make_unique<SettingsStore>(&m_defaults, std::make_unique<AutostartEntry>());
 }
 
 std::unique_ptr<StockAlertNotificationService> StandardAppComponents::makeNotificationService()
 {
-    return std::make_unique<StockAlertNotificationService>(sessionBus());
+    return std::make_unique<StockAlertNotificationService>(std::make_unique<DBusNotifications>(sessionBus()));
 }
 
 StockAlertPersistence StandardAppComponents::makeAlertPersistence()
@@ -60,10 +62,15 @@ WatchlistPersistence StandardAppComponents::makeWatchlistPersistence()
 
 std::unique_ptr<RefreshSleeper> StandardAppComponents::makeRefreshSleeper()
 {
-    return nullptr;
+    return std::make_unique<ContinuousClockSleeper>();
 }
 
 bool StandardAppComponents::isSystemTrayAvailable()
 {
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    return m_trayWatch.isTrayAvailable();
+}
+
+void StandardAppComponents::watchForSystemTray(std::function<void()> onAppeared)
+{
+    QObject::connect(&m_trayWatch, &SystemTrayWatch::trayAppeared, &m_trayWatch, std::move(onAppeared));
 }

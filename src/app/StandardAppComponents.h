@@ -5,6 +5,7 @@
 #include "marketdata/providers/MarketDataEndpoints.h"
 
 #include "marketdata/http/NetworkAccessPool.h"
+#include "platform/SystemTrayWatch.h"
 #include <QSettings>
 
 /// The real parts: QSettings of organisation and application "Kestrion", the files in the
@@ -29,10 +30,12 @@ public:
     WatchlistPersistence makeWatchlistPersistence() override;
     std::unique_ptr<RefreshSleeper> makeRefreshSleeper() override;
     bool isSystemTrayAvailable() override;
+    void watchForSystemTray(std::function<void()> onAppeared) override;
 
 private:
     QSettings m_defaults;
     MarketDataEndpoints m_endpoints;
     /// The one network session every provider shares.
     NetworkAccessPool m_network;
+    SystemTrayWatch m_trayWatch;
 };

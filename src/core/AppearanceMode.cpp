@@ -1,32 +1,6 @@
 #include "AppearanceMode.h"
 
-namespace appearancemode {
-
-QString rawValue(AppearanceMode mode)
-{
-    switch (mode) {
-    case AppearanceMode::system: return QStringLiteral("跟随系统");
-    case AppearanceMode::light: return QStringLiteral("浅色");
-    case AppearanceMode::dark: return QStringLiteral("深色");
-    }
-    return {};
-}
-
-std::optional<AppearanceMode> fromRawValue(const QString &text)
-{
-    for (AppearanceMode mode : allCases()) {
-        if (rawValue(mode) == text)
-            return mode;
-    }
-    return std::nullopt;
-}
-
-QList<AppearanceMode> allCases()
-{
-    return {AppearanceMode::system, AppearanceMode::light, AppearanceMode::dark};
-}
-
-std::optional<PaletteScheme> colorScheme(AppearanceMode mode)
+std::optional<PaletteScheme> appearancemode::colorScheme(AppearanceMode mode)
 {
     switch (mode) {
     case AppearanceMode::system: return std::nullopt;
@@ -35,5 +9,3 @@ std::optional<PaletteScheme> colorScheme(AppearanceMode mode)
     }
     return std::nullopt;
 }
-
-} // namespace appearancemode

@@ -2,24 +2,31 @@
 
 #include "PaletteScheme.h"
 
+#include "marketdata/records/EnumCases.h"
+
 #include <QHashFunctions>
-#include <QList>
-#include <QString>
 
 #include <optional>
 
-/// The application's appearance; its raw text is stored and shown in the picker.
+/// The application's appearance.
 enum class AppearanceMode { system, light, dark };
 
-namespace appearancemode {
-/// "跟随系统", "浅色", "深色".
-QString rawValue(AppearanceMode mode);
-/// Exact match of a raw text.
-std::optional<AppearanceMode> fromRawValue(const QString &text);
-QList<AppearanceMode> allCases();
-/// None for system (the desktop's appearance applies), else light or dark.
-std::optional<PaletteScheme> colorScheme(AppearanceMode mode);
-} // namespace appearancemode
+/// The raw text is stored and shown in the picker.
+template<>
+struct EnumCaseTable<AppearanceMode>
+{
+    static constexpr EnumCase<AppearanceMode> cases[] = {
+        {AppearanceMode::system, u"跟随系统"},
+        {AppearanceMode::light, u"浅色"},
+        {AppearanceMode::dark, u"深色"},
+    };
+};
+
+struct appearancemode final : RawValueEnum<AppearanceMode>
+{
+    /// None for system (the desktop's appearance applies), else light or dark.
+    static std::optional<PaletteScheme> colorScheme(AppearanceMode mode);
+};
 
 inline size_t qHash(AppearanceMode mode, size_t seed = 0)
 {

@@ -1,21 +1,24 @@
 #pragma once
 
+#include "marketdata/records/EnumCases.h"
+
 #include <QHashFunctions>
-#include <QList>
-#include <QString>
 
-#include <optional>
-
-/// The colour convention of price changes; its raw text is stored and shown in the picker.
+/// The colour convention of price changes.
 enum class ChangeColorStyle { chinese, international, monochrome };
 
-namespace changecolorstyle {
-/// "涨红跌绿", "涨绿跌红", "黑色".
-QString rawValue(ChangeColorStyle style);
-/// Exact match of a raw text.
-std::optional<ChangeColorStyle> fromRawValue(const QString &text);
-QList<ChangeColorStyle> allCases();
-} // namespace changecolorstyle
+/// The raw text is stored and shown in the picker.
+template<>
+struct EnumCaseTable<ChangeColorStyle>
+{
+    static constexpr EnumCase<ChangeColorStyle> cases[] = {
+        {ChangeColorStyle::chinese, u"涨红跌绿"},
+        {ChangeColorStyle::international, u"涨绿跌红"},
+        {ChangeColorStyle::monochrome, u"黑色"},
+    };
+};
+
+using changecolorstyle = RawValueEnum<ChangeColorStyle>;
 
 inline size_t qHash(ChangeColorStyle style, size_t seed = 0)
 {

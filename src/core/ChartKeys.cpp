@@ -11,8 +11,3 @@ size_t qHash(const KLineViewportKey &key, size_t seed)
 {
     return valuehash::fields(seed, key.stockID, key.period);
 }
-
-size_t qHash(const KLineRequest &key, size_t seed)
-{
-    return valuehash::fields(seed, key.stockID, key.period);
-}

@@ -16,7 +16,7 @@ struct IntradayViewportKey
     bool operator==(const IntradayViewportKey &) const = default;
 };
 
-/// Key of a stored K-line viewport.
+/// A stock and a K-line period: the key of a stored K-line viewport.
 struct KLineViewportKey
 {
     QUuid stockID;
@@ -25,15 +25,8 @@ struct KLineViewportKey
     bool operator==(const KLineViewportKey &) const = default;
 };
 
-/// Key of a K-line load in flight.
-struct KLineRequest
-{
-    QUuid stockID;
-    StockChartPeriod period = StockChartPeriod::day;
-
-    bool operator==(const KLineRequest &) const = default;
-};
+/// Key of a K-line load in flight: the same pair.
+using KLineRequest = KLineViewportKey;
 
 size_t qHash(const IntradayViewportKey &key, size_t seed = 0);
 size_t qHash(const KLineViewportKey &key, size_t seed = 0);
-size_t qHash(const KLineRequest &key, size_t seed = 0);

@@ -1,11 +1,23 @@
 #pragma once
 
-/// Process-wide launch state, false at start and touched on the main thread only.
-/// After a login-item launch the main window stays hidden only while launchedAsLoginItem is
-/// true and mainWindowRequested is false.
-namespace launchstate {
-/// Set once at start-up when the process was started by the desktop's autostart.
-inline bool launchedAsLoginItem = false;
-/// Set by every showMainWindow() and never cleared.
-inline bool mainWindowRequested = false;
-} // namespace launchstate
+/// How this process was launched, for the rule that a login-item launch keeps the main window
+/// out of sight until it is asked for. The app owns one and hands it to whatever shows or
+/// hides the main window. Main thread only.
+class LaunchState final
+{
+public:
+    /// Set once at start-up when the desktop's autostart started the process.
+    bool launchedAsLoginItem() const { return m_launchedAsLoginItem; }
+    void setLaunchedAsLoginItem(bool launchedAsLoginItem) { m_launchedAsLoginItem = launchedAsLoginItem; }
+
+    /// Set by every showMainWindow() and never cleared.
+    bool mainWindowRequested() const { return m_mainWindowRequested; }
+    void noteMainWindowRequested() { m_mainWindowRequested = true; }
+
+    /// After a login-item launch, until the main window is asked for.
+    bool keepsMainWindowOutOfSight() const { return m_launchedAsLoginItem && !m_mainWindowRequested; }
+
+private:
+    bool m_launchedAsLoginItem = false;
+    bool m_mainWindowRequested = false;
+};

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QList>
+#include "marketdata/records/EnumCases.h"
 
-#include <optional>
+#include <QHashFunctions>
 
 /// A part a popover row can show; the raw values are single bits.
 enum class MenuRowField : qint64 {
@@ -15,16 +14,17 @@ enum class MenuRowField : qint64 {
     chart = 32,
 };
 
-namespace menurowfield {
-constexpr qint64 rawValue(MenuRowField field)
+/// In display order; the raw value is the field's bit, and any other integer is no field.
+template<>
+struct EnumCaseTable<MenuRowField>
 {
-    return static_cast<qint64>(field);
-}
-/// The field of exactly one of the six bits; any other integer gives none.
-std::optional<MenuRowField> fromRawValue(qint64 value);
-/// In display order: icon, name, symbol, price, percent, chart.
-QList<MenuRowField> allCases();
-} // namespace menurowfield
+    static constexpr EnumCase<MenuRowField, qint64> cases[] = {
+        {MenuRowField::icon, 1}, {MenuRowField::name, 2},     {MenuRowField::symbol, 4},
+        {MenuRowField::price, 8}, {MenuRowField::percent, 16}, {MenuRowField::chart, 32},
+    };
+};
+
+using menurowfield = RawValueEnum<MenuRowField>;
 
 inline size_t qHash(MenuRowField field, size_t seed = 0)
 {

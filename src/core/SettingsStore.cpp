@@ -1,6 +1,7 @@
 #include "SettingsStore.h"
 
 #include "core/LaunchAtLoginError.h"
+#include "core/UserDefaults.h"
 
 #include <QGuiApplication>
 #include <QHash>
@@ -11,23 +12,7 @@
 
 namespace {
 
-// Every setting once: its key and the value read while the key is absent or unreadable.
-template <typename T>
-struct Setting
-{
-    const char *key;
-    T defaultValue;
-};
-
-const Setting<bool> compactModeSetting{"compactMode", false};
-const Setting<bool> autoRefreshSetting{"autoRefresh", true};
-const Setting<double> refreshIntervalSetting{"refreshInterval", 60};
-const Setting<QString> appearanceSetting{"appearance", appearancemode::rawValue(AppearanceMode::system)};
-const Setting<QString> colorStyleSetting{"colorStyle", changecolorstyle::rawValue(ChangeColorStyle::chinese)};
-// -1: not chosen yet; the first start replaces it through the migration.
-const Setting<qint64> menuRowFieldsSetting{"menuRowFieldsV2", -1};
-// Written by versions before the row-field switches; only ever read.
-const char *const legacyMenuBarDisplayKey = "menuBarDisplay";
+using userdefaults::Setting;
 
 bool fromVariant(const QVariant &value, bool fallback)
 {
@@ -101,7 +86,8 @@ qint64 legacyPresetValue(const QVariant &legacy)
     return fields.rawValue;
 }
 
-constexpr qint64 nameOrSymbolBits =
+// Not constexpr: GCC's sanitizer build cannot evaluate the case-table lookup at compile time.
+const qint64 nameOrSymbolBits =
     menurowfield::rawValue(MenuRowField::name) | menurowfield::rawValue(MenuRowField::symbol);
 
 bool isNameOrSymbol(MenuRowField field)
@@ -129,58 +115,60 @@ QColor secondaryTextColor()
 } // namespace
 
 SettingsStore::SettingsStore(QSettings *settings, QObject *parent)
-    : SettingsStore(settings, AutostartEntry(), parent)
+    : SettingsStore(settings, nullptr, parent)
 {
 }
 
-SettingsStore::SettingsStore(QSettings *settings, AutostartEntry autostart, QObject *parent)
+SettingsStore::SettingsStore(QSettings *settings, std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
-    , m_autostart(std::move(autostart))
+    , m_launchAtLogin(std::move(launchAtLogin))
 {
     Q_ASSERT(m_settings);
     migrateMenuRowFields();
 }
 
+SettingsStore::~SettingsStore() = default;
+
 bool SettingsStore::compactMode() const
 {
-    return read(*m_settings, compactModeSetting);
+    return read(*m_settings, userdefaults::compactMode);
 }
 
 void SettingsStore::setCompactMode(bool compact)
 {
-    write(*m_settings, compactModeSetting, compact);
+    write(*m_settings, userdefaults::compactMode, compact);
     Q_EMIT compactModeChanged(compact);
     Q_EMIT changed();
 }
 
 bool SettingsStore::autoRefresh() const
 {
-    return read(*m_settings, autoRefreshSetting);
+    return read(*m_settings, userdefaults::autoRefresh);
 }
 
 void SettingsStore::setAutoRefresh(bool enabled)
 {
-    write(*m_settings, autoRefreshSetting, enabled);
+    write(*m_settings, userdefaults::autoRefresh, enabled);
     Q_EMIT autoRefreshChanged(enabled);
     Q_EMIT changed();
 }
 
 double SettingsStore::refreshInterval() const
 {
-    return read(*m_settings, refreshIntervalSetting);
+    return read(*m_settings, userdefaults::refreshInterval);
 }
 
 void SettingsStore::setRefreshInterval(double seconds)
 {
-    write(*m_settings, refreshIntervalSetting, seconds);
+    write(*m_settings, userdefaults::refreshInterval, seconds);
     Q_EMIT refreshIntervalChanged(seconds);
     Q_EMIT changed();
 }
 
 QString SettingsStore::appearanceRaw() const
 {
-    return read(*m_settings, appearanceSetting);
+    return read(*m_settings, userdefaults::appearance);
 }
 
 AppearanceMode SettingsStore::appearance() const
@@ -190,14 +178,14 @@ AppearanceMode SettingsStore::appearance() const
 
 void SettingsStore::setAppearance(AppearanceMode mode)
 {
-    write(*m_settings, appearanceSetting, appearancemode::rawValue(mode));
+    write(*m_settings, userdefaults::appearance, appearancemode::rawValue(mode));
     Q_EMIT appearanceChanged(mode);
     Q_EMIT changed();
 }
 
 QString SettingsStore::colorStyleRaw() const
 {
-    return read(*m_settings, colorStyleSetting);
+    return read(*m_settings, userdefaults::colorStyle);
 }
 
 ChangeColorStyle SettingsStore::colorStyle() const
@@ -207,14 +195,14 @@ ChangeColorStyle SettingsStore::colorStyle() const
 
 void SettingsStore::setColorStyle(ChangeColorStyle style)
 {
-    write(*m_settings, colorStyleSetting, changecolorstyle::rawValue(style));
+    write(*m_settings, userdefaults::colorStyle, changecolorstyle::rawValue(style));
     Q_EMIT colorStyleChanged(style);
     Q_EMIT changed();
 }
 
 qint64 SettingsStore::menuRowFieldsRaw() const
 {
-    return read(*m_settings, menuRowFieldsSetting);
+    return read(*m_settings, userdefaults::menuRowFields);
 }
 
 MenuRowFields SettingsStore::menuRowFields() const
@@ -249,14 +237,14 @@ void SettingsStore::setField(MenuRowField field, bool enabled)
 
 void SettingsStore::migrateMenuRowFields()
 {
-    if (menuRowFieldsRaw() != menuRowFieldsSetting.defaultValue)
+    if (menuRowFieldsRaw() != userdefaults::menuRowFields.defaultValue)
         return;
-    storeMenuRowFields(legacyPresetValue(m_settings->value(QLatin1String(legacyMenuBarDisplayKey))));
+    storeMenuRowFields(legacyPresetValue(m_settings->value(QLatin1String(userdefaults::legacyMenuBarDisplayKey))));
 }
 
 void SettingsStore::storeMenuRowFields(qint64 rawValue)
 {
-    write(*m_settings, menuRowFieldsSetting, rawValue);
+    write(*m_settings, userdefaults::menuRowFields, rawValue);
     Q_EMIT menuRowFieldsChanged(menuRowFields());
     Q_EMIT changed();
 }
@@ -332,14 +320,14 @@ void SettingsStore::setSystemDarkAppearanceProvider(std::function<bool()> provid
 
 bool SettingsStore::isLaunchAtLoginEnabled() const
 {
-    return m_autostart.isEnabled();
+    return m_launchAtLogin && m_launchAtLogin->isEnabled();
 }
 
 void SettingsStore::setLaunchAtLogin(bool enabled)
 {
-    QString systemMessage;
-    if (!m_autostart.setEnabled(enabled, &systemMessage))
-        throw LaunchAtLoginError(systemMessage);
+    if (!m_launchAtLogin)
+        throw LaunchAtLoginError(QString());
+    m_launchAtLogin->setEnabled(enabled);
     Q_EMIT launchAtLoginChanged(enabled);
     Q_EMIT changed();
 }

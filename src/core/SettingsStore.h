@@ -2,14 +2,15 @@
 
 #include "core/AppearanceMode.h"
 #include "core/ChangeColorStyle.h"
+#include "core/LaunchAtLogin.h"
 #include "core/MenuRowFields.h"
-#include "platform/AutostartEntry.h"
 
 #include <QColor>
 #include <QObject>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QSettings;
 
@@ -22,10 +23,11 @@ class SettingsStore final : public QObject
     Q_OBJECT
 
 public:
-    /// `settings` is not owned and must outlive the store. Start at login uses the running
-    /// executable's entry in the current XDG autostart directory.
+    /// `settings` is not owned and must outlive the store. Without `launchAtLogin` the program
+    /// is never started at login and switching it on fails.
     explicit SettingsStore(QSettings *settings, QObject *parent = nullptr);
-    SettingsStore(QSettings *settings, AutostartEntry autostart, QObject *parent = nullptr);
+    SettingsStore(QSettings *settings, std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject *parent = nullptr);
+    ~SettingsStore() override;
 
     bool compactMode() const;
     void setCompactMode(bool compact);
@@ -74,9 +76,9 @@ public:
     /// application palette decides (dark window behind light text).
     void setSystemDarkAppearanceProvider(std::function<bool()> provider);
 
-    /// Whether the desktop starts the program at login, as its autostart entry says now.
+    /// Whether the desktop starts the program at login, as it says now.
     bool isLaunchAtLoginEnabled() const;
-    /// Writes or removes the autostart entry; throws LaunchAtLoginError with the system's
+    /// Registers or unregisters the program; throws LaunchAtLoginError with the system's
     /// message on failure, and then emits nothing.
     void setLaunchAtLogin(bool enabled);
 
@@ -96,6 +98,6 @@ private:
     void storeMenuRowFields(qint64 rawValue);
 
     QSettings *m_settings;
-    AutostartEntry m_autostart;
+    std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::function<bool()> m_systemIsDark;
 };

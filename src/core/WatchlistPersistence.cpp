@@ -1,16 +1,16 @@
 #include "WatchlistPersistence.h"
 
+#include "JsonFile.h"
+#include "UniqueIDs.h"
+
 #include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
 
 const QString fileName = QStringLiteral("watchlist.json");
-const QString backupSuffix = QStringLiteral(".bak");
 
 QString defaultFolder()
 {
@@ -22,9 +22,15 @@ QString defaultFolder()
 
 } // namespace
 
-WatchlistPersistence::WatchlistPersistence() : m_folder(defaultFolder()) {}
+WatchlistPersistence::WatchlistPersistence()
+    : m_folder(defaultFolder())
+{
+}
 
-WatchlistPersistence::WatchlistPersistence(QString folder) : m_folder(std::move(folder)) {}
+WatchlistPersistence::WatchlistPersistence(QString folder)
+    : m_folder(std::move(folder))
+{
+}
 
 QString WatchlistPersistence::filePath() const
 {
@@ -33,7 +39,7 @@ QString WatchlistPersistence::filePath() const
 
 QString WatchlistPersistence::backupFilePath() const
 {
-    return m_folder.isEmpty() ? QString() : filePath() + backupSuffix;
+    return m_folder.isEmpty() ? QString() : filePath() + QStringLiteral(".bak");
 }
 
 std::optional<QList<Stock>> WatchlistPersistence::decode(const QByteArray &data)
@@ -49,7 +55,7 @@ std::optional<QList<Stock>> WatchlistPersistence::decode(const QByteArray &data)
         if (!value.isObject())
             return std::nullopt;
         std::optional<Stock> stock = Stock::fromJson(value.toObject());
-        if (!stock)
+        if (!stock || stock->symbol.size() > maximumTextLength || stock->name.size() > maximumTextLength)
             return std::nullopt;
         stocks.append(std::move(*stock));
     }
@@ -66,38 +72,15 @@ QByteArray WatchlistPersistence::encode(const QList<Stock> &stocks)
 
 QList<Stock> WatchlistPersistence::load() const
 {
-    const QString path = filePath();
-    if (path.isEmpty())
+    std::optional<QList<Stock>> stocks = JsonFile(filePath()).load<QList<Stock>>(&decode);
+    if (!stocks)
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {};
-    if (std::optional<QList<Stock>> stocks = decode(data))
-        return *stocks;
-
-    // Keep what cannot be read; the next save would otherwise overwrite it. The newest
-    // unreadable content is the one at risk, so it replaces an older backup.
-    QSaveFile backup(backupFilePath());
-    if (backup.open(QIODevice::WriteOnly)) {
-        backup.write(data);
-        backup.commit();
-    }
-    return {};
+    if (giveRepeatedIDsFreshOnes(*stocks, &Stock::id))
+        save(*stocks);
+    return *stocks;
 }
 
-void WatchlistPersistence::save(const QList<Stock> &stocks) const
+bool WatchlistPersistence::save(const QList<Stock> &stocks) const
 {
-    const QString path = filePath();
-    if (path.isEmpty())
-        return;
-    const QByteArray data = encode(stocks);
-    QDir().mkpath(m_folder);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(data);
-    file.commit();
+    return JsonFile(filePath()).save(encode(stocks));
 }

@@ -7,15 +7,15 @@
 
 #include <optional>
 
-/// Reads and writes the watchlist file, "watchlist.json": a JSON array of stocks in list order.
-///
-/// Persistence is best effort: nothing here reports an error. A missing file reads as an empty
-/// list. An undecodable file (hand-edited, truncated, from another version) also reads as empty,
-/// but is first copied to "watchlist.json.bak" beside it, so that the next save cannot destroy
-/// the user's only copy of the watchlist.
+/// Reads and writes the watchlist file, "watchlist.json": a JSON array of stocks in list order,
+/// through JsonFile (atomic saves that leave the old file on failure, undecodable content kept
+/// under a backup name of its own).
 class WatchlistPersistence final
 {
 public:
+    /// Longer symbols or names are no stock's: a file holding one does not decode.
+    static constexpr qsizetype maximumTextLength = 300;
+
     /// The file in the user's data folder: GenericDataLocation + "/Kestrion/watchlist.json".
     WatchlistPersistence();
     /// The file "watchlist.json" in the given folder; an empty folder means no file at all
@@ -24,12 +24,17 @@ public:
 
     /// The file's path, or an empty text when there is no location.
     QString filePath() const;
+    /// Where the first undecodable content is kept ("watchlist.json.bak"); later ones get
+    /// ".bak.1", ".bak.2", ...
     QString backupFilePath() const;
 
-    /// The stocks in file order, exactly as stored (no sorting, no renumbering).
+    /// The stocks in file order, exactly as stored (no sorting, no renumbering), except that a
+    /// stock whose id an earlier stock already has gets a fresh id, and the file is saved so.
+    /// A missing, empty or undecodable file gives an empty list.
     QList<Stock> load() const;
-    /// Writes the whole list atomically, creating the folder first. Failures are ignored.
-    void save(const QList<Stock> &stocks) const;
+    /// Writes the whole list atomically, creating the folder first. False when the file could
+    /// not be replaced; the old file then stays as it was.
+    bool save(const QList<Stock> &stocks) const;
 
     /// The strict reading of a watchlist file's content: any fault rejects the whole array.
     static std::optional<QList<Stock>> decode(const QByteArray &data);

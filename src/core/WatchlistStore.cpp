@@ -1,5 +1,7 @@
 #include "WatchlistStore.h"
 
+#include "TimerSleeper.h"
+
 #include <algorithm>
 
 WatchlistStore::WatchlistStore(SettingsStore &settings, StockAlertEvaluating &alertStore,
@@ -15,7 +17,7 @@ WatchlistStore::WatchlistStore(SettingsStore &settings, StockAlertEvaluating &al
     , m_intradayProvider(std::move(intradayProvider))
     , m_kLineProvider(std::move(kLineProvider))
     , m_persistence(std::move(persistence))
-    , m_sleeper(sleeper ? std::move(sleeper) : std::make_unique<ContinuousClockSleeper>())
+    , m_sleeper(sleeper ? std::move(sleeper) : std::make_unique<TimerSleeper>())
 {
     Q_ASSERT(m_provider && m_intradayProvider && m_kLineProvider);
     m_stocks = m_persistence.load();
@@ -33,9 +35,29 @@ void WatchlistStore::setClock(Clock now)
     m_now = std::move(now);
 }
 
-void WatchlistStore::announce(void (WatchlistStore::*propertySignal)())
+void WatchlistStore::setMainWindowPresenter(MainWindowPresenter *presenter)
 {
+    m_mainWindowPresenter = presenter;
+}
+
+void WatchlistStore::announce(PropertySignal propertySignal)
+{
+    if (m_batchDepth > 0) {
+        if (!m_heldAnnouncements.contains(propertySignal))
+            m_heldAnnouncements.append(propertySignal);
+        return;
+    }
     Q_EMIT(this->*propertySignal)();
+    Q_EMIT changed();
+}
+
+void WatchlistStore::releaseAnnouncements()
+{
+    const QList<PropertySignal> held = std::exchange(m_heldAnnouncements, {});
+    if (held.isEmpty())
+        return;
+    for (const PropertySignal propertySignal : held)
+        Q_EMIT(this->*propertySignal)();
     Q_EMIT changed();
 }
 

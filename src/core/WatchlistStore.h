@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ContinuousClockSleeper.h"
+#include "RefreshSleeper.h"
 #include "WatchlistPersistence.h"
 
 #include "core/ChartKeys.h"
@@ -25,6 +25,7 @@
 #include <memory>
 #include <optional>
 
+class MainWindowPresenter;
 class SettingsStore;
 class StockAlertEvaluating;
 
@@ -35,8 +36,9 @@ class StockAlertEvaluating;
 /// have been edited (results are applied by stock id to the list of that moment) or destroyed.
 ///
 /// Every observable property has a getter and a change signal that is emitted after each write,
-/// also when the new value equals the old one, followed by changed(). During a refresh every quote, name, series and
-/// viewport is written and announced on its own.
+/// also when the new value equals the old one, followed by changed(). An operation that writes a
+/// property many times (a refresh merging every stock, a removal renumbering the list) announces
+/// each property it changed once, when it is done, then changed() once.
 class WatchlistStore final : public QObject
 {
     Q_OBJECT
@@ -49,7 +51,7 @@ public:
 
     /// Loads the watchlist file. `settings` and `alertStore` must outlive the store; the providers
     /// are shared so that a fetch still running when the store goes away can end safely.
-    /// Without a sleeper the loop sleeps on the continuous clock.
+    /// Without a sleeper the loop sleeps on a plain monotonic timer.
     WatchlistStore(SettingsStore &settings, StockAlertEvaluating &alertStore,
                    std::shared_ptr<StockQuoteProvider> provider,
                    std::shared_ptr<StockIntradayProvider> intradayProvider,
@@ -60,6 +62,8 @@ public:
 
     /// Replaces the system clock (UTC).
     void setClock(Clock now);
+    /// What brings the main window forward; not owned, and must outlive the store or be removed.
+    void setMainWindowPresenter(MainWindowPresenter *presenter);
 
     // Observable properties.
 
@@ -118,6 +122,8 @@ public:
 
     /// Selects a stock of the watchlist, switches to the stock list and shows the main window.
     void openStock(const QUuid &stockID);
+    /// Brings the main window to the front (showMainWindow), for every view that opens it.
+    void showMainWindow();
     /// Resolves the typed code and appends the stock, then refreshes. Throws the resolver's
     /// QuoteProviderError for a code it cannot read; a stock already in the list (same code in
     /// any letter case, same market) is silently ignored.
@@ -159,8 +165,33 @@ private:
     bool containsStock(const QUuid &stockID) const;
     bool hasKLineSeries(const QUuid &stockID, StockChartPeriod period) const;
 
-    /// Emits the property's signal, then changed().
-    void announce(void (WatchlistStore::*propertySignal)());
+    using PropertySignal = void (WatchlistStore::*)();
+
+    /// Holds announcements back while it lives; when the outermost one ends, each property that
+    /// was written is announced once, in the order of first writing, then changed() once.
+    class AnnouncementBatch final
+    {
+    public:
+        explicit AnnouncementBatch(WatchlistStore &store)
+            : m_store(store)
+        {
+            ++m_store.m_batchDepth;
+        }
+        ~AnnouncementBatch()
+        {
+            if (--m_store.m_batchDepth == 0)
+                m_store.releaseAnnouncements();
+        }
+        AnnouncementBatch(const AnnouncementBatch &) = delete;
+        AnnouncementBatch &operator=(const AnnouncementBatch &) = delete;
+
+    private:
+        WatchlistStore &m_store;
+    };
+
+    /// Emits the property's signal, then changed(); inside a batch, notes it for the batch's end.
+    void announce(PropertySignal propertySignal);
+    void releaseAnnouncements();
     void setRefreshing(bool refreshing);
     void setErrorMessage(const std::optional<QString> &message);
     void renumberSortIndexes();
@@ -174,6 +205,7 @@ private:
     WatchlistPersistence m_persistence;
     std::unique_ptr<RefreshSleeper> m_sleeper;
     Clock m_now = &QDateTime::currentDateTimeUtc;
+    MainWindowPresenter *m_mainWindowPresenter = nullptr;
 
     QList<Stock> m_stocks;
     QHash<QUuid, StockQuote> m_quotes;
@@ -189,6 +221,9 @@ private:
     QString m_mainSectionID = watchlistSectionID;
     std::optional<QUuid> m_selectedStockID;
     StockChartPeriod m_selectedChartPeriod = StockChartPeriod::intraday;
+
+    int m_batchDepth = 0;
+    QList<PropertySignal> m_heldAnnouncements;
 
     bool m_didStart = false;
     /// A stock was added while a refresh ran: refresh again once it ends.

@@ -55,6 +55,7 @@ QCoro::Task<void> WatchlistStore::loadKLines(QUuid stockID, StockChartPeriod per
     if (!self)
         co_return;
 
+    const AnnouncementBatch batch(*this);
     // Nothing is kept for a stock removed while the load ran.
     if (containsStock(stockID)) {
         if (series) {

@@ -20,6 +20,12 @@ void WatchlistStore::openStock(const QUuid &stockID)
     showMainWindow();
 }
 
+void WatchlistStore::showMainWindow()
+{
+    if (m_mainWindowPresenter)
+        m_mainWindowPresenter->showMainWindow();
+}
+
 QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
 {
     const ResolvedStockCode resolved = resolveStockCode(typedCode);
@@ -45,6 +51,7 @@ QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
 
 void WatchlistStore::removeStock(const QUuid &stockID)
 {
+    const AnnouncementBatch batch(*this);
     m_stocks.removeIf([&](const Stock &stock) { return stock.id == stockID; });
     announce(&WatchlistStore::stocksChanged);
 
@@ -79,6 +86,7 @@ void WatchlistStore::moveStockToTop(const QUuid &stockID)
                                     [&](const Stock &stock) { return stock.id == stockID; });
     if (found == m_stocks.cend())
         return;
+    const AnnouncementBatch batch(*this);
     const Stock stock = m_stocks.takeAt(found - m_stocks.cbegin());
     announce(&WatchlistStore::stocksChanged);
     m_stocks.prepend(stock);

@@ -5,6 +5,7 @@
 #include "Formatting.h"
 #include "SettingsStore.h"
 #include "StockAlertEvaluating.h"
+#include "UsableQuote.h"
 #include "WatchlistViewports.h"
 
 #include <algorithm>
@@ -89,9 +90,14 @@ QCoro::Task<void> WatchlistStore::refresh()
 
     int considered = 0;
     int failures = 0;
-    const QHash<QUuid, StockQuote> freshQuotes = mergeQuotes(quoteResults, considered, failures);
-    mergeIntradaySeries(intradayResults);
-    setStatusAfterRefresh(considered, failures);
+    QHash<QUuid, StockQuote> freshQuotes;
+    {
+        // Views hear of the merge once, when all of it is in.
+        const AnnouncementBatch batch(*this);
+        freshQuotes = mergeQuotes(quoteResults, considered, failures);
+        mergeIntradaySeries(intradayResults);
+        setStatusAfterRefresh(considered, failures);
+    }
 
     try {
         co_await m_alertStore.evaluate(freshQuotes, m_stocks);
@@ -117,7 +123,8 @@ QHash<QUuid, StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results
         if (result == results.cend())
             continue;
         ++considered;
-        if (!result->hasValue()) {
+        // A price of zero, below or not a number is no quote: the last good one stays.
+        if (!result->hasValue() || !isUsableQuote(result->value())) {
             ++failures;
             continue;
         }
@@ -126,10 +133,11 @@ QHash<QUuid, StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results
         announce(&WatchlistStore::quotesChanged);
         freshQuotes.insert(stock.id, quote);
 
-        // A stock added without a name carries its code as name until a quote supplies one.
+        // A stock added without a name carries its code as name until a quote supplies one; an
+        // empty name is none, or it would be saved and never corrected.
         const auto position = std::find_if(m_stocks.begin(), m_stocks.end(),
                                            [&](const Stock &candidate) { return candidate.id == stock.id; });
-        if (position != m_stocks.end() && position->name == position->symbol) {
+        if (position != m_stocks.end() && position->name == position->symbol && !quote.name.trimmed().isEmpty()) {
             position->name = quote.name;
             announce(&WatchlistStore::stocksChanged);
         }

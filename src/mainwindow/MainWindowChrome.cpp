@@ -6,7 +6,7 @@
 
 namespace mainwindowchrome {
 
-void apply(QWidget *window)
+void apply(QWidget *window, const LaunchState *launchState)
 {
     if (!window)
         return;
@@ -18,7 +18,7 @@ void apply(QWidget *window)
             window->show();
     }
     window->setMinimumSize(qMax(window->minimumWidth(), minimumWidth), qMax(window->minimumHeight(), minimumHeight));
-    if (launchstate::launchedAsLoginItem && !launchstate::mainWindowRequested)
+    if (launchState && launchState->keepsMainWindowOutOfSight())
         window->hide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+class LaunchState;
 class QWidget;
 
 /// Styles the window that holds the main window's view: no title bar or border (the view draws
@@ -11,6 +12,6 @@ constexpr int minimumWidth = 900;
 constexpr int minimumHeight = 700;
 
 /// Safe to repeat: what is already so is left alone.
-void apply(QWidget *window);
+void apply(QWidget *window, const LaunchState *launchState);
 
 } // namespace mainwindowchrome

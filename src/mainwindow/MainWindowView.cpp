@@ -22,6 +22,7 @@ MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_launchState = context.launchState;
     m_sidebar = new KestrionSidebar(context.store);
     m_sidebar->setFixedWidth(sidebarWidth);
     layout->addWidget(m_sidebar);
@@ -52,8 +53,9 @@ void MainWindowView::styleWindow()
     if (host == this)
         return;
     // Now, and once more after whoever built the window has finished setting it up.
-    mainwindowchrome::apply(host);
-    QTimer::singleShot(0, host, [host] { mainwindowchrome::apply(host); });
+    const LaunchState *launchState = m_launchState;
+    mainwindowchrome::apply(host, launchState);
+    QTimer::singleShot(0, host, [host, launchState] { mainwindowchrome::apply(host, launchState); });
 }
 
 void MainWindowView::paintEvent(QPaintEvent *)

@@ -42,4 +42,5 @@ private:
     KestrionWindowControls *m_controls;
     AddStockSheetPresenter *m_sheet;
     FramelessWindowFrame *m_frame;
+    const LaunchState *m_launchState;
 };

@@ -16,7 +16,7 @@ SectionPanes SectionPanes::standard()
     panes.alerts = [](const PaneContext &context) {
         StockAlertNotificationService &notifications = context.notifications;
         return new AlertCenterView(context.store, context.alerts, notifications,
-                                   {StockAlertNotificationService::canOpenNotificationSettings(),
+                                   {notifications.canOpenNotificationSettings(),
                                     [&notifications] { notifications.openNotificationSettings(); }});
     };
     panes.data = [](const PaneContext &context) { return new KestrionDataPane(context.store, context.settings); };

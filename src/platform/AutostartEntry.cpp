@@ -1,5 +1,7 @@
 #include "AutostartEntry.h"
 
+#include "core/LaunchAtLoginError.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -49,7 +51,9 @@ QString escapedStringValue(const QString &value)
     return escaped;
 }
 
-bool isHiddenEntry(const QByteArray &text)
+// Whether the entry's main group switches it off: `Hidden=true`, or GNOME's
+// `X-GNOME-Autostart-enabled=false`.
+bool isSwitchedOff(const QByteArray &text)
 {
     bool inMainGroup = false;
     for (const QByteArray &rawLine : text.split('\n')) {
@@ -61,8 +65,12 @@ bool isHiddenEntry(const QByteArray &text)
         if (!inMainGroup)
             continue;
         const qsizetype equals = line.indexOf('=');
-        if (equals > 0 && line.left(equals).trimmed() == "Hidden")
-            return line.mid(equals + 1).trimmed() == "true";
+        if (equals <= 0)
+            continue;
+        const QByteArray key = line.left(equals).trimmed();
+        const QByteArray value = line.mid(equals + 1).trimmed();
+        if ((key == "Hidden" && value == "true") || (key == "X-GNOME-Autostart-enabled" && value == "false"))
+            return true;
     }
     return false;
 }
@@ -95,27 +103,24 @@ bool AutostartEntry::isEnabled() const
     QFile file(m_filePath);
     if (!QFileInfo(m_filePath).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    return !isHiddenEntry(file.readAll());
+    return !isSwitchedOff(file.readAll());
 }
 
-bool AutostartEntry::setEnabled(bool enabled, QString *errorMessage)
+void AutostartEntry::setEnabled(bool enabled)
 {
     if (!enabled) {
         QFile file(m_filePath);
         if (!file.exists() || file.remove())
-            return true;
-        if (errorMessage)
-            *errorMessage = file.errorString();
-        return false;
+            return;
+        throw LaunchAtLoginError(file.errorString());
     }
     // A directory that cannot be made shows up as the open error below, with its reason.
     QDir().mkpath(QFileInfo(m_filePath).absolutePath());
     QSaveFile file(m_filePath);
-    if (file.open(QIODevice::WriteOnly) && file.write(contents()) >= 0 && file.commit())
-        return true;
-    if (errorMessage)
-        *errorMessage = file.errorString();
-    return false;
+    const QByteArray text = contents();
+    if (file.open(QIODevice::WriteOnly) && file.write(text) == text.size() && file.commit())
+        return;
+    throw LaunchAtLoginError(file.errorString());
 }
 
 QByteArray AutostartEntry::contents() const

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "core/LaunchAtLogin.h"
+
 #include <QByteArray>
 #include <QString>
 
 /// Starting the program when the user logs in to the desktop: an XDG autostart entry,
 /// `$XDG_CONFIG_HOME/autostart/kestrion.desktop` (`~/.config` when the variable is unset or not
 /// absolute), whose command carries launchArgument() so that such a start can be recognised.
-class AutostartEntry final
+class AutostartEntry final : public LaunchAtLogin
 {
 public:
     /// The entry of the running executable at the location the environment names now.
@@ -21,11 +23,12 @@ public:
     QString filePath() const { return m_filePath; }
     QString executablePath() const { return m_executablePath; }
 
-    /// True when the entry file exists and the desktop has not hidden it (`Hidden=true`).
-    bool isEnabled() const;
+    /// True when the entry file exists and the desktop has neither hidden it (`Hidden=true`)
+    /// nor switched it off as GNOME's startup settings do (`X-GNOME-Autostart-enabled=false`).
+    bool isEnabled() const override;
     /// Writes the entry (enabled) or removes it (disabled). On failure leaves the previous
-    /// file as it was, sets the system's message and answers false.
-    bool setEnabled(bool enabled, QString *errorMessage = nullptr);
+    /// file as it was and throws LaunchAtLoginError with the system's message.
+    void setEnabled(bool enabled) override;
 
     /// The desktop entry text that enabling writes.
     QByteArray contents() const;

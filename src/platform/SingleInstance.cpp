@@ -35,21 +35,34 @@ SingleInstance::Role SingleInstance::claim(bool showOwnerWindow, int timeoutMs)
             m_role = Role::primary;
             return m_role;
         }
-        if (!showOwnerWindow || askOwnerToShow(timeoutMs)) {
+        if (!reply.isValid())
+            return m_role;
+        if (!showOwnerWindow) {
             m_role = Role::secondary;
             return m_role;
+        }
+        switch (askOwnerToShow(timeoutMs)) {
+        case Answer::shown: m_role = Role::secondary; return m_role;
+        case Answer::noAnswer: m_role = Role::unresponsive; return m_role;
+        case Answer::ownerGone: break;
         }
     }
     return m_role;
 }
 
-bool SingleInstance::askOwnerToShow(int timeoutMs) const
+SingleInstance::Answer SingleInstance::askOwnerToShow(int timeoutMs) const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(m_serviceName, objectPath, interfaceName,
                                                        QStringLiteral("ShowMainWindow"));
     // BlockWithGui lets an owner that lives in this very process answer (tests do that).
     const QDBusMessage answer = m_bus.call(call, QDBus::BlockWithGui, timeoutMs);
-    return answer.type() == QDBusMessage::ReplyMessage;
+    if (answer.type() == QDBusMessage::ReplyMessage)
+        return Answer::shown;
+    // The name went away meanwhile: the next claim may own it.
+    if (answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.ServiceUnknown")
+        || answer.errorName() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner"))
+        return Answer::ownerGone;
+    return Answer::noAnswer;
 }
 
 void SingleInstance::ShowMainWindow()

@@ -4,6 +4,7 @@
 #include "WatchlistPlaceholderView.h"
 #include "StatusPopupWindow.h"
 
+#include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "platform/SymbolIcon.h"
@@ -98,17 +99,8 @@ void StatusBarController::installStatusItem()
     if (m_statusItem)
         return;
 
-    m_popup = std::make_unique<StatusPopupWindow>();
-    QPointer<StatusPopupWindow> weakPopup = m_popup.get();
-    m_popup->setContent(m_contentFactory(m_store, m_settings, [weakPopup] {
-        if (weakPopup)
-            weakPopup->hide();
-    }));
-    connect(m_popup.get(), &StatusPopupWindow::dismissed, this, [this](bool byFocusLoss) {
-        if (byFocusLoss)
-            m_closedByFocusLossAt = m_clock();
-    });
-
+    // The icon first: building the popup's content must not hold it up. The content follows
+    // on the next turn of the event loop, or at the first click if that comes sooner.
     m_statusItem = std::make_unique<QSystemTrayIcon>();
     m_statusItem->setIcon(trayIcon());
     m_statusItem->setToolTip(QStringLiteral("Kestrion"));
@@ -116,8 +108,25 @@ void StatusBarController::installStatusItem()
     connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarController::handleActivation);
     m_statusItem->show();
 
-    QCoro::Task<void> start = m_store.start();
-    Q_UNUSED(start); // runs on by itself; the store outlives its loop
+    m_popup = std::make_unique<StatusPopupWindow>();
+    connect(m_popup.get(), &StatusPopupWindow::dismissed, this, [this](bool byFocusLoss) {
+        if (byFocusLoss)
+            m_closedByFocusLossAt = m_clock();
+    });
+    QMetaObject::invokeMethod(this, &StatusBarController::ensurePopupContent, Qt::QueuedConnection);
+
+    startDetached(m_store.start(), QStringLiteral("Starting the watchlist"));
+}
+
+void StatusBarController::ensurePopupContent()
+{
+    if (!m_popup || m_popup->content())
+        return;
+    QPointer<StatusPopupWindow> weakPopup = m_popup.get();
+    m_popup->setContent(m_contentFactory(m_store, m_settings, [weakPopup] {
+        if (weakPopup)
+            weakPopup->hide();
+    }));
 }
 
 void StatusBarController::handleActivation(QSystemTrayIcon::ActivationReason reason)
@@ -150,6 +159,7 @@ void StatusBarController::togglePopover()
         m_closedByFocusLossAt.reset();
         return;
     }
+    ensurePopupContent();
 
     const QPoint cursor = QCursor::pos();
     std::optional<QRect> iconGeometry;
@@ -163,8 +173,8 @@ void StatusBarController::togglePopover()
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
     m_popup->popUp(popupplacement::position(m_popup->size(), iconGeometry, cursor, available));
 
-    QCoro::Task<void> refresh = m_store.refresh();
-    Q_UNUSED(refresh); // a refresh already running, or an empty watchlist, makes this a no-op
+    // A refresh already running, or an empty watchlist, makes this a no-op.
+    startDetached(m_store.refresh(), QStringLiteral("The refresh on opening the popup"));
 }
 
 void StatusBarController::quitApplication()

@@ -45,6 +45,8 @@ public:
     void setIconColor(const QColor &color);
 
     /// Creates the tray icon and the popup once, then starts the store. Later calls do nothing.
+    /// The popup's content is built a turn later (or at the first click), so that it never
+    /// delays the icon.
     void installStatusItem();
     bool isInstalled() const { return m_statusItem != nullptr; }
 
@@ -60,6 +62,7 @@ public:
 
 private:
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
+    void ensurePopupContent();
     QIcon trayIcon() const;
 
     WatchlistStore &m_store;

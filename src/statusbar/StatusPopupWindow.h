@@ -6,7 +6,8 @@
 class QVBoxLayout;
 
 /// The frameless window under the tray icon that stands in for a popover. It holds one content
-/// widget, which can be replaced, and closes itself when it loses focus or on Escape.
+/// widget, which can be replaced, and closes itself when it loses focus or on Escape, though
+/// not while the focus is with a menu or tooltip of its own.
 class StatusPopupWindow final : public QWidget
 {
     Q_OBJECT
@@ -32,7 +33,14 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    /// Whether the window is this one or a menu, tooltip or other window opened from it.
+    bool isOwnWindow(const QWidget *window) const;
+    void closeByFocusLoss();
+
     QVBoxLayout *m_layout;
     QPointer<QWidget> m_content;
     bool m_closingByFocusLoss = false;
+    /// The focus went to a window of our own (a menu); when it moves on elsewhere, we close.
+    bool m_focusLentToOwnWindow = false;
+    QWidget *m_frame;
 };

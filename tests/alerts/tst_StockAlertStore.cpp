@@ -7,9 +7,11 @@
 #include <QJsonDocument>
 #include <QLocale>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -35,6 +37,8 @@ public:
     QList<Delivery> deliveries;
     std::optional<StockAlertPersistence> file;
     std::function<void(const StockAlertRule &)> duringDelivery;
+    /// Runs while the user is being asked, before the answer.
+    std::function<void()> duringRequest;
 
     QCoro::Task<StockAlertAuthorization> refreshAuthorization() override
     {
@@ -44,6 +48,8 @@ public:
     QCoro::Task<StockAlertAuthorization> requestAuthorization() override
     {
         calls << QStringLiteral("request");
+        if (duringRequest)
+            duringRequest();
         status = answer;
         co_return status;
     }
@@ -62,7 +68,7 @@ std::optional<StockAlertStoreError::Kind> failureOf(QCoro::Task<void> task)
     const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(task));
     if (outcome.hasValue())
         return std::nullopt;
-    if (const auto *error = outcome.errorAs<StockAlertStoreError>())
+    if (const auto error = outcome.errorAs<StockAlertStoreError>())
         return error->kind();
     std::rethrow_exception(outcome.error());
 }
@@ -190,8 +196,8 @@ private Q_SLOTS:
         QCOMPARE(store->rules()[2], before[2]);
         QCOMPARE(store->rules()[3], before[3]);
         QCOMPARE(persistence().load(), store->rules());
-        // Each fired rule: switched off, then stamped.
-        QCOMPARE(rulesChanged.count(), 4);
+        // Each fired rule is switched off and stamped in one change.
+        QCOMPARE(rulesChanged.count(), 2);
     }
 
     void ruleDeletedDuringAnEarlierPostIsSkipped()
@@ -372,7 +378,7 @@ private Q_SLOTS:
 
         // A fired rule needs no quote and is not tested against one.
         QCOMPARE(failureOf([&] { store->updateRule(fired, StockAlertCondition::percentFall, 2, std::nullopt); }), std::nullopt);
-        QCOMPARE(rulesChanged.count(), 2);
+        QCOMPARE(rulesChanged.count(), 1);
         StockAlertRule expected = fired;
         expected.condition = StockAlertCondition::percentFall;
         expected.threshold = 2;
@@ -555,6 +561,90 @@ private Q_SLOTS:
         nested.save(rules);
         QCOMPARE(nested.load(), rules);
         QVERIFY(!StockAlertPersistence(std::nullopt).filePath->isEmpty());
+    }
+
+    void aNumberJsonCannotHoldCostsOnlyItsOwnValue()
+    {
+        const auto rule = [](double threshold, double createdAt, std::optional<double> triggeredAt) {
+            return StockAlertRule{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceBelow,
+                                  threshold, false, createdAt, triggeredAt};
+        };
+        const double nan = std::nan("");
+        const double infinity = std::numeric_limits<double>::infinity();
+        const StockAlertRule good = rule(8, 100, 200.0);
+        const StockAlertRule badFiring = rule(9, 100, nan);
+        const StockAlertRule badCreation = rule(10, infinity, 300.0);
+        const StockAlertRule badThreshold = rule(nan, 100, std::nullopt);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("no usable threshold")));
+        QVERIFY(persistence().save({good, badFiring, badThreshold, badCreation}));
+
+        StockAlertRule firingDropped = badFiring;
+        firingDropped.triggeredAt.reset();
+        StockAlertRule creationZero = badCreation;
+        creationZero.createdAt = 0;
+        QCOMPARE(persistence().load(), (QList<StockAlertRule>{good, firingDropped, creationZero}));
+    }
+
+    void aRepeatedRuleIDGetsAFreshOneAndIsSaved()
+    {
+        const StockAlertRule first{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceAbove, 11, true, 5,
+                                   std::nullopt};
+        StockAlertRule twin{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::percentFall, 2, true, 6,
+                            std::nullopt};
+        twin.id = first.id;
+        QVERIFY(persistence().save({first, twin}));
+
+        auto store = makeStore();
+        QCOMPARE(store->rules().size(), 2);
+        QCOMPARE(store->rules()[0], first);
+        QVERIFY(store->rules()[1].id != first.id);
+        QCOMPARE(store->rules()[1].condition, StockAlertCondition::percentFall);
+        QCOMPARE(persistence().load(), store->rules());
+    }
+
+    void noRuleForAStockRemovedWhileThePermissionWasAsked()
+    {
+        const Stock stock = makeStock(QStringLiteral("600519"));
+        const Stock other = makeStock(QStringLiteral("000001"));
+        auto store = makeStore();
+        m_notifier.status = StockAlertAuthorization::unknown;
+        m_notifier.answer = StockAlertAuthorization::allowed;
+        m_notifier.duringRequest = [&] { store->removeRules(stock.id); };
+        QCOMPARE(failureOf(store->addRule(stock, StockAlertCondition::priceAbove, 11, quoteAt(10))), std::nullopt);
+        QVERIFY(store->rules().isEmpty());
+        QVERIFY(persistence().load().isEmpty());
+
+        // A stock that stays gets its rule, also after such a removal.
+        m_notifier.status = StockAlertAuthorization::unknown;
+        m_notifier.duringRequest = nullptr;
+        QCOMPARE(failureOf(store->addRule(other, StockAlertCondition::priceAbove, 11, quoteAt(10))), std::nullopt);
+        QCOMPARE(store->rules().size(), 1);
+        m_notifier.status = StockAlertAuthorization::unknown;
+        QCOMPARE(failureOf(store->addRule(stock, StockAlertCondition::priceAbove, 12, quoteAt(10))), std::nullopt);
+        QCOMPARE(store->rules().size(), 2);
+        m_notifier.duringRequest = nullptr;
+    }
+
+    void aQuoteWithoutAUsablePriceFiresNothing_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<double>("changePercent");
+        QTest::newRow("zero, -100 %") << 0.0 << -100.0;
+        QTest::newRow("negative") << -1.0 << -110.0;
+        QTest::newRow("not a number") << std::nan("") << -5.0;
+    }
+
+    void aQuoteWithoutAUsablePriceFiresNothing()
+    {
+        QFETCH(double, price);
+        QFETCH(double, changePercent);
+        const Stock stock = makeStock(QStringLiteral("600519"));
+        auto store = storeWithRules(stock, {{StockAlertCondition::priceBelow, 9}, {StockAlertCondition::percentFall, 3}});
+        StockQuote broken = quoteAt(price);
+        broken.changePercent = changePercent;
+        QCoro::waitFor(store->evaluate({{stock.id, broken}}, {stock}));
+        QVERIFY(m_notifier.deliveries.isEmpty());
+        QVERIFY(store->rules()[0].isEnabled && store->rules()[1].isEnabled);
     }
 };
 

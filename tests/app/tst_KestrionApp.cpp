@@ -5,13 +5,12 @@
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
-#include "core/LaunchState.h"
-#include "core/MainWindowPresenter.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "core/WatchlistTestDoubles.h"
 #include "platform/AppPalettes.h"
 #include "platform/AutostartEntry.h"
+#include "platform/DBusNotifications.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
 #include "support/FakeNotificationServer.h"
@@ -65,12 +64,14 @@ public:
     {
         calls << QStringLiteral("settings");
         return std::make_unique<SettingsStore>(
-            &m_defaults, AutostartEntry(m_dir.filePath(QStringLiteral("autostart/kestrion.desktop")), QStringLiteral("/bin/true")));
+            &m_defaults, std::make_unique<AutostartEntry>(m_dir.filePath(QStringLiteral("autostart/kestrion.desktop")),
+                                                          QStringLiteral("/bin/true")));
     }
     std::unique_ptr<StockAlertNotificationService> makeNotificationService() override
     {
         calls << QStringLiteral("notifications");
-        return std::make_unique<StockAlertNotificationService>(QDBusConnection::sessionBus(), std::chrono::milliseconds(2000));
+        return std::make_unique<StockAlertNotificationService>(
+            std::make_unique<DBusNotifications>(QDBusConnection::sessionBus(), std::chrono::milliseconds(2000)));
     }
     StockAlertPersistence makeAlertPersistence() override
     {
@@ -105,6 +106,9 @@ public:
         return manual;
     }
     bool isSystemTrayAvailable() override { return trayAvailable; }
+    void watchForSystemTray(std::function<void()> onAppeared) override { trayAppears = std::move(onAppeared); }
+    /// What the app asked to be called with when a tray appears.
+    std::function<void()> trayAppears;
 
 private:
     QTemporaryDir m_dir;
@@ -158,8 +162,6 @@ private:
 private Q_SLOTS:
     void init()
     {
-        launchstate::launchedAsLoginItem = false;
-        launchstate::mainWindowRequested = false;
         m_components = std::make_unique<TestComponents>();
     }
 
@@ -261,21 +263,21 @@ private Q_SLOTS:
         auto app = makeApp();
         QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
         launch(*app, true);
-        QVERIFY(launchstate::launchedAsLoginItem);
+        QVERIFY(app->launchState().launchedAsLoginItem());
         QVERIFY(!app->mainWindow().isVisible());
         QVERIFY(app->statusBarController()->isInstalled());
 
         if (showRequestedBeforeDeferredTurn)
-            showMainWindow();
+            app->showMainWindow();
         else
             app->mainWindow().show(); // shown without being asked for, as a window manager might
         QVERIFY(app->mainWindow().isVisible());
         QTRY_COMPARE(deferred.count(), 1);
         QCOMPARE(app->mainWindow().isVisible(), expectVisible);
-        QCOMPARE(launchstate::mainWindowRequested, showRequestedBeforeDeferredTurn);
+        QCOMPARE(app->launchState().mainWindowRequested(), showRequestedBeforeDeferredTurn);
 
         // Later requests always show it.
-        showMainWindow();
+        app->showMainWindow();
         QVERIFY(app->mainWindow().isVisible());
     }
 
@@ -299,6 +301,41 @@ private Q_SLOTS:
         QVERIFY(!app->mainWindow().isVisible());
     }
 
+    void aTrayThatAppearsAfterALoginStartTakesOver()
+    {
+        // The desktop started us before its panel.
+        components().trayAvailable = false;
+        auto app = makeApp();
+        launch(*app, true);
+        QVERIFY(app->mainWindow().isVisible());
+        QVERIFY(!app->statusBarController()->isInstalled());
+        QVERIFY(components().trayAppears);
+
+        // The panel comes up: the icon appears, the window goes out of sight as the login
+        // rule says, and closing it hides it again.
+        components().trayAvailable = true;
+        components().trayAppears();
+        QVERIFY(app->statusBarController()->isInstalled());
+        QVERIFY(!app->mainWindow().isVisible());
+        app->showMainWindow();
+        QVERIFY(app->mainWindow().isVisible());
+        app->mainWindow().close();
+        QVERIFY(!app->mainWindow().isVisible());
+        QVERIFY(!app->mainWindow().isMinimized());
+    }
+
+    void aTrayThatAppearsKeepsAWindowAskedFor()
+    {
+        components().trayAvailable = false;
+        auto app = makeApp();
+        launch(*app, false);
+        QVERIFY(app->mainWindow().isVisible());
+        components().trayAvailable = true;
+        components().trayAppears();
+        QVERIFY(app->statusBarController()->isInstalled());
+        QVERIFY(app->mainWindow().isVisible());
+    }
+
     void closingTheWindowHidesItAndNeverQuits()
     {
         auto app = makeApp();
@@ -319,14 +356,14 @@ private Q_SLOTS:
         launch(*app, false);
         app->mainWindow().showMinimized();
         QTRY_VERIFY(app->mainWindow().isMinimized());
-        showMainWindow();
-        QVERIFY(launchstate::mainWindowRequested);
+        app->showMainWindow();
+        QVERIFY(app->launchState().mainWindowRequested());
         QVERIFY(app->mainWindow().isVisible());
         QTRY_VERIFY(!app->mainWindow().isMinimized());
         QTRY_VERIFY(app->mainWindow().isActiveWindow());
 
         app->mainWindow().hide();
-        showMainWindow();
+        app->showMainWindow();
         QVERIFY(app->mainWindow().isVisible());
     }
 
@@ -341,7 +378,7 @@ private Q_SLOTS:
         QTest::newRow("添加股票…") << 0 << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false << true << 0;
         QTest::newRow("刷新行情") << 1 << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false << false << 1;
         QTest::newRow("设置…") << 2 << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true << false << 0;
-        QTest::newRow("Kestrion 帮助") << 3 << QKeySequence() << QStringLiteral("help") << true << false << 0;
+        QTest::newRow("Kestrion 帮助") << 3 << QKeySequence(Qt::Key_F1) << QStringLiteral("help") << true << false << 0;
     }
 
     void menuCommands()

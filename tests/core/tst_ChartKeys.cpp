@@ -5,50 +5,39 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// The watchlist store keeps the digits of a trading date only; both services' forms of a day
-// reduce to the same eight digits.
-QString digitsOf(QString date)
-{
-    return date.remove(u'-');
-}
-
-} // namespace
-
+// That both services' forms of one trading day share a viewport is the store's behaviour,
+// tested with its refresh; here the keys themselves.
 class TestChartKeys : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
-    void viewportKeysFollowTheTradingDay()
+    void intradayKeysMatchOnStockAndDay()
     {
         const QUuid stock = QUuid::createUuid();
-        const IntradayViewportKey fromEastMoney{stock, digitsOf(u"2024-01-02"_s)};
-        const IntradayViewportKey fromTencent{stock, digitsOf(u"20240102"_s)};
-        QCOMPARE(fromEastMoney, fromTencent);
-        QCOMPARE(qHash(fromEastMoney), qHash(fromTencent));
-        QCOMPARE(qHash(fromEastMoney, 5), qHash(fromTencent, 5));
+        const IntradayViewportKey key{stock, u"20240102"_s};
+        QCOMPARE(key, (IntradayViewportKey{stock, u"20240102"_s}));
+        QCOMPARE(qHash(key, 5), qHash(IntradayViewportKey{stock, u"20240102"_s}, 5));
 
         QHash<IntradayViewportKey, int> viewports;
-        viewports.insert(fromEastMoney, 1);
-        QCOMPARE(viewports.value(fromTencent), 1);
-
-        QVERIFY(!(fromTencent == IntradayViewportKey{stock, u"20240103"_s}));
-        QVERIFY(!(fromTencent == IntradayViewportKey{QUuid::createUuid(), u"20240102"_s}));
+        viewports.insert(key, 1);
+        viewports.insert({stock, u"20240103"_s}, 2);
+        viewports.insert({QUuid::createUuid(), u"20240102"_s}, 3);
+        QCOMPARE(viewports.size(), 3);
+        QCOMPARE(viewports.value({stock, u"20240102"_s}), 1);
     }
 
-    void kLineKeys()
+    void kLineKeysMatchOnStockAndPeriod()
     {
         const QUuid stock = QUuid::createUuid();
         QHash<KLineViewportKey, int> viewports;
         viewports.insert({stock, StockChartPeriod::day}, 1);
         viewports.insert({stock, StockChartPeriod::week}, 2);
-        QCOMPARE(viewports.size(), 2);
+        viewports.insert({QUuid::createUuid(), StockChartPeriod::week}, 3);
+        QCOMPARE(viewports.size(), 3);
         QCOMPARE(viewports.value({stock, StockChartPeriod::week}), 2);
 
         const KLineRequest request{stock, StockChartPeriod::month};
-        QCOMPARE(request, (KLineRequest{stock, StockChartPeriod::month}));
         QCOMPARE(qHash(request), qHash(KLineRequest{stock, StockChartPeriod::month}));
         QVERIFY(!(request == KLineRequest{stock, StockChartPeriod::year}));
     }

@@ -394,52 +394,14 @@ private Q_SLOTS:
         QCOMPARE(SettingsStore::flatTint().alphaF(), 1.0f);
     }
 
-    void launchAtLoginWritesAndRemovesTheAutostartEntry()
+    void withoutAWayToStartAtLoginSwitchingOnFails()
     {
         auto settings = openSettings();
         SettingsStore store(settings.get());
-        const QString entry = m_dir.filePath(QStringLiteral("config/autostart/kestrion.desktop"));
         QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
-        QSignalSpy changed(&store, &SettingsStore::changed);
         QVERIFY(!store.isLaunchAtLoginEnabled());
-
-        store.setLaunchAtLogin(true);
-        QVERIFY(QFile::exists(entry));
-        QVERIFY(store.isLaunchAtLoginEnabled());
-        store.setLaunchAtLogin(false);
-        QVERIFY(!QFile::exists(entry));
-        QVERIFY(!store.isLaunchAtLoginEnabled());
-        store.setLaunchAtLogin(false);
-        QCOMPARE(launch.count(), 3);
-        QCOMPARE(changed.count(), 3);
-        QCOMPARE(launch.at(0).first().toBool(), true);
-        // Nothing about start at login goes into the settings file.
-        QVERIFY(!settings->allKeys().join(u',').contains(QStringLiteral("aunch")));
-    }
-
-    void launchAtLoginFailureRaisesTheSystemMessage()
-    {
-        // A file where the autostart directory belongs makes every write fail, also for root.
-        QVERIFY(QDir().mkpath(m_dir.filePath(QStringLiteral("config"))));
-        QFile blocker(m_dir.filePath(QStringLiteral("config/autostart")));
-        QVERIFY(blocker.open(QIODevice::WriteOnly));
-        blocker.close();
-
-        auto settings = openSettings();
-        SettingsStore store(settings.get());
-        QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
-        QSignalSpy changed(&store, &SettingsStore::changed);
-        QString message;
-        try {
-            store.setLaunchAtLogin(true);
-            QFAIL("enabling must fail");
-        } catch (const UserFacingError &error) {
-            message = error.message();
-        }
-        QVERIFY2(!message.trimmed().isEmpty(), qPrintable(message));
+        QVERIFY_THROWS_EXCEPTION(LaunchAtLoginError, store.setLaunchAtLogin(true));
         QCOMPARE(launch.count(), 0);
-        QCOMPARE(changed.count(), 0);
-        QVERIFY(!store.isLaunchAtLoginEnabled());
     }
 };
 

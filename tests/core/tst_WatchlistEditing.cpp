@@ -1,6 +1,5 @@
 #include "WatchlistStoreHarness.h"
 
-#include "core/LaunchState.h"
 #include "core/MainWindowPresenter.h"
 #include "core/WatchlistOrdering.h"
 #include "support/AwaitTask.h"
@@ -18,7 +17,7 @@ class CountingPresenter final : public MainWindowPresenter
 {
 public:
     int presented = 0;
-    void presentMainWindow() override { ++presented; }
+    void showMainWindow() override { ++presented; }
 };
 
 QList<Stock> lettered(const QString &letters)
@@ -134,7 +133,12 @@ private Q_SLOTS:
         }
         store.setSelectedStockID(stocks[0].id);
 
+        QSignalSpy stocksChanged(&store, &WatchlistStore::stocksChanged);
+        QSignalSpy anything(&store, &WatchlistStore::changed);
         store.removeStock(middle);
+        // One announcement per property, however many indexes were renumbered.
+        QCOMPARE(stocksChanged.count(), 1);
+        QCOMPARE(anything.count(), 1);
         QCOMPARE(lettersOf(store.stocks()), QStringLiteral("AC"));
         QVERIFY(numberedInOrder(store.stocks()));
         QCOMPARE(harness.savedStocks(), store.stocks());
@@ -237,7 +241,7 @@ private Q_SLOTS:
         QCoro::Task<void> add = store.addStock(QStringLiteral("贵州茅台"), QString());
         QVERIFY(add.isReady());
         const Result<std::monostate> outcome = fixture::waitForCompletion(std::move(add));
-        const QuoteProviderError *error = outcome.errorAs<QuoteProviderError>();
+        const std::optional<QuoteProviderError> error = outcome.errorAs<QuoteProviderError>();
         QVERIFY(error);
         QCOMPARE(error->kind(), QuoteProviderError::Kind::unsupportedSymbol);
         QCOMPARE(error->message(), QStringLiteral("无法识别股票代码：贵州茅台"));
@@ -248,10 +252,10 @@ private Q_SLOTS:
     void openStockSelectsAndShows()
     {
         CountingPresenter presenter;
-        setMainWindowPresenter(&presenter);
         StoreHarness harness;
         const QList<Stock> stocks = lettered(QStringLiteral("AB"));
         WatchlistStore &store = harness.makeStore(stocks);
+        store.setMainWindowPresenter(&presenter);
         store.setMainSectionID(QStringLiteral("alerts"));
 
         store.openStock(QUuid::createUuid());
@@ -263,8 +267,6 @@ private Q_SLOTS:
         QCOMPARE(presenter.presented, 1);
         QCOMPARE(store.selectedStockID(), std::optional(stocks[1].id));
         QCOMPARE(store.mainSectionID(), QStringLiteral("watchlist"));
-        QVERIFY(launchstate::mainWindowRequested);
-        setMainWindowPresenter(nullptr);
     }
 
     void navigationSettersAnnounceEveryWrite()

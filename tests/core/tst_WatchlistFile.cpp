@@ -76,12 +76,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("not JSON") << QByteArray("[{\"id\":");
-        QTest::newRow("empty file") << QByteArray();
         QTest::newRow("object, not array") << QByteArray("{}");
         QTest::newRow("unknown market") << "[" + storedStock(QStringLiteral("tokyo")) + "]";
         QTest::newRow("one good, one bad") << "[" + storedStock(QStringLiteral("shanghai")) + ","
                                                   + storedStock(QStringLiteral("Shanghai")) + "]";
         QTest::newRow("missing key") << QByteArray(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])");
+        // No stock has a name or code of this size; such a file was not written by us.
+        QTest::newRow("absurd name") << QStringLiteral(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519",)"
+                                                       R"("name":"%1","market":"shanghai","sortIndex":0,"createdAt":1}])")
+                                            .arg(QString(301, u'名'))
+                                            .toUtf8();
+        QTest::newRow("absurd symbol") << QStringLiteral(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"%1",)"
+                                                         R"("name":"x","market":"shanghai","sortIndex":0,"createdAt":1}])")
+                                              .arg(QString(301, u'6'))
+                                              .toUtf8();
     }
 
     void unreadableContentLoadsEmptyAndIsKept()
@@ -99,6 +107,31 @@ private Q_SLOTS:
         store.moveStocks({}, 0);
         QCOMPARE(readFile(persistence.filePath()), QByteArray("[]"));
         QCOMPARE(readFile(persistence.backupFilePath()), content);
+    }
+
+    void anEmptyFileLoadsEmptyAndIsNotKept()
+    {
+        StoreHarness harness;
+        writeFile(harness.persistence().filePath(), QByteArray());
+        QVERIFY(harness.makeStore().stocks().isEmpty());
+        QVERIFY(!QFile::exists(harness.persistence().backupFilePath()));
+    }
+
+    void aRepeatedIDGetsAFreshOneAndIsSaved()
+    {
+        StoreHarness harness;
+        const Stock first = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
+        Stock twin = makeStock(QStringLiteral("000001"), QStringLiteral("平安银行"), StockMarket::shenzhen, 1);
+        twin.id = first.id;
+        const Stock third = makeStock(QStringLiteral("AAPL"), QStringLiteral("苹果"), StockMarket::unitedStates, 2);
+        const WatchlistStore &store = harness.makeStore({first, twin, third});
+
+        QCOMPARE(store.stocks().size(), 3);
+        QCOMPARE(store.stocks()[0], first);
+        QVERIFY(store.stocks()[1].id != first.id && !store.stocks()[1].id.isNull());
+        QCOMPARE(store.stocks()[1].symbol, twin.symbol);
+        QCOMPARE(store.stocks()[2], third);
+        QCOMPARE(harness.savedStocks(), store.stocks());
     }
 
     void goodFileLeavesNoBackup()

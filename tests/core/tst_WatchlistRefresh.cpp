@@ -224,20 +224,89 @@ private Q_SLOTS:
         QVERIFY(!store.isRefreshing());
     }
 
-    void eachWriteIsAnnounced()
+    void oneRefreshAnnouncesEachPropertyOnce()
     {
         StoreHarness harness;
         WatchlistStore &store = harness.makeStore(threeStocks());
         harness.answerEverythingAtOnce();
         QSignalSpy quotes(&store, &WatchlistStore::quotesChanged);
         QSignalSpy series(&store, &WatchlistStore::intradaySeriesChanged);
+        QSignalSpy viewports(&store, &WatchlistStore::intradayViewportsChanged);
         QSignalSpy stocks(&store, &WatchlistStore::stocksChanged);
+        QSignalSpy updated(&store, &WatchlistStore::lastUpdatedChanged);
         QSignalSpy anything(&store, &WatchlistStore::changed);
+        // Views read the whole new state when they hear of it.
+        qsizetype quotesSeen = 0;
+        connect(&store, &WatchlistStore::quotesChanged, this, [&] { quotesSeen = store.quotes().size(); });
         QVERIFY(store.refresh().isReady());
-        QCOMPARE(quotes.count(), 3);
-        QCOMPARE(series.count(), 3);
+        QCOMPARE(quotes.count(), 1);
+        QCOMPARE(quotesSeen, 3);
+        QCOMPARE(series.count(), 1);
+        QCOMPARE(viewports.count(), 1);
         QCOMPARE(stocks.count(), 1); // the one name taken from its quote
-        QVERIFY(anything.count() >= 3 + 3 + 1 + 3 + 2);
+        QCOMPARE(updated.count(), 1);
+        // Refreshing on, the merge, refreshing off.
+        QCOMPARE(anything.count(), 3);
+    }
+
+    void anUnusablePriceNeverReplacesTheLastGoodQuote_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::newRow("zero") << 0.0;
+        QTest::newRow("negative") << -3.5;
+        QTest::newRow("not a number") << std::nan("");
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity();
+    }
+
+    void anUnusablePriceNeverReplacesTheLastGoodQuote()
+    {
+        QFETCH(double, price);
+        StoreHarness harness;
+        const QList<Stock> stocks = threeStocks();
+        WatchlistStore &store = harness.makeStore(stocks);
+        harness.answerEverythingAtOnce();
+        QVERIFY(store.refresh().isReady());
+        QCOMPARE(store.quotes().value(stocks[0].id).price, 10.0);
+
+        harness.quoteProvider->fetches.answer = [&](const QList<Stock> &) {
+            return quoteResults(stocks, {price, 22, 23});
+        };
+        QVERIFY(store.refresh().isReady());
+        QCOMPARE(store.quotes().value(stocks[0].id).price, 10.0);
+        QCOMPARE(store.quotes().value(stocks[1].id).price, 22.0);
+        QCOMPARE(store.errorMessage(), std::optional(partialFailure));
+        QVERIFY(!harness.alerts.evaluations.last().quotes.contains(stocks[0].id));
+    }
+
+    void anEmptyQuoteNameNeverReplacesAName_data()
+    {
+        QTest::addColumn<QString>("quoteName");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("blank") << QStringLiteral("  ");
+    }
+
+    void anEmptyQuoteNameNeverReplacesAName()
+    {
+        QFETCH(QString, quoteName);
+        StoreHarness harness;
+        const QList<Stock> stocks = threeStocks().mid(0, 1); // named by its bare code
+        WatchlistStore &store = harness.makeStore(stocks);
+        harness.intradayProvider->fetches.answer = [](const QList<Stock> &) { return IntradayResults(); };
+        harness.quoteProvider->fetches.answer = [&](const QList<Stock> &) {
+            QuoteResults results;
+            StockQuote quote = makeQuote(stocks[0], 10);
+            quote.name = quoteName;
+            results.insert(stocks[0].id, quote);
+            return results;
+        };
+        QVERIFY(store.refresh().isReady());
+        QCOMPARE(store.stocks()[0].name, QStringLiteral("600519"));
+        QCOMPARE(harness.savedStocks()[0].name, QStringLiteral("600519"));
+
+        // A later quote with a name still names it.
+        quoteName = QStringLiteral("贵州茅台");
+        QVERIFY(store.refresh().isReady());
+        QCOMPARE(store.stocks()[0].name, QStringLiteral("贵州茅台"));
     }
 
     void intradaySeriesCarryTheirWindows()

@@ -5,6 +5,7 @@
 #include "detail/ChartEventView.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QNativeGestureEvent>
 #include <QPointingDevice>
 #include <QRegularExpression>
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void hidingMidDragEndsTheDrag();
     void deactivatingEndsHoverAndDrag();
     void newCallbacksKeepTheDrag();
+    void aLostReleaseEndsTheDrag();
     void onlyTheLeftButtonDrags();
 
 private:
@@ -254,6 +256,21 @@ void ChartEventViewTest::newCallbacksKeepTheDrag()
     pointer::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(104, 50));
     QCOMPARE(second.take(), (QStringList{"new drag 4", "new ended", "new hover 104,50"}));
     m_view->setCallbacks(m_recorder.callbacks());
+}
+
+void ChartEventViewTest::aLostReleaseEndsTheDrag()
+{
+    pointer::mouseMove(m_view, QPoint(100, 50));
+    pointer::mousePress(m_view, Qt::LeftButton, {}, QPoint(100, 50));
+    m_recorder.take();
+    // The release went to another program; the next move comes with no button held.
+    QMouseEvent move(QEvent::MouseMove, QPointF(120, 60), m_view->mapToGlobal(QPointF(120, 60)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view, &move);
+    QCOMPARE(m_recorder.take(), (QStringList{"ended", "hover 120,60"}));
+    QVERIFY(!m_view->isDragging());
+    QCOMPARE(m_view->cursor().shape(), Qt::OpenHandCursor);
+    pointer::mouseRelease(m_view, Qt::LeftButton, {}, QPoint(120, 60));
 }
 
 void ChartEventViewTest::onlyTheLeftButtonDrags()

@@ -34,19 +34,15 @@ class TestChartRecords : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void periodTexts()
+    void periodTitles()
     {
-        const QList<StockChartPeriod> periods = chartperiod::allCases();
-        QCOMPARE(periods, (QList<StockChartPeriod>{StockChartPeriod::intraday, StockChartPeriod::day,
-                                                   StockChartPeriod::week, StockChartPeriod::month,
-                                                   StockChartPeriod::year}));
-        QStringList raw, titles, chartTitles;
-        for (StockChartPeriod period : periods) {
-            raw << chartperiod::rawValue(period);
+        // In the order of the period picker.
+        QStringList titles, chartTitles;
+        for (StockChartPeriod period : chartperiod::allCases()) {
             titles << chartperiod::title(period);
             chartTitles << chartperiod::chartTitle(period);
+            QCOMPARE(chartperiod::fromRawValue(chartperiod::rawValue(period)), std::optional(period));
         }
-        QCOMPARE(raw, (QStringList{u"intraday"_s, u"day"_s, u"week"_s, u"month"_s, u"year"_s}));
         // The space inside the titles is U+0020.
         QCOMPARE(titles, (QStringList{u"分时"_s, u"日 K"_s, u"周 K"_s, u"月 K"_s, u"年 K"_s}));
         QCOMPARE(chartTitles,

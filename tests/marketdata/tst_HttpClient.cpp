@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_server.setRoute(QStringLiteral("/f"), reply);
 
         const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/f"), 500ms)));
-        const HttpError *error = result.errorAs<HttpError>();
+        const std::optional<HttpError> error = result.errorAs<HttpError>();
         QVERIFY2(error, result.hasValue() ? "got a reply" : qPrintable(result.errorMessage()));
         QCOMPARE(error->kind(), expected);
         QVERIFY(!error->message().isEmpty());

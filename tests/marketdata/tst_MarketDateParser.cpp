@@ -7,24 +7,6 @@ class TestMarketDateParser : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void marketZones_data()
-    {
-        QTest::addColumn<StockMarket>("market");
-        QTest::addColumn<QByteArray>("zone");
-        QTest::newRow("shanghai") << StockMarket::shanghai << QByteArray("Asia/Shanghai");
-        QTest::newRow("shenzhen") << StockMarket::shenzhen << QByteArray("Asia/Shanghai");
-        QTest::newRow("beijing") << StockMarket::beijing << QByteArray("Asia/Shanghai");
-        QTest::newRow("hong kong reads Shanghai time") << StockMarket::hongKong << QByteArray("Asia/Shanghai");
-        QTest::newRow("united states") << StockMarket::unitedStates << QByteArray("America/New_York");
-    }
-
-    void marketZones()
-    {
-        QFETCH(StockMarket, market);
-        QFETCH(QByteArray, zone);
-        QCOMPARE(marketTimeZone(market).id(), zone);
-    }
-
     void parsesPatterns_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -218,24 +218,41 @@ private Q_SLOTS:
         QVERIFY(!(optionalNan == optionalNan));
     }
 
-    void marketTexts()
+    void marketsInTheFileAndOnScreen_data()
     {
-        const QList<StockMarket> markets = stockmarket::allCases();
-        QCOMPARE(markets, (QList<StockMarket>{StockMarket::shanghai, StockMarket::shenzhen, StockMarket::beijing,
-                                              StockMarket::hongKong, StockMarket::unitedStates}));
-        QStringList titles;
-        for (StockMarket market : markets) {
-            titles << stockmarket::title(market);
-            QVERIFY(stockmarket::fromRawValue(stockmarket::rawValue(market)) == market);
-            QVERIFY(!stockmarket::fromRawValue(stockmarket::rawValue(market).toUpper()).has_value());
-        }
-        QCOMPARE(titles, (QStringList{u"沪市"_s, u"深市"_s, u"北交所"_s, u"港股"_s, u"美股"_s}));
-        QCOMPARE(stockmarket::rawValue(StockMarket::hongKong), u"hongKong"_s);
-        QVERIFY(!stockmarket::fromRawValue(u"hongkong"_s).has_value());
-        QVERIFY(!stockmarket::fromRawValue(QString()).has_value());
+        QTest::addColumn<StockMarket>("market");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("shanghai") << StockMarket::shanghai << u"shanghai"_s << u"沪市"_s;
+        QTest::newRow("shenzhen") << StockMarket::shenzhen << u"shenzhen"_s << u"深市"_s;
+        QTest::newRow("beijing") << StockMarket::beijing << u"beijing"_s << u"北交所"_s;
+        QTest::newRow("hong kong") << StockMarket::hongKong << u"hongKong"_s << u"港股"_s;
+        QTest::newRow("united states") << StockMarket::unitedStates << u"unitedStates"_s << u"美股"_s;
+    }
+
+    void marketsInTheFileAndOnScreen()
+    {
+        QFETCH(StockMarket, market);
+        QFETCH(QString, stored);
+        QFETCH(QString, title);
+        Stock stock = *Stock::fromJson(validStoredStock());
+        stock.market = market;
+        QCOMPARE(stock.toJson().value(u"market"_s).toString(), stored);
+
+        QJsonObject file = validStoredStock();
+        file.insert(u"market"_s, stored);
+        QCOMPARE(Stock::fromJson(file)->market, market);
+        file.insert(u"market"_s, stored.toUpper());
+        QVERIFY(!Stock::fromJson(file));
+
+        QCOMPARE(stockmarket::title(market), title);
+        QVERIFY(stockmarket::allCases().contains(market));
+    }
+
+    void quoteSourcesNameTheirService()
+    {
         QCOMPARE(quotesource::rawValue(QuoteSource::tencent), u"腾讯财经"_s);
         QCOMPARE(quotesource::rawValue(QuoteSource::eastMoney), u"东方财富"_s);
-        QCOMPARE(qHash(StockMarket::beijing), qHash(u"beijing"_s));
     }
 };
 

@@ -4,6 +4,7 @@
 #include "marketdata/records/QuoteProviderError.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
+#include "support/ManualClock.h"
 #include "support/QuoteReplies.h"
 
 #include <QNetworkAccessManager>
@@ -240,6 +241,24 @@ private Q_SLOTS:
         QVERIFY(results[stored.id].hasValue());
         QCOMPARE(m_server.requests().size(), 1);
         QCOMPARE(m_server.requests().first().path, QStringLiteral("/q=sh600000"));
+    }
+
+    void missingTimesAreTheClocksNow()
+    {
+        const QDateTime now(QDate(2024, 3, 1), QTime(2, 0), Qt::UTC);
+        m_server.setRoute(QStringLiteral("/q=sh600519"),
+                          FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "1700"}, {30, "--"}}, 50)));
+        m_server.setRoute(QStringLiteral("/q=sz000001"), FixtureReply::withBody("", 500));
+        serveEastMoney(QStringLiteral("0.000001"), FixtureReply::json(R"({"data":{"f43":10.5}})"));
+        const Stock maotai = stock("600519"), pingan = stock("000001");
+
+        TencentQuoteProvider quotes(HttpClient(m_manager), endpoints(), QuoteTimeouts{2s, 2s},
+                                    std::make_shared<fixture::ManualClock>(now));
+        const QuoteResults results = fixture::waitForResult(quotes.fetchQuotes({maotai, pingan})).value();
+        QCOMPARE(results[maotai.id].value().source, QuoteSource::tencent);
+        QCOMPARE(results[maotai.id].value().updateTime, now);
+        QCOMPARE(results[pingan.id].value().source, QuoteSource::eastMoney);
+        QCOMPARE(results[pingan.id].value().updateTime, now);
     }
 
     void emptyListAsksNothing()

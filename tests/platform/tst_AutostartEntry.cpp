@@ -1,22 +1,32 @@
 #include "platform/AutostartEntry.h"
 
+#include "core/LaunchAtLoginError.h"
+#include "core/SettingsStore.h"
+#include "support/TestFiles.h"
+
 #include <QCoreApplication>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testfiles::readFile;
+using testfiles::writeFile;
 
-bool writeFile(const QString &path, const QByteArray &contents)
+/// Switches the entry; false with the system's message when it throws.
+bool trySetEnabled(AutostartEntry &entry, bool enabled, QString *message = nullptr)
 {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(contents) == contents.size();
+    try {
+        entry.setEnabled(enabled);
+        return true;
+    } catch (const LaunchAtLoginError &error) {
+        if (message)
+            *message = error.message();
+        return false;
+    }
 }
 } // namespace
 
@@ -63,10 +73,10 @@ private Q_SLOTS:
         AutostartEntry entry(entryPath(), QStringLiteral("/opt/Kestrion Apps/kestrion"));
         QVERIFY(!entry.isEnabled());
         QString message;
-        QVERIFY2(entry.setEnabled(true, &message), qPrintable(message));
+        QVERIFY2(trySetEnabled(entry, true, &message), qPrintable(message));
         QVERIFY(entry.isEnabled());
 
-        const QList<QByteArray> lines = readAll(entryPath()).split('\n');
+        const QList<QByteArray> lines = readFile(entryPath()).split('\n');
         QCOMPARE(lines.first(), QByteArray("[Desktop Entry]"));
         QVERIFY(lines.contains("Type=Application"));
         QVERIFY(lines.contains("Name=Kestrion"));
@@ -74,16 +84,16 @@ private Q_SLOTS:
         QCOMPARE(AutostartEntry::launchArgument(), QStringLiteral("--autostart"));
 
         // Enabling again rewrites the same entry.
-        QVERIFY(entry.setEnabled(true));
-        QCOMPARE(readAll(entryPath()), entry.contents());
+        QVERIFY(trySetEnabled(entry, true));
+        QCOMPARE(readFile(entryPath()), entry.contents());
     }
 
     void disablingRemovesTheEntry()
     {
         AutostartEntry entry(entryPath(), QStringLiteral("/usr/bin/kestrion"));
-        QVERIFY(entry.setEnabled(false)); // nothing to remove yet
-        QVERIFY(entry.setEnabled(true));
-        QVERIFY(entry.setEnabled(false));
+        QVERIFY(trySetEnabled(entry, false)); // nothing to remove yet
+        QVERIFY(trySetEnabled(entry, true));
+        QVERIFY(trySetEnabled(entry, false));
         QVERIFY(!QFile::exists(entryPath()));
         QVERIFY(!entry.isEnabled());
         QVERIFY(QDir(m_configHome + QStringLiteral("/autostart")).exists());
@@ -99,6 +109,11 @@ private Q_SLOTS:
         QTest::newRow("hidden false") << QByteArray("[Desktop Entry]\nExec=kestrion\nHidden=false\n") << true;
         QTest::newRow("hidden in an action group")
             << QByteArray("[Desktop Entry]\nExec=kestrion\n[Desktop Action x]\nHidden=true\n") << true;
+        // GNOME's startup settings switch an entry off this way.
+        QTest::newRow("GNOME switched off")
+            << QByteArray("[Desktop Entry]\nExec=kestrion\nX-GNOME-Autostart-enabled=false\n") << false;
+        QTest::newRow("GNOME switched on")
+            << QByteArray("[Desktop Entry]\nExec=kestrion\nX-GNOME-Autostart-enabled=true\n") << true;
     }
 
     void aHiddenEntryIsNotEnabled()
@@ -109,7 +124,7 @@ private Q_SLOTS:
         QVERIFY(writeFile(entryPath(), contents));
         AutostartEntry entry(entryPath(), QStringLiteral("/usr/bin/kestrion"));
         QCOMPARE(entry.isEnabled(), enabled);
-        QVERIFY(entry.setEnabled(true));
+        QVERIFY(trySetEnabled(entry, true));
         QVERIFY(entry.isEnabled());
     }
 
@@ -120,11 +135,11 @@ private Q_SLOTS:
         QVERIFY(writeFile(m_configHome + QStringLiteral("/autostart"), "not a directory"));
         AutostartEntry entry(entryPath(), QStringLiteral("/usr/bin/kestrion"));
         QString message;
-        QVERIFY(!entry.setEnabled(true, &message));
+        QVERIFY(!trySetEnabled(entry, true, &message));
         QVERIFY(!message.isEmpty());
         QVERIFY(!entry.isEnabled());
-        QCOMPARE(readAll(m_configHome + QStringLiteral("/autostart")), QByteArray("not a directory"));
-        QVERIFY(!entry.setEnabled(true)); // no message wanted
+        QCOMPARE(readFile(m_configHome + QStringLiteral("/autostart")), QByteArray("not a directory"));
+        QVERIFY(!trySetEnabled(entry, true)); // no message wanted
     }
 
     void aDirectoryInPlaceOfTheEntryCannotBeRemoved()
@@ -133,7 +148,7 @@ private Q_SLOTS:
         AutostartEntry entry(entryPath(), QStringLiteral("/usr/bin/kestrion"));
         QVERIFY(!entry.isEnabled());
         QString message;
-        QVERIFY(!entry.setEnabled(false, &message));
+        QVERIFY(!trySetEnabled(entry, false, &message));
         QVERIFY(!message.isEmpty());
         QVERIFY(QDir(entryPath()).exists());
     }
@@ -165,6 +180,50 @@ private Q_SLOTS:
         const QList<QByteArray> lines = AutostartEntry(entryPath(), executable).contents().split('\n');
         QCOMPARE(lines.size(), 6);
         QCOMPARE(lines.at(3), "Exec=" + execLine.toUtf8());
+    }
+
+    // The settings store switches start at login through the entry.
+
+    void settingsStoreWritesAndRemovesTheEntry()
+    {
+        QSettings settings(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        SettingsStore store(&settings, std::make_unique<AutostartEntry>(entryPath(), QStringLiteral("/usr/bin/kestrion")));
+        QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
+        QSignalSpy changed(&store, &SettingsStore::changed);
+        QVERIFY(!store.isLaunchAtLoginEnabled());
+
+        store.setLaunchAtLogin(true);
+        QVERIFY(QFile::exists(entryPath()));
+        QVERIFY(store.isLaunchAtLoginEnabled());
+        store.setLaunchAtLogin(false);
+        QVERIFY(!QFile::exists(entryPath()));
+        QVERIFY(!store.isLaunchAtLoginEnabled());
+        store.setLaunchAtLogin(false);
+        QCOMPARE(launch.count(), 3);
+        QCOMPARE(changed.count(), 3);
+        QCOMPARE(launch.at(0).first().toBool(), true);
+        // Nothing about start at login goes into the settings file.
+        QVERIFY(!settings.allKeys().join(u',').contains(QStringLiteral("aunch")));
+    }
+
+    void settingsStoreRaisesTheSystemMessage()
+    {
+        // A file where the autostart directory belongs makes every write fail, also for root.
+        QVERIFY(QDir().mkpath(m_configHome));
+        QVERIFY(writeFile(m_configHome + QStringLiteral("/autostart"), "not a directory"));
+        QSettings settings(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        SettingsStore store(&settings, std::make_unique<AutostartEntry>(entryPath(), QStringLiteral("/usr/bin/kestrion")));
+        QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
+        QString message;
+        try {
+            store.setLaunchAtLogin(true);
+            QFAIL("enabling must fail");
+        } catch (const UserFacingError &error) {
+            message = error.message();
+        }
+        QVERIFY2(!message.trimmed().isEmpty(), qPrintable(message));
+        QCOMPARE(launch.count(), 0);
+        QVERIFY(!store.isLaunchAtLoginEnabled());
     }
 };
 

@@ -2,8 +2,25 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+/// Receives every call and answers none.
+class SilentObject final : public QDBusVirtualObject
+{
+public:
+    int calls = 0;
+    QString introspect(const QString &) const override { return {}; }
+    bool handleMessage(const QDBusMessage &, const QDBusConnection &) override
+    {
+        ++calls;
+        return true;
+    }
+};
+} // namespace
 
 // Each instance gets its own bus connection, as two processes would.
 class SingleInstanceTest final : public QObject
@@ -70,6 +87,21 @@ private Q_SLOTS:
     {
         SingleInstance lonely(QDBusConnection(QStringLiteral("never-connected")), m_service);
         QCOMPARE(lonely.claim(), SingleInstance::Role::standalone);
+    }
+
+    void anOwnerThatDoesNotAnswerIsStillRunning()
+    {
+        // It holds the name, but nothing answers on its object, as from a frozen process.
+        QDBusConnection frozen = newConnection();
+        SilentObject silent;
+        QVERIFY(frozen.registerVirtualObject(SingleInstance::objectPath, &silent));
+        QVERIFY(frozen.registerService(m_service));
+
+        SingleInstance second(newConnection(), m_service);
+        QCOMPARE(second.claim(true, 200), SingleInstance::Role::unresponsive);
+        QVERIFY(silent.calls > 0);
+        frozen.unregisterService(m_service);
+        frozen.unregisterObject(SingleInstance::objectPath);
     }
 };
 

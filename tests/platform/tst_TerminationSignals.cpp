@@ -5,6 +5,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cerrno>
 #include <csignal>
 
 class TerminationSignalsTest final : public QObject
@@ -37,6 +38,18 @@ private Q_SLOTS:
         QCOMPARE(received.first().first().toInt(), signalNumber);
         QVERIFY(cleanedUp);
         disconnect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, nullptr);
+    }
+
+    void theHandlerLeavesErrnoAsItFoundIt()
+    {
+        // A burst the event loop does not drain fills the handler's pipe, so that its write()
+        // fails and sets errno; the interrupted code must still see its own errno afterwards.
+        TerminationSignals handler;
+        for (int i = 0; i < 100000; ++i) {
+            errno = 0;
+            ::raise(SIGHUP);
+            QCOMPARE(errno, 0);
+        }
     }
 };
 

@@ -5,6 +5,7 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSslServer>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -141,11 +142,27 @@ QStringList FixtureRequest::queryKeys() const
     return keys;
 }
 
-FixtureServer::FixtureServer(quint16 port, QObject *parent)
-    : QObject(parent), m_server(new QTcpServer(this))
+FixtureServer::FixtureServer(quint16 port, QObject *parent) : FixtureServer(new QTcpServer, port, parent) {}
+
+FixtureServer::FixtureServer(const QSslConfiguration &tls, QObject *parent)
+    : FixtureServer(
+          [&tls] {
+              auto *server = new QSslServer;
+              server->setSslConfiguration(tls);
+              return server;
+          }(),
+          0, parent)
 {
+}
+
+FixtureServer::FixtureServer(QTcpServer *server, quint16 port, QObject *parent)
+    : QObject(parent), m_server(server), m_tls(qobject_cast<QSslServer *>(server) != nullptr)
+{
+    m_server->setParent(this);
     m_fallback = [](const FixtureRequest &) { return FixtureReply::withBody("not found", 404); };
-    connect(m_server, &QTcpServer::newConnection, this, &FixtureServer::accept);
+    // Rather than newConnection: a TLS server hands a connection over only once its handshake
+    // succeeded, and a failed one never shows up.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &FixtureServer::accept);
     m_server->listen(QHostAddress::LocalHost, port);
 }
 
@@ -168,7 +185,7 @@ quint16 FixtureServer::port() const
 
 QString FixtureServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
 }
 
 void FixtureServer::setRoute(const QString &path, FixtureReply reply)

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QSslConfiguration>
 #include <QString>
 
 #include <chrono>
@@ -69,7 +70,8 @@ struct FixtureRequest
 
 /// A tiny HTTP/1.1 server on 127.0.0.1 (a random port) for tests and benchmarks: answers each
 /// path with a canned reply or a handler's reply, 404 for paths it does not know, and records
-/// every request it received. Connections are kept alive, as real servers do.
+/// every request it received. Connections are kept alive, as real servers do. It speaks plain
+/// HTTP, or HTTPS with the certificate of a given TLS configuration.
 class FixtureServer final : public QObject
 {
     Q_OBJECT
@@ -79,11 +81,13 @@ public:
 
     /// Starts listening at once; port 0 picks a free port.
     explicit FixtureServer(quint16 port = 0, QObject *parent = nullptr);
+    /// An HTTPS server presenting the configuration's certificate and key.
+    explicit FixtureServer(const QSslConfiguration &tls, QObject *parent = nullptr);
     ~FixtureServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    /// "http://127.0.0.1:<port>", without a trailing slash.
+    /// "http://127.0.0.1:<port>" ("https://" for a TLS server), without a trailing slash.
     QString baseUrl() const;
 
     /// Routes match the percent-decoded path exactly; a later call for a path replaces the earlier.
@@ -119,12 +123,14 @@ private:
         bool busy = false;
     };
 
+    FixtureServer(QTcpServer *server, quint16 port, QObject *parent);
     void accept();
     void readFrom(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const FixtureReply &reply);
     FixtureReply replyFor(const FixtureRequest &request) const;
 
     QTcpServer *m_server;
+    bool m_tls;
     QHash<QString, Handler> m_routes;
     Handler m_fallback;
     QHash<QTcpSocket *, Connection> m_connections;

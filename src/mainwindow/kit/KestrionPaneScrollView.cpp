@@ -35,8 +35,6 @@ KestrionPaneScrollView::KestrionPaneScrollView(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     OverlayScrollBar::install(this);
 
     auto *holder = new QWidget;

@@ -68,3 +68,8 @@ StockQuote eastMoneyQuote(const EastMoneyEnvelope &envelope, const ResolvedStock
     quote.source = QuoteSource::eastMoney;
     return quote;
 }
+
+StockQuote parseEastMoneyQuoteReply(const QByteArray &body, const ResolvedStockCode &code, const QDateTime &now)
+{
+    return eastMoneyQuote(EastMoneyEnvelope::fromJson(body), code, now);
+}

@@ -42,3 +42,6 @@ struct EastMoneyEnvelope
 /// The quote of a decoded reply. Throws QuoteProviderError::missingData when there is no data
 /// or no price. `now` stands in for a missing time.
 StockQuote eastMoneyQuote(const EastMoneyEnvelope &envelope, const ResolvedStockCode &code, const QDateTime &now);
+
+/// The quote in a reply body: fromJson, then eastMoneyQuote.
+StockQuote parseEastMoneyQuoteReply(const QByteArray &body, const ResolvedStockCode &code, const QDateTime &now);

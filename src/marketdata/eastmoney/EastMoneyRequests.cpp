@@ -3,7 +3,7 @@
 #include "marketdata/eastmoney/EastMoneyKLineReply.h"
 #include "marketdata/eastmoney/EastMoneyQuoteReply.h"
 #include "marketdata/eastmoney/EastMoneyTrendReply.h"
-#include "marketdata/http/ServiceBody.h"
+#include "marketdata/http/ServiceReply.h"
 #include "marketdata/http/ServiceUrl.h"
 #include "marketdata/records/QuoteProviderError.h"
 
@@ -53,29 +53,33 @@ QUrl eastMoneyKLineUrl(const QString &base, const ResolvedStockCode &code, Stock
                                 + "&fields2=f51,f52,f53,f54,f55,f56,f57,f58,f59,f60,f61");
 }
 
-QCoro::Task<StockQuote> requestEastMoneyQuote(HttpClient client, MarketDataEndpoints endpoints, ResolvedStockCode code,
-                                              std::chrono::milliseconds timeout)
+QCoro::Task<StockQuote> requestEastMoneyQuote(HttpClient client, const MarketDataEndpoints &endpoints,
+                                              std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                              std::shared_ptr<const Clock> clock)
 {
-    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
-        client, eastMoneyServiceRequest(eastMoneyQuoteUrl(endpoints.eastMoneyQuote, code), timeout));
-    co_return eastMoneyQuote(EastMoneyEnvelope::fromJson(body), code, QDateTime::currentDateTime());
+    HttpRequest request = eastMoneyServiceRequest(eastMoneyQuoteUrl(endpoints.eastMoneyQuote, code), timeout);
+    return fetchServiceReply<QuoteProviderError>(std::move(client), std::move(request),
+                                                 [code, clock](const QByteArray &body) {
+                                                     return parseEastMoneyQuoteReply(body, code, clock->now());
+                                                 });
 }
 
-QCoro::Task<IntradaySeries> requestEastMoneyTrends(HttpClient client, MarketDataEndpoints endpoints,
-                                                   ResolvedStockCode code, std::chrono::milliseconds timeout)
+QCoro::Task<IntradaySeries> requestEastMoneyTrends(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                   std::chrono::milliseconds timeout, ResolvedStockCode code)
 {
-    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
-        client, eastMoneyServiceRequest(eastMoneyTrendsUrl(endpoints.eastMoneyHistory, code), timeout));
-    co_return parseEastMoneyTrendReply(body, code);
+    HttpRequest request = eastMoneyServiceRequest(eastMoneyTrendsUrl(endpoints.eastMoneyHistory, code), timeout);
+    return fetchServiceReply<QuoteProviderError>(
+        std::move(client), std::move(request),
+        [code](const QByteArray &body) { return parseEastMoneyTrendReply(body, code); });
 }
 
-QCoro::Task<KLineSeries> requestEastMoneyKLines(HttpClient client, MarketDataEndpoints endpoints,
-                                                ResolvedStockCode code, StockChartPeriod period,
-                                                std::chrono::milliseconds timeout)
+QCoro::Task<KLineSeries> requestEastMoneyKLines(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                                StockChartPeriod period)
 {
-    if (period == StockChartPeriod::intraday)
-        throw QuoteProviderError::missingData();
-    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
-        client, eastMoneyServiceRequest(eastMoneyKLineUrl(endpoints.eastMoneyHistory, code, period), timeout));
-    co_return parseEastMoneyKLineReply(body, code, period);
+    HttpRequest request =
+        eastMoneyServiceRequest(eastMoneyKLineUrl(endpoints.eastMoneyHistory, code, period), timeout);
+    return fetchServiceReply<QuoteProviderError>(
+        std::move(client), std::move(request),
+        [code, period](const QByteArray &body) { return parseEastMoneyKLineReply(body, code, period); });
 }

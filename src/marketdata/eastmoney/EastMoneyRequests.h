@@ -4,6 +4,7 @@
 #include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/providers/MarketDataEndpoints.h"
 #include "marketdata/records/ChartSeries.h"
+#include "marketdata/records/Clock.h"
 #include "marketdata/records/StockChartPeriod.h"
 #include "marketdata/records/StockQuote.h"
 
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 // What the East Money services are asked: the addresses and one request per service.
@@ -44,19 +46,20 @@ QUrl eastMoneyTrendsUrl(const QString &base, const ResolvedStockCode &code);
 /// fields2; invalid for `intraday` or when the base address does not make a URL.
 QUrl eastMoneyKLineUrl(const QString &base, const ResolvedStockCode &code, StockChartPeriod period);
 
-/// The quote of one stock, the fallback when Tencent fails. Throws QuoteProviderError
-/// (invalidResponse, missingData), JsonReplyError or HttpError.
-QCoro::Task<StockQuote> requestEastMoneyQuote(HttpClient client, MarketDataEndpoints endpoints, ResolvedStockCode code,
-                                              std::chrono::milliseconds timeout = HttpRequest::defaultTimeout);
+// Each request below is sent with eastMoneyServiceRequest and the given idle limit, and throws
+// QuoteProviderError (invalidResponse for an unusable base address or a status outside
+// 200-299, then what its reply parser throws), JsonReplyError or HttpError.
 
-/// The day's minutes. Throws QuoteProviderError (invalidResponse for a bad URL or status,
-/// missingData), JsonReplyError or HttpError.
-QCoro::Task<IntradaySeries> requestEastMoneyTrends(HttpClient client, MarketDataEndpoints endpoints,
-                                                   ResolvedStockCode code,
-                                                   std::chrono::milliseconds timeout = HttpRequest::defaultTimeout);
+/// The quote of one stock, the fallback when Tencent fails; `clock` stands in for a missing time.
+QCoro::Task<StockQuote> requestEastMoneyQuote(HttpClient client, const MarketDataEndpoints &endpoints,
+                                              std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                              std::shared_ptr<const Clock> clock);
 
-/// Candles as the service sends them. Throws as requestEastMoneyTrends, and missingData for
-/// `intraday`.
-QCoro::Task<KLineSeries> requestEastMoneyKLines(HttpClient client, MarketDataEndpoints endpoints,
-                                                ResolvedStockCode code, StockChartPeriod period,
-                                                std::chrono::milliseconds timeout = HttpRequest::defaultTimeout);
+/// The day's minutes.
+QCoro::Task<IntradaySeries> requestEastMoneyTrends(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                   std::chrono::milliseconds timeout, ResolvedStockCode code);
+
+/// Candles as the service sends them. `intraday` has no address: invalidResponse.
+QCoro::Task<KLineSeries> requestEastMoneyKLines(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                                StockChartPeriod period);

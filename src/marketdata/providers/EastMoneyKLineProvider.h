@@ -1,7 +1,6 @@
 #pragma once
 
-#include "marketdata/http/HttpClient.h"
-#include "marketdata/providers/MarketDataEndpoints.h"
+#include "marketdata/providers/ServiceContext.h"
 #include "marketdata/providers/StockDataProviders.h"
 
 #include <chrono>
@@ -19,7 +18,7 @@ public:
     QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override;
 
 private:
-    HttpClient m_client;
-    MarketDataEndpoints m_endpoints;
-    std::chrono::milliseconds m_timeout;
+    static QCoro::Task<KLineSeries> series(ServiceContext context, Stock stock, StockChartPeriod period);
+
+    ServiceContext m_context;
 };

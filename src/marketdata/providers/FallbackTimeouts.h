@@ -8,6 +8,9 @@
 /// asked after Tencent.
 struct FallbackTimeouts
 {
-    std::chrono::milliseconds tencent{15'000};
+    /// The limit of every Tencent request unless a caller sets another.
+    static constexpr std::chrono::milliseconds tencentDefault{15'000};
+
+    std::chrono::milliseconds tencent = tencentDefault;
     std::chrono::milliseconds eastMoney = HttpRequest::defaultTimeout;
 };

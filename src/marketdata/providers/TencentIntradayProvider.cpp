@@ -1,7 +1,6 @@
 #include "TencentIntradayProvider.h"
 
 #include "marketdata/eastmoney/EastMoneyRequests.h"
-#include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/providers/PerStockFanOut.h"
 #include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/tencent/TencentRequests.h"
@@ -23,19 +22,19 @@ QCoro::Task<IntradaySeries> TencentIntradayProvider::fetchIntradaySeries(Stock s
     return series(m_context, std::move(stock));
 }
 
-QCoro::Task<IntradaySeries> TencentIntradayProvider::series(Context context, Stock stock)
+QCoro::Task<IntradaySeries> TencentIntradayProvider::series(ServiceContext context, Stock stock)
 {
     const ResolvedStockCode code = resolveStockCode(stock.symbol);
     try {
         IntradaySeries tencent =
-            co_await requestTencentMinutes(context.client, context.endpoints, code, context.timeouts.tencent);
+            co_await requestTencentMinutes(context.client, context.endpoints, context.timeouts.tencent, code);
         if (tencent.points.size() >= 2)
             co_return tencent;
     } catch (...) {
         // Whatever went wrong with Tencent, East Money gets its turn; its error is the one kept.
     }
     IntradaySeries eastMoney =
-        co_await requestEastMoneyTrends(context.client, context.endpoints, code, context.timeouts.eastMoney);
+        co_await requestEastMoneyTrends(context.client, context.endpoints, context.timeouts.eastMoney, code);
     if (eastMoney.points.size() < 2)
         throw QuoteProviderError::missingData();
     co_return eastMoney;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "marketdata/http/HttpClient.h"
-#include "marketdata/providers/FallbackTimeouts.h"
-#include "marketdata/providers/MarketDataEndpoints.h"
+#include "marketdata/providers/ServiceContext.h"
 #include "marketdata/providers/StockDataProviders.h"
 
 /// How long each minute request may stay idle.
@@ -15,23 +13,15 @@ class TencentIntradayProvider final : public StockIntradayProvider
 public:
     TencentIntradayProvider(HttpClient client, MarketDataEndpoints endpoints, IntradayTimeouts timeouts = {});
 
-    /// One child per stock, all at once; every stock gets a series of two or more minutes or
-    /// its error. An empty list makes no request.
+    /// Every stock gets a series of two or more minutes or its error. An empty list makes no
+    /// request.
     QCoro::Task<IntradayResults> fetchAllIntradaySeries(QList<Stock> stocks) override;
     /// One stock's series. Throws unsupportedSymbol (no request) when its symbol does not
     /// resolve (its stored market is not consulted); when both services fail, East Money's error.
     QCoro::Task<IntradaySeries> fetchIntradaySeries(Stock stock) const;
 
 private:
-    // Coroutines work on a copy, so a provider destroyed mid-request is never touched.
-    struct Context
-    {
-        HttpClient client;
-        MarketDataEndpoints endpoints;
-        IntradayTimeouts timeouts;
-    };
+    static QCoro::Task<IntradaySeries> series(ServiceContext context, Stock stock);
 
-    static QCoro::Task<IntradaySeries> series(Context context, Stock stock);
-
-    Context m_context;
+    ServiceContext m_context;
 };

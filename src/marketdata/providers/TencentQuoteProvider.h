@@ -1,12 +1,7 @@
 #pragma once
 
-#include "marketdata/http/HttpClient.h"
-#include "marketdata/parsing/StockCodeResolver.h"
-#include "marketdata/providers/FallbackTimeouts.h"
-#include "marketdata/providers/MarketDataEndpoints.h"
+#include "marketdata/providers/ServiceContext.h"
 #include "marketdata/providers/StockDataProviders.h"
-
-#include <QUrl>
 
 /// How long each quote request may stay idle.
 using QuoteTimeouts = FallbackTimeouts;
@@ -15,27 +10,16 @@ using QuoteTimeouts = FallbackTimeouts;
 class TencentQuoteProvider final : public StockQuoteProvider
 {
 public:
-    TencentQuoteProvider(HttpClient client, MarketDataEndpoints endpoints, QuoteTimeouts timeouts = {});
+    TencentQuoteProvider(HttpClient client, MarketDataEndpoints endpoints, QuoteTimeouts timeouts = {},
+                         std::shared_ptr<const Clock> clock = systemClock());
 
-    /// One request per stock, all at once; every stock gets its quote or its error.
+    /// Every stock gets its quote or its error. Each stock resolves its symbol (its stored market
+    /// is not consulted), asks Tencent, and on any failure East Money, whose error is the one
+    /// kept when both fail.
     QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override;
-    /// Resolves the stock's symbol (its stored market is not consulted), asks Tencent, and on
-    /// any failure East Money, whose error is the one raised when both fail.
-    QCoro::Task<StockQuote> fetchQuote(Stock stock) const;
-    QCoro::Task<StockQuote> fetchTencentQuote(ResolvedStockCode code) const;
-    QCoro::Task<StockQuote> fetchEastMoneyQuote(ResolvedStockCode code) const;
 
 private:
-    // Coroutines work on a copy, so a provider destroyed mid-request is never touched.
-    struct Context
-    {
-        HttpClient client;
-        MarketDataEndpoints endpoints;
-        QuoteTimeouts timeouts;
-    };
+    static QCoro::Task<StockQuote> quote(ServiceContext context, Stock stock);
 
-    static QCoro::Task<StockQuote> quote(Context context, Stock stock);
-    static QCoro::Task<StockQuote> tencentQuote(Context context, ResolvedStockCode code);
-
-    Context m_context;
+    ServiceContext m_context;
 };

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "marketdata/http/HttpClient.h"
-#include "marketdata/providers/MarketDataEndpoints.h"
+#include "marketdata/providers/ServiceContext.h"
 #include "marketdata/providers/StockSearchService.h"
-
-#include <QUrl>
 
 #include <chrono>
 
@@ -17,10 +14,11 @@ public:
     TencentStockSearchService(HttpClient client, MarketDataEndpoints endpoints,
                               std::chrono::milliseconds timeout = defaultTimeout);
 
+    /// The query is trimmed and sent percent-encoded as UTF-8.
     QCoro::Task<QList<StockSearchResult>> search(QString query) override;
 
 private:
-    HttpClient m_client;
-    MarketDataEndpoints m_endpoints;
-    std::chrono::milliseconds m_timeout;
+    static QCoro::Task<QList<StockSearchResult>> matches(ServiceContext context, QString query);
+
+    ServiceContext m_context;
 };

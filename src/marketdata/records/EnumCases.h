@@ -4,9 +4,8 @@
 #include <QString>
 #include <QStringView>
 
-#include <array>
-#include <cstddef>
 #include <optional>
+#include <type_traits>
 
 /// One case of an enumeration: its stored raw value and, where it has one, its display title.
 template<typename Enum, typename Raw = QStringView>
@@ -17,62 +16,71 @@ struct EnumCase
     QStringView title = {};
 };
 
-/// The cases of an enumeration in their list order, with the raw-value and title lookups every
-/// stored enumeration needs. Build one with `enumCases<E>({...})`; a value missing from the
-/// table has an empty raw value and title.
-template<typename Enum, typename Raw, std::size_t N>
-class EnumCases final
-{
-public:
-    constexpr explicit EnumCases(const std::array<EnumCase<Enum, Raw>, N> &cases) : m_cases(cases) {}
+/// The cases of an enumeration in their list order. Each enumeration specialises it with
+/// `static constexpr EnumCase<Enum, Raw> cases[] = {...};`.
+template<typename Enum>
+struct EnumCaseTable;
 
-    constexpr Raw rawValue(Enum value) const
+/// The raw-value, title and all-cases lookups of an enumeration, read from its EnumCaseTable.
+/// Text raw values come back as QString, integer ones as they are (and at compile time).
+/// A header names it after the enumeration: `using stockmarket = RawValueEnum<StockMarket>;`.
+template<typename Enum>
+class RawValueEnum
+{
+    static constexpr const auto &cases = EnumCaseTable<Enum>::cases;
+    using Raw = decltype(std::remove_cvref_t<decltype(cases[0])>::rawValue);
+    static constexpr bool isText = std::is_same_v<Raw, QStringView>;
+
+    static constexpr const auto *find(Enum value)
     {
-        for (const EnumCase<Enum, Raw> &c : m_cases) {
+        for (const auto &c : cases) {
             if (c.value == value)
-                return c.rawValue;
+                return &c;
         }
-        return Raw{};
+        return static_cast<decltype(&cases[0])>(nullptr);
+    }
+
+public:
+    /// The stored text of the case; empty for a value outside the enumeration.
+    static QString rawValue(Enum value)
+        requires isText
+    {
+        const auto *c = find(value);
+        return c ? c->rawValue.toString() : QString();
+    }
+
+    /// The stored number of the case; 0 for a value outside the enumeration.
+    static constexpr Raw rawValue(Enum value)
+        requires(!isText)
+    {
+        const auto *c = find(value);
+        return c ? c->rawValue : Raw{};
     }
 
     /// Exact, case-sensitive match of a raw value.
-    template<typename Text>
-    std::optional<Enum> fromRawValue(const Text &raw) const
+    template<typename Value>
+    static std::optional<Enum> fromRawValue(const Value &raw)
     {
-        for (const EnumCase<Enum, Raw> &c : m_cases) {
+        for (const auto &c : cases) {
             if (c.rawValue == raw)
                 return c.value;
         }
         return std::nullopt;
     }
 
-    QString title(Enum value) const
+    /// The display name of the case.
+    static QString title(Enum value)
     {
-        for (const EnumCase<Enum, Raw> &c : m_cases) {
-            if (c.value == value)
-                return c.title.toString();
-        }
-        return {};
+        const auto *c = find(value);
+        return c ? c->title.toString() : QString();
     }
 
-    QList<Enum> allCases() const
+    static QList<Enum> allCases()
     {
         QList<Enum> values;
-        values.reserve(qsizetype(N));
-        for (const EnumCase<Enum, Raw> &c : m_cases)
+        values.reserve(qsizetype(std::size(cases)));
+        for (const auto &c : cases)
             values.append(c.value);
         return values;
     }
-
-private:
-    std::array<EnumCase<Enum, Raw>, N> m_cases;
 };
-
-template<typename Enum, typename Raw = QStringView, std::size_t N>
-constexpr EnumCases<Enum, Raw, N> enumCases(const EnumCase<Enum, Raw> (&cases)[N])
-{
-    std::array<EnumCase<Enum, Raw>, N> table{};
-    for (std::size_t i = 0; i < N; ++i)
-        table[i] = cases[i];
-    return EnumCases<Enum, Raw, N>(table);
-}

@@ -3,25 +3,21 @@
 #include "marketdata/records/EnumCases.h"
 
 #include <QHashFunctions>
-#include <QString>
 
 /// Which web service delivered a quote or a chart series.
 enum class QuoteSource { tencent, eastMoney };
 
-namespace quotesource {
-
-inline constexpr auto cases = enumCases<QuoteSource>({
-    {QuoteSource::tencent, u"腾讯财经"},
-    {QuoteSource::eastMoney, u"东方财富"},
-});
-
-/// The raw value, which is also the display text: "腾讯财经" or "东方财富".
-inline QString rawValue(QuoteSource source)
+/// The raw value is also the display text.
+template<>
+struct EnumCaseTable<QuoteSource>
 {
-    return cases.rawValue(source).toString();
-}
+    static constexpr EnumCase<QuoteSource> cases[] = {
+        {QuoteSource::tencent, u"腾讯财经"},
+        {QuoteSource::eastMoney, u"东方财富"},
+    };
+};
 
-} // namespace quotesource
+using quotesource = RawValueEnum<QuoteSource>;
 
 inline size_t qHash(QuoteSource source, size_t seed = 0)
 {

@@ -16,11 +16,6 @@ inline double secondsFrom(const QDateTime &time)
     return double(epoch().msecsTo(time)) / 1000.0;
 }
 
-inline QDateTime toDateTime(double seconds)
-{
-    return epoch().addMSecs(qint64(seconds * 1000.0));
-}
-
 inline double now()
 {
     return secondsFrom(QDateTime::currentDateTimeUtc());

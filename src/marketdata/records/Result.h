@@ -3,6 +3,7 @@
 #include "marketdata/records/UserFacingError.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 #include <variant>
 
@@ -29,19 +30,20 @@ public:
     }
     QString errorMessage() const { return ::errorMessage(error()); }
 
-    /// The error as type E, or nullptr when there is a value or the error is of another type.
-    /// The pointer lives as long as this result.
+    /// A copy of the error when it is of type E; nothing when there is a value or the error is of
+    /// another type. (The exception object itself may be a copy that lives only inside this call.)
     template<typename E>
-    const E *errorAs() const
+    std::optional<E> errorAs() const
     {
-        if (hasValue())
-            return nullptr;
+        const std::exception_ptr failure = error();
+        if (!failure) // a value, or no outcome yet
+            return std::nullopt;
         try {
-            std::rethrow_exception(std::get<std::exception_ptr>(m_state));
+            std::rethrow_exception(failure);
         } catch (const E &e) {
-            return &e;
+            return e;
         } catch (...) {
-            return nullptr;
+            return std::nullopt;
         }
     }
 

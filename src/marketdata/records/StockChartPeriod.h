@@ -1,24 +1,30 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QList>
-#include <QString>
+#include "marketdata/records/EnumCases.h"
 
-#include <optional>
+#include <QHashFunctions>
 
 /// The chart periods, in the order of the period picker.
 enum class StockChartPeriod { intraday, day, week, month, year };
 
-namespace chartperiod {
-QString rawValue(StockChartPeriod period);
-/// Exact, case-sensitive match of a raw value.
-std::optional<StockChartPeriod> fromRawValue(const QString &text);
-/// The short name ("分时", "日 K", ...).
-QString title(StockChartPeriod period);
-/// The heading of the chart section ("当日分时", "日 K 走势", ...).
-QString chartTitle(StockChartPeriod period);
-QList<StockChartPeriod> allCases();
-} // namespace chartperiod
+/// Stored as the case name; the title is the short name in the period picker.
+template<>
+struct EnumCaseTable<StockChartPeriod>
+{
+    static constexpr EnumCase<StockChartPeriod> cases[] = {
+        {StockChartPeriod::intraday, u"intraday", u"分时"},
+        {StockChartPeriod::day, u"day", u"日 K"},
+        {StockChartPeriod::week, u"week", u"周 K"},
+        {StockChartPeriod::month, u"month", u"月 K"},
+        {StockChartPeriod::year, u"year", u"年 K"},
+    };
+};
+
+struct chartperiod final : RawValueEnum<StockChartPeriod>
+{
+    /// The heading of the chart section ("当日分时", "日 K 走势", ...).
+    static QString chartTitle(StockChartPeriod period);
+};
 
 inline size_t qHash(StockChartPeriod period, size_t seed = 0)
 {

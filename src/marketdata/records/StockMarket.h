@@ -1,23 +1,26 @@
 #pragma once
 
-#include <QHashFunctions>
-#include <QList>
-#include <QString>
+#include "marketdata/records/EnumCases.h"
 
-#include <optional>
+#include <QHashFunctions>
 
 /// The exchange a stock trades on. The order of the cases is the order of every list of markets.
 enum class StockMarket { shanghai, shenzhen, beijing, hongKong, unitedStates };
 
-namespace stockmarket {
-/// The stored text: the case name.
-QString rawValue(StockMarket market);
-/// Exact, case-sensitive match of a stored text.
-std::optional<StockMarket> fromRawValue(const QString &text);
-/// The one display name of a market ("沪市", "深市", "北交所", "港股", "美股").
-QString title(StockMarket market);
-QList<StockMarket> allCases();
-} // namespace stockmarket
+/// Stored as the case name; one display name per market.
+template<>
+struct EnumCaseTable<StockMarket>
+{
+    static constexpr EnumCase<StockMarket> cases[] = {
+        {StockMarket::shanghai, u"shanghai", u"沪市"},
+        {StockMarket::shenzhen, u"shenzhen", u"深市"},
+        {StockMarket::beijing, u"beijing", u"北交所"},
+        {StockMarket::hongKong, u"hongKong", u"港股"},
+        {StockMarket::unitedStates, u"unitedStates", u"美股"},
+    };
+};
+
+using stockmarket = RawValueEnum<StockMarket>;
 
 inline size_t qHash(StockMarket market, size_t seed = 0)
 {

@@ -78,3 +78,12 @@ StockQuote parseTencentQuote(const QString &text, const QDateTime &now)
     quote.source = QuoteSource::tencent;
     return quote;
 }
+
+StockQuote parseTencentQuoteReply(const QByteArray &body, const ResolvedStockCode &code, const QDateTime &now)
+{
+    Q_UNUSED(code);
+    const std::optional<QString> text = decodeTencentText(body);
+    if (!text)
+        throw QuoteProviderError::invalidResponse();
+    return parseTencentQuote(*text, now);
+}

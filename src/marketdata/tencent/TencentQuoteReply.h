@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/records/StockQuote.h"
 
 #include <QByteArray>
@@ -19,3 +20,7 @@ StockQuote parseTencentQuote(const QString &text, const QDateTime &now);
 
 /// Fourteen digits "yyyyMMddHHmmss" (more characters are ignored) in the computer's time zone.
 std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text);
+
+/// The quote in a reply body. Throws QuoteProviderError::invalidResponse for a body that is
+/// neither UTF-8 nor GB18030, then as parseTencentQuote.
+StockQuote parseTencentQuoteReply(const QByteArray &body, const ResolvedStockCode &code, const QDateTime &now);

@@ -1,10 +1,13 @@
 #include "TencentRequests.h"
 
-#include "marketdata/http/ServiceBody.h"
+#include "marketdata/http/ServiceReply.h"
 #include "marketdata/http/ServiceUrl.h"
 #include "marketdata/records/QuoteProviderError.h"
+#include "marketdata/records/StockSearchError.h"
 #include "marketdata/tencent/TencentKLineReply.h"
 #include "marketdata/tencent/TencentMinuteReply.h"
+#include "marketdata/tencent/TencentQuoteReply.h"
+#include "marketdata/tencent/TencentSearchReply.h"
 
 HttpRequest tencentServiceRequest(QUrl url, const MarketDataEndpoints &endpoints, std::chrono::milliseconds timeout)
 {
@@ -60,21 +63,40 @@ QUrl tencentSearchUrl(const QString &base, const QString &query)
     return serviceUrl(base, "/s3/?q=" + percentEncoded(query) + "&t=all");
 }
 
-QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, MarketDataEndpoints endpoints,
-                                                  ResolvedStockCode code, std::chrono::milliseconds timeout)
+QCoro::Task<StockQuote> requestTencentQuote(HttpClient client, const MarketDataEndpoints &endpoints,
+                                            std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                            std::shared_ptr<const Clock> clock)
 {
-    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
-        client, tencentServiceRequest(tencentMinuteUrl(endpoints.tencentChart, code), endpoints, timeout));
-    co_return parseTencentMinuteReply(body, code);
+    HttpRequest request = tencentServiceRequest(tencentQuoteUrl(endpoints.tencentQuote, code), endpoints, timeout);
+    return fetchServiceReply<QuoteProviderError>(std::move(client), std::move(request),
+                                                 [code, clock](const QByteArray &body) {
+                                                     return parseTencentQuoteReply(body, code, clock->now());
+                                                 });
 }
 
-QCoro::Task<KLineSeries> requestTencentKLines(HttpClient client, MarketDataEndpoints endpoints,
-                                              ResolvedStockCode code, StockChartPeriod period,
-                                              std::chrono::milliseconds timeout)
+QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                  std::chrono::milliseconds timeout, ResolvedStockCode code)
 {
-    if (period == StockChartPeriod::intraday)
-        throw QuoteProviderError::missingData();
-    const QByteArray body = co_await fetchServiceBody<QuoteProviderError>(
-        client, tencentServiceRequest(tencentKLineUrl(endpoints.tencentChart, code, period), endpoints, timeout));
-    co_return parseTencentKLineReply(body, code, period);
+    HttpRequest request = tencentServiceRequest(tencentMinuteUrl(endpoints.tencentChart, code), endpoints, timeout);
+    return fetchServiceReply<QuoteProviderError>(
+        std::move(client), std::move(request),
+        [code](const QByteArray &body) { return parseTencentMinuteReply(body, code); });
+}
+
+QCoro::Task<KLineSeries> requestTencentKLines(HttpClient client, const MarketDataEndpoints &endpoints,
+                                              std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                              StockChartPeriod period)
+{
+    HttpRequest request =
+        tencentServiceRequest(tencentKLineUrl(endpoints.tencentChart, code, period), endpoints, timeout);
+    return fetchServiceReply<QuoteProviderError>(
+        std::move(client), std::move(request),
+        [code, period](const QByteArray &body) { return parseTencentKLineReply(body, code, period); });
+}
+
+QCoro::Task<QList<StockSearchResult>> requestTencentSearch(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                           std::chrono::milliseconds timeout, QString query)
+{
+    HttpRequest request = tencentServiceRequest(tencentSearchUrl(endpoints.tencentSearch, query), endpoints, timeout);
+    return fetchServiceReply<StockSearchError>(std::move(client), std::move(request), &parseTencentSearchReply);
 }

@@ -4,13 +4,17 @@
 #include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/providers/MarketDataEndpoints.h"
 #include "marketdata/records/ChartSeries.h"
+#include "marketdata/records/Clock.h"
 #include "marketdata/records/StockChartPeriod.h"
+#include "marketdata/records/StockQuote.h"
+#include "marketdata/records/StockSearchResult.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QUrl>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 
 // What the Tencent services are asked: the addresses, the request every service gets, and
@@ -52,15 +56,24 @@ QUrl tencentKLineUrl(const QString &base, const ResolvedStockCode &code, StockCh
 /// Path "/s3/" with q = the query and t = "all", the query percent-encoded as UTF-8.
 QUrl tencentSearchUrl(const QString &base, const QString &query);
 
-/// The day's minutes. Throws QuoteProviderError (invalidResponse for a bad URL or status,
-/// missingData), JsonReplyError or HttpError.
-QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, MarketDataEndpoints endpoints,
-                                                  ResolvedStockCode code,
-                                                  std::chrono::milliseconds timeout = std::chrono::seconds(15));
+// Each request below is sent with tencentServiceRequest and the given idle limit, and throws
+// QuoteProviderError (invalidResponse for an unusable base address or a status outside
+// 200-299, then what its reply parser throws), JsonReplyError or HttpError.
 
-/// Forward-adjusted candles, years folded from months. Throws QuoteProviderError (missingData
-/// for `intraday` and empty replies, invalidResponse for a bad URL or status), JsonReplyError or
-/// HttpError.
-QCoro::Task<KLineSeries> requestTencentKLines(HttpClient client, MarketDataEndpoints endpoints,
-                                              ResolvedStockCode code, StockChartPeriod period,
-                                              std::chrono::milliseconds timeout = std::chrono::seconds(15));
+/// The quote of one stock, read in the market's time zone; `clock` stands in for a missing time.
+QCoro::Task<StockQuote> requestTencentQuote(HttpClient client, const MarketDataEndpoints &endpoints,
+                                            std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                            std::shared_ptr<const Clock> clock);
+
+/// The day's minutes.
+QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                  std::chrono::milliseconds timeout, ResolvedStockCode code);
+
+/// Forward-adjusted candles, years folded from months. `intraday` has no address: invalidResponse.
+QCoro::Task<KLineSeries> requestTencentKLines(HttpClient client, const MarketDataEndpoints &endpoints,
+                                              std::chrono::milliseconds timeout, ResolvedStockCode code,
+                                              StockChartPeriod period);
+
+/// The matches of a search; throws StockSearchError where the others throw QuoteProviderError.
+QCoro::Task<QList<StockSearchResult>> requestTencentSearch(HttpClient client, const MarketDataEndpoints &endpoints,
+                                                           std::chrono::milliseconds timeout, QString query);

@@ -2,6 +2,7 @@
 
 #include "marketdata/records/StockSearchError.h"
 
+#include <QStringDecoder>
 #include <QStringList>
 
 namespace {
@@ -165,4 +166,13 @@ QList<StockSearchResult> parseSearchReply(const QString &text)
             results.append(std::move(*result));
     }
     return results;
+}
+
+QList<StockSearchResult> parseTencentSearchReply(const QByteArray &body)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = decoder.decode(body);
+    if (decoder.hasError())
+        throw StockSearchError::invalidResponse();
+    return parseSearchReply(text);
 }

@@ -3,11 +3,16 @@
 #include "marketdata/records/StockMarket.h"
 #include "marketdata/records/StockSearchResult.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
 
 #include <optional>
+
+/// The matches of a reply body, which must be valid UTF-8; throws StockSearchError otherwise,
+/// then as parseSearchReply.
+QList<StockSearchResult> parseTencentSearchReply(const QByteArray &body);
 
 /// The matches of a search reply: the JSON string between its first and last double quote,
 /// split into "^"-separated entries. Throws StockSearchError when there is no such string.

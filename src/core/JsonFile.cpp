@@ -1,0 +1,134 @@
+#include "JsonFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
+
+Q_LOGGING_CATEGORY(lcKestrionFiles, "kestrion.files")
+
+namespace {
+
+const QString backupSuffix = QStringLiteral(".bak");
+
+bool isBlank(const QByteArray &data)
+{
+    return data.trimmed().isEmpty();
+}
+
+} // namespace
+
+JsonFile::JsonFile(QString filePath)
+    : m_filePath(std::move(filePath))
+{
+}
+
+std::optional<QByteArray> JsonFile::read() const
+{
+    if (m_filePath.isEmpty())
+        return std::nullopt;
+    removeInterruptedSaves();
+    QFile file(m_filePath);
+    if (!file.exists())
+        return std::nullopt;
+    if (!file.open(QIODevice::ReadOnly)) {
+        qCWarning(lcKestrionFiles, "Cannot read %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
+        return std::nullopt;
+    }
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        qCWarning(lcKestrionFiles, "Cannot read %s: %s", qPrintable(m_filePath), qPrintable(file.errorString()));
+        return std::nullopt;
+    }
+    // An empty file holds nothing to keep: it reads as no content.
+    if (isBlank(data))
+        return std::nullopt;
+    return data;
+}
+
+bool JsonFile::save(const QByteArray &data) const
+{
+    if (m_filePath.isEmpty())
+        return false;
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcKestrionFiles, "Cannot save %s: the folder %s cannot be created", qPrintable(m_filePath),
+                  qPrintable(folder));
+        return false;
+    }
+    QSaveFile file(m_filePath);
+    const auto fail = [&](int systemError) {
+        // Qt does not always keep the system's reason (a failed flush reads "Unknown error").
+        const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
+        qCWarning(lcKestrionFiles, "Cannot save %s: %s", qPrintable(m_filePath), qPrintable(reason));
+        file.cancelWriting();
+        return false;
+    };
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(errno);
+    if (file.write(data) != data.size() || !file.flush())
+        return fail(errno);
+    if (!file.commit())
+        return fail(errno);
+    return true;
+}
+
+QStringList JsonFile::backupPaths() const
+{
+    QStringList paths;
+    if (m_filePath.isEmpty())
+        return paths;
+    const QString first = m_filePath + backupSuffix;
+    if (!QFileInfo::exists(first))
+        return paths;
+    paths.append(first);
+    for (int number = 1; QFileInfo::exists(first + u'.' + QString::number(number)); ++number)
+        paths.append(first + u'.' + QString::number(number));
+    return paths;
+}
+
+void JsonFile::keepUndecodable(const QByteArray &data) const
+{
+    const QStringList kept = backupPaths();
+    // The same content kept before (a file that stays undecodable from start to start) is not
+    // kept twice.
+    for (const QString &path : kept) {
+        QFile backup(path);
+        if (backup.size() == data.size() && backup.open(QIODevice::ReadOnly) && backup.readAll() == data)
+            return;
+    }
+    const QString path = kept.isEmpty() ? m_filePath + backupSuffix
+                                        : m_filePath + backupSuffix + u'.' + QString::number(kept.size());
+    QFile backup(path);
+    // NewOnly: a backup is never written over an existing file.
+    if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly) || backup.write(data) != data.size()
+        || !backup.flush()) {
+        qCWarning(lcKestrionFiles, "Cannot keep the unreadable %s as %s: %s", qPrintable(m_filePath), qPrintable(path),
+                  qPrintable(backup.errorString()));
+        backup.close();
+        if (backup.size() != data.size())
+            backup.remove();
+        return;
+    }
+    qCWarning(lcKestrionFiles, "%s could not be read; its content is kept in %s", qPrintable(m_filePath),
+              qPrintable(path));
+}
+
+void JsonFile::removeInterruptedSaves() const
+{
+    // QSaveFile's temporary file: the file's name, a dot and six letters or digits.
+    const QFileInfo info(m_filePath);
+    const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDir folder = info.absoluteDir();
+    const QStringList entries = folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    for (const QString &entry : entries) {
+        if (temporaryName.match(entry).hasMatch())
+            QFile::remove(folder.filePath(entry));
+    }
+}

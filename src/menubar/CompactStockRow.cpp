@@ -1,0 +1,74 @@
+#include "CompactStockRow.h"
+
+#include "StockRowContent.h"
+#include "StockRowParts.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace CompactStockRow {
+
+StockRowLayout layout(const QRectF &row, MenuRowFields fields)
+{
+    const QRectF content = row.adjusted(horizontalPadding, 0, -horizontalPadding, 0);
+    const bool icon = fields.contains(MenuRowField::icon);
+    const bool chart = fields.contains(MenuRowField::chart);
+    const bool price = fields.contains(MenuRowField::price);
+    const bool percent = fields.contains(MenuRowField::percent);
+    const bool numbers = price || percent;
+
+    const int parts = 1 + int(icon) + int(chart) + int(numbers);
+    const qreal fixed = (icon ? monogramSize : 0) + (chart ? sparklineWidth : 0) + (numbers ? numbersWidth : 0)
+                        + spacing * (parts - 1);
+    const qreal identityWidth = std::max(identityMinimumWidth, content.width() - fixed);
+
+    StockRowLayout result;
+    const qreal midY = content.center().y();
+    qreal x = content.left();
+    const auto place = [&](qreal width, qreal height) {
+        const QRectF rect(x, midY - height / 2, width, height);
+        x += width + spacing;
+        return rect;
+    };
+    if (icon)
+        result.monogram = place(monogramSize, monogramSize);
+    result.identity = place(identityWidth, content.height());
+    if (chart)
+        result.sparkline = place(sparklineWidth, sparklineHeight);
+    if (numbers) {
+        // The price line above the percent line, the pair centred in the column.
+        const StockRowFonts &fonts = StockRowFonts::get();
+        const qreal priceHeight = price ? fonts.priceMetrics.height() : 0;
+        const qreal percentHeight = percent ? fonts.percentMetrics.height() : 0;
+        const qreal height = priceHeight + percentHeight + (price && percent ? numbersSpacing : 0);
+        const QRectF column = place(numbersWidth, height);
+        result.numbers = column;
+        if (price)
+            result.price = QRectF(column.left(), column.top(), column.width(), priceHeight);
+        if (percent)
+            result.percent = QRectF(column.left(), column.bottom() - percentHeight, column.width(), percentHeight);
+    }
+    return result;
+}
+
+void paint(QPainter &painter, const QRectF &row, const StockRowContent &content, MenuRowFields fields,
+           const StockRowPalette &palette)
+{
+    const StockRowLayout parts = layout(row, fields);
+    const StockRowFonts &fonts = StockRowFonts::get();
+    if (parts.monogram)
+        StockMonogram::paint(painter, *parts.monogram, monogramCornerRadius, content, palette);
+    StockIdentity::paint(painter, parts.identity, content, fields, true, palette);
+    if (parts.sparkline)
+        content.sparkline.paint(painter, *parts.sparkline, content.sparklineColor,
+                                IntradaySparkline::emptyLineColor(palette.dark));
+    if (parts.price)
+        paintRightAligned(painter, content.priceText, fonts.price, fonts.priceMetrics, parts.price->right(),
+                          parts.price->center().y(), palette.primary);
+    if (parts.percent)
+        paintRightAligned(painter, content.percentText, fonts.percent, fonts.percentMetrics, parts.percent->right(),
+                          parts.percent->center().y(), content.changeColor);
+}
+
+} // namespace CompactStockRow

@@ -1,0 +1,84 @@
+#include "MenuBarLayoutRules.h"
+
+#include <QHash>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace menubarlayout {
+
+int popoverWidth(bool compact, MenuRowFields fields)
+{
+    int width = compact ? 124 : 132;
+    if (fields.contains(MenuRowField::icon))
+        width += 42;
+    if (fields.contains(MenuRowField::name) && fields.contains(MenuRowField::symbol))
+        width += 20;
+    if (fields.contains(MenuRowField::chart))
+        width += 60;
+    if (compact) {
+        if (fields.contains(MenuRowField::price) || fields.contains(MenuRowField::percent))
+            width += 80;
+    } else {
+        if (fields.contains(MenuRowField::price))
+            width += 80;
+        if (fields.contains(MenuRowField::percent))
+            width += 70;
+    }
+    return std::min(maximumWidth, std::max(minimumWidth, width));
+}
+
+int cellHeight(bool compact)
+{
+    return compact ? 48 : 54;
+}
+
+int stockListHeight(bool compact, qsizetype stockCount)
+{
+    const qsizetype height = stockCount * (cellHeight(compact) + separatorHeight);
+    return int(std::min<qsizetype>(maximumListHeight, std::max<qsizetype>(minimumListHeight, height)));
+}
+
+QList<Stock> displayedStocks(const QList<Stock> &sortedStocks, const std::optional<QList<QUuid>> &previewOrder)
+{
+    if (!previewOrder)
+        return sortedStocks;
+    QHash<QUuid, qsizetype> positions;
+    for (qsizetype i = 0; i < sortedStocks.size(); ++i)
+        positions.insert(sortedStocks.at(i).id, i);
+    QList<Stock> result;
+    result.reserve(previewOrder->size());
+    for (const QUuid &id : *previewOrder) {
+        const auto found = positions.constFind(id);
+        if (found != positions.cend())
+            result.append(sortedStocks.at(*found));
+    }
+    return result;
+}
+
+QString timeOfDayText(const QTime &time, const QLocale &locale)
+{
+    // The long format carries the zone ("t"); the standard style has none.
+    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?\\s*"));
+    QString format = locale.timeFormat(QLocale::LongFormat);
+    format.replace(zone, QStringLiteral(" "));
+    return locale.toString(time, format.trimmed());
+}
+
+StatusLine statusLine(const std::optional<QString> &errorMessage, const std::optional<QDateTime> &lastUpdated,
+                      const QLocale &locale)
+{
+    if (errorMessage)
+        return {QStringLiteral("exclamationmark.triangle"), *errorMessage, true};
+    if (!lastUpdated)
+        return {QStringLiteral("clock.arrow.circlepath"), QStringLiteral("等待更新"), false};
+    return {QStringLiteral("clock.arrow.circlepath"),
+            QStringLiteral("最后更新：") + timeOfDayText(lastUpdated->toLocalTime().time(), locale), false};
+}
+
+QString stockCountText(qsizetype count)
+{
+    return QString::number(count) + QStringLiteral(" 只自选");
+}
+
+} // namespace menubarlayout

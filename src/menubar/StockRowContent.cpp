@@ -1,0 +1,78 @@
+#include "StockRowContent.h"
+
+#include "core/ChangeColorStyle.h"
+#include "core/Formatting.h"
+#include "core/SettingsStore.h"
+#include "ui/Theme.h"
+
+namespace {
+
+StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<StockQuote> &quote,
+                                     const SettingsStore &settings, bool dark)
+{
+    StockRowContent content;
+    content.id = stock.id;
+    content.symbol = stock.symbol;
+    content.marketTitle = stockmarket::title(stock.market);
+    content.displayName = quote ? quote->name : stock.name;
+    content.monogram = monogramCharacter(stock.symbol, content.displayName);
+    content.priceText = StockRowContent::formatPrice(quote);
+    content.percentText = StockRowContent::formatPercent(quote);
+    content.change = quote ? quote->change : 0;
+    content.changeColor = settings.changeColor(content.change);
+    content.changeTint = settings.changeTint(content.change);
+    content.sparklineColor = settings.colorStyle() == ChangeColorStyle::monochrome
+                                 ? Theme::label(Theme::Label::primary, dark)
+                                 : content.changeColor;
+    return content;
+}
+
+bool sameSeries(const std::optional<IntradaySeries> &a, const std::optional<IntradaySeries> &b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    if (!a)
+        return true;
+    // A refresh that brought nothing new hands over the very same list.
+    if (a->points.isSharedWith(b->points))
+        return a->symbol == b->symbol;
+    return *a == *b;
+}
+
+} // namespace
+
+StockRowContent StockRowContent::make(const Stock &stock, const std::optional<StockQuote> &quote,
+                                      const std::optional<IntradaySeries> &series, const SettingsStore &settings,
+                                      bool dark)
+{
+    StockRowContent content = makeWithoutSparkline(stock, quote, settings, dark);
+    content.sparkline.setSeries(series);
+    return content;
+}
+
+StockRowContent StockRowContent::update(const StockRowContent &previous,
+                                        const std::optional<IntradaySeries> &previousSeries, const Stock &stock,
+                                        const std::optional<StockQuote> &quote,
+                                        const std::optional<IntradaySeries> &series, const SettingsStore &settings,
+                                        bool dark)
+{
+    StockRowContent content = makeWithoutSparkline(stock, quote, settings, dark);
+    if (previous.id == stock.id && sameSeries(previousSeries, series))
+        content.sparkline = previous.sparkline;
+    else
+        content.sparkline.setSeries(series);
+    return content;
+}
+
+QString StockRowContent::formatPrice(const std::optional<StockQuote> &quote)
+{
+    return quote ? formatTwoDecimals(quote->price) : QStringLiteral("--.--");
+}
+
+QString StockRowContent::formatPercent(const std::optional<StockQuote> &quote)
+{
+    if (!quote)
+        return QStringLiteral("--%");
+    const QString sign = quote->changePercent > 0 ? QStringLiteral("+") : QString();
+    return sign + formatTwoDecimals(quote->changePercent) + QLatin1Char('%');
+}

@@ -1,0 +1,99 @@
+#include "StockRowParts.h"
+
+#include "StockRowContent.h"
+
+#include "ui/Theme.h"
+
+#include <QPainter>
+
+StockRowPalette StockRowPalette::of(bool dark)
+{
+    return {Theme::label(Theme::Label::primary, dark), Theme::label(Theme::Label::secondary, dark), dark};
+}
+
+const StockRowFonts &StockRowFonts::get()
+{
+    static const StockRowFonts fonts = [] {
+        using Theme::TextStyle;
+        return StockRowFonts{
+            .nameNormal = Theme::font(TextStyle::body, QFont::Medium),
+            .nameCompact = Theme::font(TextStyle::body, QFont::DemiBold),
+            .code = Theme::font(TextStyle::caption),
+            .price = Theme::font(TextStyle::body, QFont::DemiBold),
+            .percent = Theme::font(TextStyle::caption, QFont::DemiBold),
+            .monogramLarge = Theme::font(TextStyle::headline),
+            .monogramSmall = Theme::font(TextStyle::subheadline, QFont::DemiBold),
+        };
+    }();
+    return fonts;
+}
+
+void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+                          const StockRowPalette &palette)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // The tints are pale; on a dark appearance a full-strength tile would swallow the light
+    // character of a flat or monochrome stock, so the tint only colours the tile there.
+    painter.setBrush(palette.dark ? Theme::withOpacity(content.changeTint, darkTintOpacity) : content.changeTint);
+    painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
+    const StockRowFonts &fonts = StockRowFonts::get();
+    painter.setFont(tile.width() > 30 ? fonts.monogramLarge : fonts.monogramSmall);
+    painter.setPen(content.changeColor);
+    painter.drawText(tile, Qt::AlignCenter, content.monogram);
+    painter.restore();
+}
+
+QString StockIdentity::codeText(const StockRowContent &content, bool compact)
+{
+    if (compact)
+        return content.symbol;
+    return content.symbol + QStringLiteral(" · ") + content.marketTitle;
+}
+
+qreal StockIdentity::height(MenuRowFields fields, bool compact)
+{
+    const StockRowFonts &fonts = StockRowFonts::get();
+    qreal total = 0;
+    const bool name = fields.contains(MenuRowField::name);
+    const bool code = fields.contains(MenuRowField::symbol);
+    if (name)
+        total += compact ? fonts.nameCompactMetrics.height() : fonts.nameNormalMetrics.height();
+    if (code)
+        total += fonts.codeMetrics.height();
+    if (name && code)
+        total += compact ? 2 : 3;
+    return total;
+}
+
+void StockIdentity::paint(QPainter &painter, const QRectF &rect, const StockRowContent &content, MenuRowFields fields,
+                          bool compact, const StockRowPalette &palette)
+{
+    const StockRowFonts &fonts = StockRowFonts::get();
+    qreal y = rect.center().y() - height(fields, compact) / 2;
+    if (fields.contains(MenuRowField::name)) {
+        const QFont &font = compact ? fonts.nameCompact : fonts.nameNormal;
+        const QFontMetricsF &metrics = compact ? fonts.nameCompactMetrics : fonts.nameNormalMetrics;
+        painter.setFont(font);
+        painter.setPen(palette.primary);
+        painter.drawText(QPointF(rect.left(), y + metrics.ascent()),
+                         metrics.elidedText(content.displayName, Qt::ElideRight, rect.width()));
+        y += metrics.height() + (compact ? 2 : 3);
+    }
+    if (fields.contains(MenuRowField::symbol)) {
+        painter.setFont(fonts.code);
+        painter.setPen(palette.secondary);
+        painter.drawText(QPointF(rect.left(), y + fonts.codeMetrics.ascent()),
+                         fonts.codeMetrics.elidedText(codeText(content, compact), Qt::ElideRight, rect.width()));
+    }
+}
+
+void paintRightAligned(QPainter &painter, const QString &text, const QFont &font, const QFontMetricsF &metrics,
+                       qreal right, qreal centreY, const QColor &color)
+{
+    painter.setFont(font);
+    painter.setPen(color);
+    const qreal width = metrics.horizontalAdvance(text);
+    painter.drawText(QPointF(right - width, centreY - metrics.height() / 2 + metrics.ascent()), text);
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/MenuRowFields.h"
+
+#include <QColor>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QRectF>
+
+class QPainter;
+struct StockRowContent;
+
+/// The colours a row paints with in one appearance.
+struct StockRowPalette
+{
+    QColor primary;
+    QColor secondary;
+    bool dark = false;
+
+    static StockRowPalette of(bool dark);
+};
+
+/// The fonts of the rows, built once.
+struct StockRowFonts
+{
+    QFont nameNormal;  // body, medium
+    QFont nameCompact; // body, semibold
+    QFont code;        // caption
+    QFont price;       // body, semibold
+    QFont percent;     // caption, semibold
+    QFont monogramLarge; // headline, for tiles over 30
+    QFont monogramSmall; // subheadline, semibold
+    QFontMetricsF nameNormalMetrics{nameNormal};
+    QFontMetricsF nameCompactMetrics{nameCompact};
+    QFontMetricsF codeMetrics{code};
+    QFontMetricsF priceMetrics{price};
+    QFontMetricsF percentMetrics{percent};
+
+    static const StockRowFonts &get();
+};
+
+/// The monogram tile: the character of the stock on its change tint.
+namespace StockMonogram {
+/// How strongly the tint shows on a dark appearance.
+inline constexpr qreal darkTintOpacity = 0.18;
+void paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+           const StockRowPalette &palette);
+}
+
+/// The name line over the code line, each only when its field is on.
+namespace StockIdentity {
+/// The code line: the bare symbol in compact rows, "600519 · 沪市" in normal ones.
+QString codeText(const StockRowContent &content, bool compact);
+/// The lines' height with the spacing between them.
+qreal height(MenuRowFields fields, bool compact);
+/// Paints the lines, left-aligned and vertically centred in `rect`, the name elided to fit.
+void paint(QPainter &painter, const QRectF &rect, const StockRowContent &content, MenuRowFields fields, bool compact,
+           const StockRowPalette &palette);
+} // namespace StockIdentity
+
+/// A number right-aligned in its column, vertically centred on `centreY`.
+void paintRightAligned(QPainter &painter, const QString &text, const QFont &font, const QFontMetricsF &metrics,
+                       qreal right, qreal centreY, const QColor &color);

@@ -1,0 +1,143 @@
+#include "DBusNotifications.h"
+
+#include "DesktopSettingsPrograms.h"
+
+#include <QCoroDBusPendingCall>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QPointer>
+
+namespace {
+
+const QString notificationsService = QStringLiteral("org.freedesktop.Notifications");
+const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
+const QString defaultAction = QStringLiteral("default");
+
+QDBusMessage notificationsCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(notificationsService, notificationsPath, notificationsInterface, method);
+}
+
+QDBusMessage busCall(const QString &method)
+{
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                          QStringLiteral("org.freedesktop.DBus"), method);
+}
+
+bool timedOut(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+            || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
+}
+
+} // namespace
+
+DBusNotifications::DBusNotifications(QDBusConnection connection, std::chrono::milliseconds timeout, QObject *parent)
+    : QObject(parent)
+    , m_connection(std::move(connection))
+    , m_timeout(timeout)
+{
+    // Naming the service makes the bus deliver only the signals of its current owner.
+    m_connection.connect(notificationsService, notificationsPath, notificationsInterface,
+                         QStringLiteral("ActionInvoked"), this, SLOT(handleActionInvoked(uint,QString)));
+    m_connection.connect(notificationsService, notificationsPath, notificationsInterface,
+                         QStringLiteral("NotificationClosed"), this, SLOT(handleNotificationClosed(uint,uint)));
+}
+
+void DBusNotifications::setOnClicked(std::function<void(QUuid)> onClicked)
+{
+    m_onClicked = std::move(onClicked);
+}
+
+QCoro::Task<bool> DBusNotifications::isAvailable()
+{
+    if (!m_connection.isConnected())
+        co_return false;
+    // A server that runs, or one the bus can start on demand: several desktops' servers (dunst,
+    // xfce4-notifyd, MATE's) only start with the first notification.
+    const QDBusConnection connection = m_connection;
+    const int timeout = timeoutMilliseconds();
+    QDBusMessage ownerQuery = busCall(QStringLiteral("NameHasOwner"));
+    ownerQuery << notificationsService;
+    const QDBusPendingCall ownerCall = connection.asyncCall(ownerQuery, timeout);
+    const QDBusMessage owner = co_await ownerCall;
+    if (owner.type() == QDBusMessage::ReplyMessage && owner.arguments().value(0).toBool())
+        co_return true;
+    const QDBusPendingCall activatableCall =
+        connection.asyncCall(busCall(QStringLiteral("ListActivatableNames")), timeout);
+    const QDBusMessage activatable = co_await activatableCall;
+    co_return activatable.type() == QDBusMessage::ReplyMessage
+        && activatable.arguments().value(0).toStringList().contains(notificationsService);
+}
+
+QCoro::Task<void> DBusNotifications::post(Notification notification)
+{
+    const QPointer<DBusNotifications> self(this);
+    const QDBusConnection connection = m_connection;
+
+    const QDBusPendingCall capabilitiesCall =
+        connection.asyncCall(notificationsCall(QStringLiteral("GetCapabilities")), timeoutMilliseconds());
+    const QDBusMessage capabilities = co_await capabilitiesCall;
+    // A server that does not answer now will not answer the notification either.
+    if (!self || timedOut(capabilities))
+        co_return;
+    const bool clickable = capabilities.type() == QDBusMessage::ReplyMessage
+        && capabilities.arguments().value(0).toStringList().contains(QStringLiteral("actions"));
+
+    const uint replacesID = m_serverIDs.value(notification.identifier, 0);
+    QStringList actions;
+    if (clickable)
+        actions << defaultAction << QString();
+    // Low urgency and no sound: the notification only joins the list, like a quiet one.
+    const QVariantMap hints{
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
+        {QStringLiteral("suppress-sound"), true},
+    };
+    QDBusMessage notify = notificationsCall(QStringLiteral("Notify"));
+    notify << QStringLiteral("Kestrion") << replacesID << QString() << notification.title << notification.body
+           << actions << hints << qint32(-1);
+    const QDBusPendingCall notifyCall = connection.asyncCall(notify, timeoutMilliseconds());
+    const QDBusMessage reply = co_await notifyCall;
+    if (!self || reply.type() != QDBusMessage::ReplyMessage)
+        co_return;
+    const uint serverID = reply.arguments().value(0).toUInt();
+    if (serverID == 0)
+        co_return;
+    m_stockIDs.remove(replacesID);
+    m_stockIDs.insert(serverID, notification.stockID);
+    m_serverIDs.insert(notification.identifier, serverID);
+}
+
+bool DBusNotifications::canOpenSettings() const
+{
+    return canOpenDesktopNotificationSettings();
+}
+
+bool DBusNotifications::openSettings()
+{
+    return openDesktopNotificationSettings();
+}
+
+void DBusNotifications::handleActionInvoked(uint notificationID, const QString &actionKey)
+{
+    if (actionKey != defaultAction)
+        return;
+    const auto stockID = m_stockIDs.constFind(notificationID);
+    if (stockID == m_stockIDs.constEnd() || !m_onClicked)
+        return;
+    m_onClicked(*stockID);
+}
+
+void DBusNotifications::handleNotificationClosed(uint notificationID, uint)
+{
+    if (m_stockIDs.remove(notificationID) == 0)
+        return;
+    for (auto it = m_serverIDs.begin(); it != m_serverIDs.end();) {
+        if (it.value() == notificationID)
+            it = m_serverIDs.erase(it);
+        else
+            ++it;
+    }
+}

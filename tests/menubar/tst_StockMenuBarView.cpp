@@ -1,0 +1,441 @@
+#include "menubar/MenuBarControls.h"
+#include "menubar/MenuBarEmptyState.h"
+#include "menubar/MenuBarFooter.h"
+#include "menubar/MenuBarHeader.h"
+#include "menubar/MenuStockList.h"
+#include "menubar/ReorderFloatingCopy.h"
+#include "menubar/RefreshSpinner.h"
+#include "menubar/StockMenuBarView.h"
+
+#include "statusbar/StatusPopupWindow.h"
+
+#include "core/MainWindowPresenter.h"
+#include "core/WatchlistOrdering.h"
+#include "core/WatchlistStoreHarness.h"
+#include "ui/ActivitySpinner.h"
+#include "ui/Theme.h"
+
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+
+using namespace watchlisttest;
+
+namespace {
+
+/// Records every showing of the main window with the state the popup left behind by then.
+class RecordingPresenter final : public MainWindowPresenter
+{
+public:
+    struct Call
+    {
+        int dismissals;
+        QString section;
+        bool showingAddStock;
+    };
+    std::function<Call()> snapshot;
+    QList<Call> calls;
+    void presentMainWindow() override { calls.append(snapshot()); }
+};
+
+QList<Stock> lettered(int count)
+{
+    QList<Stock> stocks;
+    for (int i = 0; i < count; ++i) {
+        const QString letter(QChar('A' + i));
+        stocks.append(makeStock(QString::number(600000 + i), letter, StockMarket::shanghai, i));
+    }
+    return stocks;
+}
+
+struct ViewFixture
+{
+    explicit ViewFixture(const QList<Stock> &stocks, bool answerAtOnce = true)
+    {
+        if (answerAtOnce)
+            harness.answerEverythingAtOnce();
+        harness.makeStore(stocks);
+        view = std::make_unique<StockMenuBarView>(*harness.store, harness.settings, [this] { ++dismissals; });
+        view->setQuitHandler([this] { ++quits; });
+        presenter.snapshot = [this] {
+            return RecordingPresenter::Call{dismissals, harness.store->mainSectionID(),
+                                            harness.store->isShowingAddStock()};
+        };
+        setMainWindowPresenter(&presenter);
+    }
+
+    ~ViewFixture()
+    {
+        setMainWindowPresenter(nullptr);
+        QTest::mouseRelease(rows(), Qt::LeftButton, {}, QPoint(1, 1));
+        view.reset();
+    }
+
+    bool showReady()
+    {
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            return false;
+        return QTest::qWaitFor([&] { return list()->isReady(); }, 5000);
+    }
+
+    MenuStockList *list() const { return view->stockList(); }
+    QWidget *rows() const { return list()->rowsWidget(); }
+    /// Names of the stocks in the order the list shows.
+    QString shown() const
+    {
+        QString text;
+        for (const QUuid &id : list()->displayedIDs())
+            text += list()->rowContent(id)->displayName;
+        return text;
+    }
+    QString stored() const
+    {
+        QString text;
+        for (const Stock &stock : watchlistordering::inDisplayOrder(harness.store->stocks()))
+            text += stock.name;
+        return text;
+    }
+    /// The centre of the row at a position, in the rows widget.
+    QPoint rowCentre(int position) const
+    {
+        const qreal pitch = harness.settings.compactMode() ? 49 : 55;
+        return QPoint(rows()->width() / 2, int(position * pitch + 27));
+    }
+    void settle() { QTest::qWait(0); QCoreApplication::processEvents(); }
+
+    StoreHarness harness;
+    std::unique_ptr<StockMenuBarView> view;
+    RecordingPresenter presenter;
+    int dismissals = 0;
+    int quits = 0;
+};
+
+} // namespace
+
+class StockMenuBarViewTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+
+    void emptyWatchlistShowsTheEmptyStateUntilAStockArrives()
+    {
+        ViewFixture f({});
+        QVERIFY(QTest::qWaitForWindowExposed((f.view->show(), f.view.get())));
+        QCOMPARE(f.view->header()->countLabel()->text(), QStringLiteral("0 只自选"));
+        QVERIFY(f.view->emptyState()->isVisible());
+        QVERIFY(!f.list()->isVisible());
+        QCOMPARE(f.view->width(), 304);
+        QCOMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("等待更新"));
+
+        QCoro::Task<void> add = f.harness.store->addStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Q_UNUSED(add);
+        QTRY_VERIFY(f.list()->isVisible());
+        QVERIFY(!f.view->emptyState()->isVisible());
+        // In place now, but invisible until its scroll area has reported.
+        QVERIFY(!f.list()->isReady());
+        QVERIFY(f.list()->scrollArea()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QTRY_VERIFY(f.list()->isReady());
+        QVERIFY(!f.list()->scrollArea()->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QCOMPARE(f.view->header()->countLabel()->text(), QStringLiteral("1 只自选"));
+    }
+
+    void sizesFollowTheSettingsAndTheStockCount()
+    {
+        ViewFixture f(lettered(6));
+        QVERIFY(f.showReady());
+        QCOMPARE(f.view->width(), 304);
+        QCOMPARE(f.list()->height(), 320);
+
+        f.harness.settings.setCompactMode(true);
+        QTRY_COMPARE(f.view->width(), 306);
+        QCOMPARE(f.list()->height(), 6 * 49);
+        f.harness.settings.setField(MenuRowField::price, true);
+        f.harness.settings.setField(MenuRowField::symbol, true);
+        QTRY_COMPARE(f.view->width(), 326);
+        f.harness.settings.setCompactMode(false);
+        QTRY_COMPARE(f.view->width(), 404);
+        QCOMPARE(f.list()->height(), 320);
+
+        // "移除股票" removes at once; the height rule applies to the shorter list.
+        const QUuid third = f.list()->displayedIDs().at(2);
+        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, f.rowCentre(2), f.rows()->mapToGlobal(f.rowCentre(2)));
+        QApplication::sendEvent(f.rows(), &menuEvent);
+        QMenu *menu = f.list()->rowMenu();
+        QTRY_VERIFY(menu->isVisible());
+        QCOMPARE(menu->actions().size(), 1);
+        QCOMPARE(menu->actions().first()->text(), QStringLiteral("移除股票"));
+        menu->actions().first()->trigger();
+        menu->hide();
+        QCOMPARE(f.harness.store->stocks().size(), 5);
+        QVERIFY(!f.harness.store->quotes().contains(third));
+        QTRY_COMPARE(f.list()->height(), 275);
+        QCOMPARE(f.shown(), QStringLiteral("ABDEF"));
+    }
+
+    void thePopupWindowTakesTheViewsSize()
+    {
+        StoreHarness harness;
+        harness.answerEverythingAtOnce();
+        harness.makeStore(lettered(2));
+        StatusPopupWindow popup;
+        auto *view = new StockMenuBarView(*harness.store, harness.settings, [&] { popup.hide(); });
+        popup.setContent(view);
+        popup.popUp(QPoint(20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        QCOMPARE(popup.width(), 304);
+        const int normalHeight = popup.height();
+        QCOMPARE(view->stockList()->height(), 200);
+
+        harness.settings.setCompactMode(true);
+        QTRY_COMPARE(popup.width(), 306);
+        QCOMPARE(popup.height(), normalHeight);
+        // Five more stocks: the list grows to its cap, and the window with it.
+        for (int i = 0; i < 5; ++i) {
+            QCoro::Task<void> add = harness.store->addStock(QString::number(600100 + i), QString());
+            Q_UNUSED(add);
+        }
+        QTRY_COMPARE(view->stockList()->height(), 7 * 49 > 320 ? 320 : 7 * 49);
+        QTRY_COMPARE(popup.height(), normalHeight + 120);
+    }
+
+    void rowsStayLiveWhileQuotesRefresh()
+    {
+        ViewFixture f(lettered(3), false);
+        QVERIFY(f.showReady());
+        const QUuid first = f.list()->displayedIDs().first();
+        QCOMPARE(f.list()->rowContent(first)->percentText, QStringLiteral("--%"));
+        QVERIFY(f.list()->rowContent(first)->sparkline.plotPrices().isEmpty());
+
+        f.view->startRefresh();
+        QTRY_VERIFY(f.view->header()->progressIndicator()->isVisible());
+        RefreshSpinner *refresh = f.view->footer()->refreshButton();
+        QVERIFY(refresh->isAnimating());
+        QVERIFY(refresh->isTurning());
+        QVERIFY(!refresh->isEnabled());
+        // A click on the busy button starts nothing.
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QCOMPARE(f.harness.quoteProvider->fetches.calls.size(), 1);
+
+        QuoteResults quotes;
+        IntradayResults series;
+        const QList<Stock> stocks = f.harness.store->stocks();
+        for (const Stock &stock : stocks) {
+            StockQuote quote = makeQuote(stock, 12.5);
+            quote.changePercent = -1.5;
+            quote.change = -0.2;
+            quotes.insert(stock.id, quote);
+            series.insert(stock.id, makeSeries(stock, QStringLiteral("20240506"), 241));
+        }
+        f.harness.intradayProvider->fetches.last().complete(series);
+        f.harness.quoteProvider->fetches.last().complete(quotes);
+        QTRY_VERIFY(!f.view->header()->progressIndicator()->isVisible());
+        QVERIFY(!refresh->isAnimating());
+        QVERIFY(!refresh->isTurning());
+        QVERIFY(refresh->isEnabled());
+        QCOMPARE(f.list()->rowContent(first)->percentText, QStringLiteral("-1.50%"));
+        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+        QCOMPARE(f.list()->rowContent(first)->sparkline.plotPrices().size(), 90);
+        QVERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!f.view->footer()->status().isError);
+
+        // The refresh button starts the next one.
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QCOMPARE(f.harness.quoteProvider->fetches.calls.size(), 2);
+        f.harness.intradayProvider->fetches.last().complete({});
+        QuoteResults failures;
+        for (const Stock &stock : stocks)
+            failures.insert(stock.id, Result<StockQuote>::failure(QuoteProviderError::invalidResponse()));
+        f.harness.quoteProvider->fetches.last().complete(failures);
+
+        // An error message turns the status line orange and wins over the earlier success.
+        QTRY_COMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("数据更新失败，已保留上次行情"));
+        QVERIFY(f.view->footer()->status().isError);
+        QCOMPARE(f.view->footer()->status().symbol, QStringLiteral("exclamationmark.triangle"));
+        const QColor orange = Theme::system(Theme::SystemColor::orange, false);
+        QCOMPARE(f.view->footer()->statusLabel()->palette().color(QPalette::WindowText), orange);
+        QCOMPARE(f.view->footer()->refreshButton()->color(), orange);
+        QCOMPARE(f.view->footer()->statusSymbol()->color(), orange);
+        // The old quotes stay.
+        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+    }
+
+    void handOffsCloseThePopupFirst()
+    {
+        ViewFixture f(lettered(2));
+        QVERIFY(f.showReady());
+
+        // The gear: the display section, the popup closed, the window a turn later.
+        QTest::mouseClick(f.view->header()->settingsButton(), Qt::LeftButton);
+        QCOMPARE(f.dismissals, 1);
+        QCOMPARE(f.harness.store->mainSectionID(), QStringLiteral("display"));
+        QVERIFY(f.presenter.calls.isEmpty());
+        QTRY_COMPARE(f.presenter.calls.size(), 1);
+        QCOMPARE(f.presenter.calls.first().dismissals, 1);
+
+        QTest::mouseClick(f.view->footer()->openAppButton(), Qt::LeftButton);
+        QCOMPARE(f.dismissals, 2);
+        QTRY_COMPARE(f.presenter.calls.size(), 2);
+
+        // Adding: the window first, the sheet flag one turn after it.
+        QTest::mouseClick(f.view->footer()->addStockButton(), Qt::LeftButton);
+        QCOMPARE(f.dismissals, 3);
+        QTRY_COMPARE(f.presenter.calls.size(), 3);
+        QCOMPARE(f.presenter.calls.last().showingAddStock, false);
+        QTRY_VERIFY(f.harness.store->isShowingAddStock());
+
+        // Quitting does not close the popup first.
+        QTest::mouseClick(f.view->footer()->quitButton(), Qt::LeftButton);
+        QCOMPARE(f.quits, 1);
+        QCOMPARE(f.dismissals, 3);
+    }
+
+    void emptyStateAddsToo()
+    {
+        ViewFixture f({});
+        f.view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
+        QTest::mouseClick(f.view->emptyState()->addStockButton(), Qt::LeftButton);
+        QCOMPARE(f.dismissals, 1);
+        QTRY_VERIFY(f.harness.store->isShowingAddStock());
+        QCOMPARE(f.presenter.calls.size(), 1);
+    }
+
+    void refreshArrowTurnsByTheClock_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<double>("angle");
+        QTest::newRow("reference date") << 0.0 << 0.0;
+        QTest::newRow("half a turn") << 0.375 << 180.0;
+        QTest::newRow("one turn") << 0.75 << 0.0;
+        QTest::newRow("a second") << 1.0 << 120.0;
+        QTest::newRow("years later") << 7.5e8 + 0.1875 << 90.0;
+    }
+
+    void refreshArrowTurnsByTheClock()
+    {
+        QFETCH(double, seconds);
+        QFETCH(double, angle);
+        QVERIFY(qAbs(RefreshSpinner::angleAt(seconds) - angle) < 1e-3);
+
+        RefreshSpinner spinner;
+        spinner.setClock([seconds] { return seconds; });
+        QCOMPARE(spinner.angle(), 0.0); // still while not animating
+        spinner.setAnimating(true);
+        QVERIFY(qAbs(spinner.angle() - angle) < 1e-3);
+        QVERIFY(!spinner.isTurning()); // not on screen: no frames
+    }
+
+    void draggingARowPreviewsThenCommitsOnce()
+    {
+        ViewFixture f(lettered(4));
+        QVERIFY(f.showReady());
+        QCOMPARE(f.shown(), QStringLiteral("ABCD"));
+        const QList<QUuid> ids = f.list()->displayedIDs();
+        QVERIFY(f.list()->hasSeparatorBelow(ids[2]));
+        QVERIFY(!f.list()->hasSeparatorBelow(ids[3]));
+
+        // Grab B 8 px below its centre and drag it below C's centre.
+        const QPoint grab = f.rowCentre(1) + QPoint(0, 8);
+        QTest::mousePress(f.rows(), Qt::LeftButton, {}, grab);
+        QTest::mouseMove(f.rows(), grab + QPoint(0, 2));
+        QVERIFY(!f.list()->reorderDrag().isDragging());
+        QTest::mouseMove(f.rows(), f.rowCentre(2) + QPoint(0, 20));
+        QVERIFY(f.list()->reorderDrag().isDragging());
+        QCOMPARE(f.shown(), QStringLiteral("ACBD"));
+        QVERIFY(f.list()->isAnimating());
+        QCOMPARE(f.stored(), QStringLiteral("ABCD"));
+        // The last row of the preview has no separator; the one that was last gets one.
+        QVERIFY(!f.list()->hasSeparatorBelow(ids[3]));
+        QVERIFY(f.list()->hasSeparatorBelow(ids[1]));
+
+        // The floating copy: above the list (not clipped by it), 12 narrower, under the grab.
+        ReorderFloatingCopy *copy = f.list()->floatingCopy();
+        QVERIFY(copy->isVisible());
+        QCOMPARE(copy->parentWidget(), f.view.get());
+        const QWidget *viewport = f.list()->scrollArea()->viewport();
+        const QRectF row = copy->rowGeometry();
+        QCOMPARE(row.width(), viewport->width() - 12.0);
+        QCOMPARE(row.height(), 54.0);
+        const QPointF pointer = viewport->mapTo(f.view.get(), QPointF(f.rowCentre(2) + QPoint(0, 20)));
+        QCOMPARE(row.center().y(), pointer.y() - 8);
+        QCOMPARE(row.center().x(), viewport->mapTo(f.view.get(), QPointF(viewport->width() / 2.0, 0)).x());
+
+        // No scrolling during the drag.
+        QWheelEvent wheel(QPointF(50, 50), viewport->mapToGlobal(QPointF(50, 50)), {}, QPoint(0, -120), Qt::LeftButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(f.list()->scrollArea()->viewport(), &wheel);
+        QCOMPARE(f.rows()->y(), 0);
+
+        QTest::mouseRelease(f.rows(), Qt::LeftButton, {}, f.rowCentre(2) + QPoint(0, 20));
+        QCOMPARE(f.stored(), QStringLiteral("ACBD"));
+        QVERIFY(!copy->isVisible());
+        QTRY_VERIFY(!f.list()->isAnimating());
+        QCOMPARE(f.shown(), QStringLiteral("ACBD"));
+        QCOMPARE(f.harness.savedStocks().size(), 4);
+    }
+
+    void closingMidDragCommitsNothing()
+    {
+        ViewFixture f(lettered(4));
+        QVERIFY(f.showReady());
+        QTest::mousePress(f.rows(), Qt::LeftButton, {}, f.rowCentre(0));
+        QTest::mouseMove(f.rows(), f.rowCentre(3) + QPoint(0, 10));
+        QCOMPARE(f.shown(), QStringLiteral("BCDA"));
+        // The new last row has no separator; the one that was last has one now.
+        QVERIFY(!f.list()->hasSeparatorBelow(f.list()->displayedIDs().last()));
+        QVERIFY(f.list()->hasSeparatorBelow(f.list()->displayedIDs().at(2)));
+
+        f.view->hide();
+        QVERIFY(!f.list()->reorderDrag().isDragging());
+        QVERIFY(!f.list()->isReady());
+        QVERIFY(!f.list()->floatingCopy()->isVisible());
+        QTest::mouseRelease(f.rows(), Qt::LeftButton, {}, f.rowCentre(3));
+        QCOMPARE(f.stored(), QStringLiteral("ABCD"));
+
+        // Reopened: the stored order, hidden again until the scroll area reports.
+        f.view->show();
+        QVERIFY(!f.list()->isReady());
+        QTRY_VERIFY(f.list()->isReady());
+        QCOMPARE(f.shown(), QStringLiteral("ABCD"));
+        QVERIFY(!f.list()->isAnimating());
+    }
+
+    void rightClickOpensTheMenuAndNeverDrags()
+    {
+        ViewFixture f(lettered(3));
+        QVERIFY(f.showReady());
+        QTest::mousePress(f.rows(), Qt::RightButton, {}, f.rowCentre(0));
+        QTest::mouseMove(f.rows(), f.rowCentre(2) + QPoint(0, 10));
+        QVERIFY(!f.list()->reorderDrag().isDragging());
+        QTest::mouseRelease(f.rows(), Qt::RightButton, {}, f.rowCentre(2));
+        QCOMPARE(f.stored(), QStringLiteral("ABC"));
+
+        // Between rows (on a separator) there is no menu.
+        QContextMenuEvent between(QContextMenuEvent::Mouse, QPoint(100, 54), f.rows()->mapToGlobal(QPoint(100, 54)));
+        QApplication::sendEvent(f.rows(), &between);
+        QVERIFY(!f.list()->rowMenu()->isVisible());
+    }
+
+    void aStockRemovedDuringTheDragIsReconciledAtTheRelease()
+    {
+        ViewFixture f(lettered(4));
+        QVERIFY(f.showReady());
+        QTest::mousePress(f.rows(), Qt::LeftButton, {}, f.rowCentre(0));
+        QTest::mouseMove(f.rows(), f.rowCentre(3) + QPoint(0, 10));
+        QCOMPARE(f.shown(), QStringLiteral("BCDA"));
+        f.harness.store->removeStock(f.harness.store->stocks().at(2).id); // C, from elsewhere
+        f.settle();
+        QCOMPARE(f.shown(), QStringLiteral("BDA"));
+        QTest::mouseRelease(f.rows(), Qt::LeftButton, {}, f.rowCentre(3));
+        QCOMPARE(f.stored(), QStringLiteral("BDA"));
+    }
+};
+
+QTEST_MAIN(StockMenuBarViewTest)
+#include "tst_StockMenuBarView.moc"

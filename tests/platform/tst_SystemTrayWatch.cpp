@@ -1,0 +1,32 @@
+#include "platform/SystemTrayWatch.h"
+
+#include "support/FakeStatusNotifierWatcher.h"
+#include "support/IsolatedDesktop.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class SystemTrayWatchTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void aPanelThatStartsLaterBringsTheTray()
+    {
+        // A login start: the program runs before the panel does.
+        SystemTrayWatch watch;
+        QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
+        QVERIFY(!watch.isTrayAvailable());
+
+        FakeStatusNotifierWatcher panel;
+        QVERIFY(panel.start());
+        QVERIFY(appeared.wait(20000));
+        QCOMPARE(appeared.count(), 1);
+        // Asking before the panel was there did not make Qt settle on having no tray.
+        QVERIFY(watch.isTrayAvailable());
+        panel.stop();
+    }
+};
+
+KESTRION_XVFB_TEST_MAIN(SystemTrayWatchTest)
+#include "tst_SystemTrayWatch.moc"
