@@ -8,7 +8,6 @@
 #include "MenuStockList.h"
 #include "RefreshSpinner.h"
 
-#include "core/MainWindowPresenter.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStore.h"
@@ -168,7 +167,10 @@ void StockMenuBarView::dismissAndShowMainWindow()
 {
     if (m_onDismiss)
         m_onDismiss();
-    nextTurn([] { showMainWindow(); });
+    nextTurn([store = m_store] {
+        if (store)
+            store->showMainWindow();
+    });
 }
 
 void StockMenuBarView::dismissAndShowAddStock()
@@ -177,7 +179,8 @@ void StockMenuBarView::dismissAndShowAddStock()
         m_onDismiss();
     // The main window first, then the sheet a turn later, once the window is in front.
     nextTurn([store = m_store] {
-        showMainWindow();
+        if (store)
+            store->showMainWindow();
         nextTurn([store] {
             if (store)
                 store->setShowingAddStock(true);

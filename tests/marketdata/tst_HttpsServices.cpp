@@ -62,7 +62,7 @@ private:
         const Result<HttpResponse> result = fixture::waitForResult(HttpClient(manager).get(request));
         if (result.hasValue())
             qFatal("%s answered with status %d", qPrintable(url), result.value().statusCode);
-        const HttpError *error = result.errorAs<HttpError>();
+        const std::optional<HttpError> error = result.errorAs<HttpError>();
         if (!error)
             qFatal("%s failed with something other than an HttpError", qPrintable(url));
         return *error;

@@ -38,7 +38,7 @@ public:
     };
     std::function<Call()> snapshot;
     QList<Call> calls;
-    void presentMainWindow() override { calls.append(snapshot()); }
+    void showMainWindow() override { calls.append(snapshot()); }
 };
 
 QList<Stock> lettered(int count)
@@ -64,12 +64,11 @@ struct ViewFixture
             return RecordingPresenter::Call{dismissals, harness.store->mainSectionID(),
                                             harness.store->isShowingAddStock()};
         };
-        setMainWindowPresenter(&presenter);
+        harness.store->setMainWindowPresenter(&presenter);
     }
 
     ~ViewFixture()
     {
-        setMainWindowPresenter(nullptr);
         QTest::mouseRelease(rows(), Qt::LeftButton, {}, QPoint(1, 1));
         view.reset();
     }
