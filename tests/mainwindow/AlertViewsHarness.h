@@ -89,6 +89,9 @@ public:
                                                  WatchlistPersistence(m_dir.filePath(QStringLiteral("data"))),
                                                  std::make_unique<watchlisttest::ManualSleeper>());
         intradayProvider->fetches.answer = [](const QList<Stock> &) { return IntradayResults(); };
+        kLineProvider->fetches.answer = [](const watchlisttest::KLineCall &call) {
+            return KLineSeries{call.stock.symbol, call.period, {}, QuoteSource::tencent};
+        };
     }
 
     ~Harness()

@@ -6,6 +6,7 @@
 #include "StockAlertEditorPresenter.h"
 
 #include "alerts/StockAlertStore.h"
+#include "core/DetachedTask.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/kit/CoalescedCall.h"
 #include "mainwindow/kit/KestrionGlassCard.h"
@@ -94,8 +95,8 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
 
     // The header button's refresh is not the pane's: it finishes even if the pane goes.
     connect(m_refreshButton, &KestrionHeaderIconButton::clicked, this, [this] {
-        QCoro::Task<void> refresh = refreshPermission(nullptr, m_notifier, m_alerts, std::nullopt);
-        Q_UNUSED(refresh);
+        startDetached(refreshPermission(nullptr, m_notifier, m_alerts, std::nullopt),
+                      QStringLiteral("The permission refresh of the alert centre's button"));
     });
     connect(m_masterSwitch, &AlertMasterSwitchRow::toggleRequested, this, &AlertCenterView::toggleMaster);
     connect(m_permissionRow, &AlertPermissionRow::openSettingsRequested, this, [this] {
@@ -136,8 +137,8 @@ void AlertCenterView::showEvent(QShowEvent *event)
     if (event->spontaneous() || m_onScreen)
         return;
     m_onScreen = true;
-    QCoro::Task<void> refresh = refreshPermission(this, m_notifier, m_alerts, ++m_appearance);
-    Q_UNUSED(refresh);
+    startDetached(refreshPermission(this, m_notifier, m_alerts, ++m_appearance),
+                  QStringLiteral("The permission refresh of the alert centre"));
 }
 
 void AlertCenterView::hideEvent(QHideEvent *event)
@@ -176,8 +177,8 @@ void AlertCenterView::toggleRule(const StockAlertRule &rule, bool enabled)
     ++m_ruleSwitches[rule.id];
     if (StockAlertRuleRow *row = m_ruleList->row(rule.id))
         row->setPendingEnabled(enabled);
-    QCoro::Task<void> change = switchRule(this, m_alerts, rule, enabled, current);
-    Q_UNUSED(change); // runs to its end, also when the pane goes
+    // Runs to its end, also when the pane goes.
+    startDetached(switchRule(this, m_alerts, rule, enabled, current), QStringLiteral("Switching an alert rule"));
 }
 
 QCoro::Task<void> AlertCenterView::switchRule(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
@@ -205,8 +206,8 @@ void AlertCenterView::toggleMaster(bool enabled)
         return;
     ++m_masterSwitches;
     m_masterSwitch->setPendingEnabled(enabled);
-    QCoro::Task<void> change = switchMaster(this, m_alerts, enabled);
-    Q_UNUSED(change); // runs to its end, also when the pane goes
+    // Runs to its end, also when the pane goes.
+    startDetached(switchMaster(this, m_alerts, enabled), QStringLiteral("Switching all alerts"));
 }
 
 QCoro::Task<void> AlertCenterView::switchMaster(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,

@@ -5,6 +5,7 @@
 
 #include "alerts/StockAlertStore.h"
 #include "alerts/StockAlertStoreError.h"
+#include "core/DetachedTask.h"
 #include "core/Formatting.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/kit/CoalescedCall.h"
@@ -166,14 +167,13 @@ void StockAlertEditorView::saveRule()
         return;
     }
     setSaving(true);
-    QCoro::Task<void> save =
-        runSave(this, m_store, m_alerts, m_stock, m_rule, m_condition, *threshold, currentQuote());
-    Q_UNUSED(save); // runs to its end on its own and lets nothing escape
+    // Runs to its end also when the sheet closes meanwhile.
+    startDetached(runSave(this, m_alerts, m_stock, m_rule, m_condition, *threshold, currentQuote()),
+                  QStringLiteral("Saving an alert rule"));
 }
 
-QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> view, QPointer<WatchlistStore> store,
-                                                QPointer<StockAlertStore> alerts, Stock stock,
-                                                std::optional<StockAlertRule> rule, StockAlertCondition condition,
+QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> view, QPointer<StockAlertStore> alerts,
+                                                Stock stock, std::optional<StockAlertRule> rule, StockAlertCondition condition,
                                                 double threshold, std::optional<StockQuote> quote)
 {
     if (!alerts)
@@ -192,11 +192,6 @@ QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> v
         failed = true;
     }
 
-    // The stock may have left the watchlist while the store waited for the permission; its
-    // rules went with it, and a rule added after that would watch nothing.
-    if (!failed && !rule && alerts && store && !watches(*store, stock.id))
-        alerts->removeRules(stock.id);
-
     if (!view || view->m_dismissed)
         co_return;
     if (failed) {
@@ -204,6 +199,7 @@ QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> v
         view->showError(failure);
         co_return;
     }
+    // A stock that left while the store asked for the permission gets no rule: that is no save.
     if (!view->stockIsWatched() || (rule && !view->ruleIsStored()))
         view->done(Rejected);
     else
@@ -303,6 +299,9 @@ void StockAlertEditorView::showEvent(QShowEvent *event)
 {
     QDialog::showEvent(event);
     centreOverParent();
+    // Ready to type over the threshold.
+    m_thresholdField->setFocus();
+    m_thresholdField->selectAll();
 }
 
 QSize StockAlertEditorView::sizeHint() const
