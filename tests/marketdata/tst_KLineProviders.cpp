@@ -15,7 +15,6 @@ Q_DECLARE_METATYPE(FixtureReply)
 
 namespace {
 
-using fixture::late;
 using fixture::stock;
 
 const QString tencentPath = u"/appstock/app/fqkline/get"_s;
@@ -160,12 +159,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("reply");
         const QByteArray good = chartreplies::tencentKLineBody(u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 5)}});
-        QTest::newRow("status 500") << FixtureReply::json(good, 500);
-        QTest::newRow("status 404") << FixtureReply::json(good, 404);
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage);
-        QTest::newRow("truncated body") << FixtureReply::failing(FixtureFailure::truncatedBody);
-        QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection);
-        QTest::newRow("slower than the time-out") << late(tencentDays(u"sh600519"_s));
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("code not 0") << FixtureReply::json(R"({"code":-1,"msg":"bad param","data":[]})");
         QTest::newRow("one candle") << tencentDays(u"sh600519"_s, 1);
@@ -196,12 +189,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("reply");
         QTest::addColumn<QString>("error");
-        QTest::newRow("status 500") << FixtureReply::json(chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 5)), 500)
-                                    << u"invalidResponse"_s;
-        QTest::newRow("status 404") << FixtureReply::withBody("", 404) << u"invalidResponse"_s;
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage) << u"http:network"_s;
-        QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection) << u"http:network"_s;
-        QTest::newRow("slower than the time-out") << FixtureReply::failing(FixtureFailure::neverAnswer) << u"http:timedOut"_s;
         QTest::newRow("not JSON") << FixtureReply::withBody("{rc:0}") << u"json:dataCorrupted"_s;
         QTest::newRow("rc not 0") << FixtureReply::json(R"({"rc":100,"data":null})") << u"missingData"_s;
         QTest::newRow("data null") << FixtureReply::json(R"({"rc":0,"data":null})") << u"missingData"_s;

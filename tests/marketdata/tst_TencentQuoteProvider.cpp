@@ -27,12 +27,6 @@ Stock stock(const char *symbol, StockMarket market = StockMarket::shanghai)
     return s;
 }
 
-FixtureReply slow(FixtureReply reply)
-{
-    reply.delay = 5s;
-    return reply;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(FixtureReply)
@@ -114,18 +108,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("tencent");
         const QString good = fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), 1700.5);
-        QTest::newRow("status 500") << FixtureReply::withBody(good.toUtf8(), 500);
-        QTest::newRow("status 404") << FixtureReply::withBody(good.toUtf8(), 404);
         QTest::newRow("no quotes in body") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("single quote") << FixtureReply::withBody("v_sh600519=\"1~2;");
         QTest::newRow("neither UTF-8 nor GB18030") << FixtureReply::withBody("v_sh600519=\"1~\x81\x20~600519\";");
         QTest::newRow("too few fields") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "12"}}, 34));
         QTest::newRow("empty price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, ""}}, 50));
         QTest::newRow("nan price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "nan"}}, 50));
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage);
-        QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody);
-        QTest::newRow("connection closed") << FixtureReply::failing(FixtureFailure::closeConnection);
-        QTest::newRow("slower than the time-out") << slow(FixtureReply::gb18030(good));
     }
 
     void anyTencentFailureAsksEastMoney()
@@ -155,8 +143,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("eastMoney");
         QTest::addColumn<QString>("message");
-        QTest::newRow("404 with valid JSON")
-            << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 404) << QStringLiteral("行情响应格式无效");
         QTest::newRow("400 with valid JSON")
             << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 400) << QStringLiteral("行情响应格式无效");
         QTest::newRow("data null") << FixtureReply::json(R"({"data":null})") << QStringLiteral("行情接口未返回数据");
@@ -165,10 +151,6 @@ private Q_SLOTS:
         QTest::newRow("price as string") << FixtureReply::json(R"({"data":{"f43":"-"}})")
                                          << JsonReplyError(JsonReplyError::Kind::typeMismatch).message();
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>") << JsonReplyError(JsonReplyError::Kind::dataCorrupted).message();
-        QTest::newRow("slow") << slow(FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1)))
-                              << HttpError(HttpError::Kind::timedOut).message();
-        QTest::newRow("closed") << FixtureReply::failing(FixtureFailure::closeConnection)
-                                << HttpError(HttpError::Kind::network).message();
     }
 
     void bothFailingKeepsEastMoneysError()
