@@ -3,6 +3,7 @@
 #include "marketdata/http/HttpError.h"
 #include "marketdata/http/NetworkAccessPool.h"
 #include "support/AwaitTask.h"
+#include "support/ErrorNames.h"
 #include "support/FixtureServer.h"
 
 #include <QNetworkAccessManager>
@@ -164,6 +165,47 @@ private Q_SLOTS:
         const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/slow"), 1s)));
         QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
         QCOMPARE(result.value().body, QByteArray("late but fine"));
+    }
+
+    void sessionGoingAwayEndsTheRequest_data()
+    {
+        QTest::addColumn<bool>("pooled");
+        QTest::newRow("manager") << false;
+        QTest::newRow("pool") << true;
+    }
+
+    void sessionGoingAwayEndsTheRequest()
+    {
+        // The request hangs on the server while the session it went out on is deleted. Its wait
+        // must end with an error, and its idle timer (short here) must not touch the freed reply.
+        QFETCH(bool, pooled);
+        m_server.setRoute(QStringLiteral("/hang"), FixtureReply::failing(FixtureFailure::neverAnswer));
+        QObject *session = nullptr;
+        std::optional<HttpClient> client;
+        if (pooled) {
+            auto *pool = new NetworkAccessPool(2);
+            client.emplace(*pool);
+            session = pool;
+        } else {
+            auto *manager = new QNetworkAccessManager;
+            client.emplace(*manager);
+            session = manager;
+        }
+        connect(&m_server, &FixtureServer::requestReceived, session, [session] { session->deleteLater(); });
+
+        QString outcome; // the error's name once the request has ended
+        QCoro::Task<> waiting = [](QCoro::Task<HttpResponse> request, QString &out) -> QCoro::Task<> {
+            try {
+                co_await std::move(request);
+                out = QStringLiteral("a reply");
+            } catch (...) {
+                out = errornames::of(std::current_exception());
+            }
+        }(client->get(requestFor(QStringLiteral("/hang"), 50ms)), outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(!outcome.isEmpty(), 10000);
+        QCOMPARE(outcome, QStringLiteral("http:network"));
+        // Long enough for an idle timer left behind to fire.
+        QTest::qWait(150);
     }
 
     void pooledSessionIsNotCappedAtSixConnections()

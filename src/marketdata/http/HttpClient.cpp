@@ -4,7 +4,7 @@
 #include "marketdata/http/HttpError.h"
 #include "marketdata/http/NetworkAccessPool.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,6 +23,16 @@ struct ReplyGuard
         if (reply)
             reply->deleteLater();
     }
+};
+
+/// Tells the waiting request that its reply ended, whether it finished or went away with its
+/// manager (which never emits finished for it).
+class ReplyEnd final : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void ended();
 };
 
 bool isHttpAnswer(QNetworkReply::NetworkError error, const QVariant &status)
@@ -80,7 +90,9 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
         networkRequest.setRawHeader(name, value);
 
     ReplyGuard guard{manager->get(networkRequest)};
-    QNetworkReply *const reply = guard.reply;
+    // The manager owns the reply and may delete it at any moment: every use goes through the
+    // guarded pointer, and its destruction ends the wait like its finishing does.
+    const QPointer<QNetworkReply> reply = guard.reply;
 
     // Qt reports our own abort and a time-out alike (OperationCanceledError), so remember which
     // one asked for it. Aborts are queued: a synchronous abort would resume this coroutine, and
@@ -93,9 +105,15 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
         if (reason != AbortReason::none)
             return;
         reason = why;
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        if (reply)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    // The timer is the context of every connection, so none outlives this frame.
+    // The timer and the end signal are the context of every connection, so none outlives this
+    // frame.
+    ReplyEnd end;
+    QObject::connect(reply, &QNetworkReply::finished, &end, &ReplyEnd::ended);
+    // Queued: the reply is being destroyed inside its manager's destructor.
+    QObject::connect(reply, &QObject::destroyed, &end, &ReplyEnd::ended, Qt::QueuedConnection);
     QObject::connect(&idleTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, qOverload<>(&QTimer::start));
@@ -105,11 +123,11 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     idleTimer.start();
 
     if (!reply->isFinished())
-        co_await reply;
+        co_await qCoro(&end, &ReplyEnd::ended);
     idleTimer.stop();
 
-    if (!guard.reply) // the manager went away and took the reply with it
-        throw HttpError(HttpError::Kind::cancelled);
+    if (!reply) // the manager went away and took the reply with it
+        throw HttpError(HttpError::Kind::network);
     if (reason == AbortReason::timedOut)
         throw HttpError(HttpError::Kind::timedOut);
     if (reason == AbortReason::cancelled)
@@ -132,3 +150,5 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
         throw HttpError(HttpError::Kind::network);
     co_return response;
 }
+
+#include "HttpClient.moc"
