@@ -211,13 +211,11 @@ private Q_SLOTS:
     void pooledSessionIsNotCappedAtSixConnections()
     {
         // One manager keeps at most six requests per host in flight; a refresh of many stocks
-        // must not queue behind that.
-        m_server.setRoute(QStringLiteral("/slow"), [] {
-            FixtureReply reply = FixtureReply::withBody("ok");
-            reply.delay = 300ms;
-            return reply;
-        }());
-        m_server.resetStatistics();
+        // must not queue behind that. The server holds every reply back until all twenty
+        // requests have reached it, which only happens when none waits for another.
+        FixtureReply held = FixtureReply::withBody("ok");
+        held.held = true;
+        m_server.setRoute(QStringLiteral("/held"), held);
         NetworkAccessPool pool(4);
         auto all = [](HttpClient client, HttpRequest request) -> QCoro::Task<int> {
             std::vector<QCoro::Task<HttpResponse>> tasks;
@@ -228,9 +226,10 @@ private Q_SLOTS:
                 succeeded += (co_await task).isSuccess() ? 1 : 0;
             co_return succeeded;
         };
-        const auto result = fixture::waitForResult(all(HttpClient(pool), requestFor(QStringLiteral("/slow"))));
-        QCOMPARE(result.value(), 20);
-        QCOMPARE(m_server.peakRequestsInFlight(), 20);
+        QCoro::Task<int> requests = all(HttpClient(pool), requestFor(QStringLiteral("/held"), 60s));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(QStringLiteral("/held")).size(), 20, 10000);
+        m_server.releaseHeld();
+        QCOMPARE(fixture::waitForResult(std::move(requests)).value(), 20);
     }
 };
 

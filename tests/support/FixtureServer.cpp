@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -217,6 +218,7 @@ void FixtureServer::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_connections.remove(socket);
+            m_held.removeIf([socket](const auto &entry) { return entry.first == socket; });
             socket->deleteLater();
         });
     }
@@ -248,9 +250,18 @@ void FixtureServer::readFrom(QTcpSocket *socket)
     m_requests.append(request);
     Q_EMIT requestReceived(request.method, request.target);
     const FixtureReply reply = replyFor(request);
-    if (reply.delay.count() > 0)
+    if (reply.held)
+        m_held.append({socket, reply});
+    else if (reply.delay.count() > 0)
         QTimer::singleShot(reply.delay, socket, [this, socket, reply] { answer(socket, reply); });
     else
+        answer(socket, reply);
+}
+
+void FixtureServer::releaseHeld()
+{
+    const QList<QPair<QTcpSocket *, FixtureReply>> held = std::exchange(m_held, {});
+    for (const auto &[socket, reply] : held)
         answer(socket, reply);
 }
 

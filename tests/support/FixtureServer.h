@@ -37,6 +37,8 @@ struct FixtureReply
     QByteArray body;
     /// Waited before anything is sent.
     std::chrono::milliseconds delay{0};
+    /// Kept back, however long it takes, until the server's releaseHeld().
+    bool held = false;
     FixtureFailure failure = FixtureFailure::none;
 
     static FixtureReply withBody(QByteArray body, int status = 200, QByteArray contentType = "text/plain");
@@ -101,6 +103,9 @@ public:
     QList<FixtureRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
+    /// Sends every held reply whose connection is still open.
+    void releaseHeld();
+
     /// Connections accepted so far, and the most that were open at the same time.
     int connectionCount() const { return m_connectionCount; }
     int peakOpenConnections() const { return m_peakOpen; }
@@ -129,6 +134,7 @@ private:
     Handler m_fallback;
     QHash<QTcpSocket *, Connection> m_connections;
     QList<FixtureRequest> m_requests;
+    QList<QPair<QTcpSocket *, FixtureReply>> m_held;
     int m_connectionCount = 0;
     int m_peakOpen = 0;
     int m_peakInFlight = 0;
