@@ -114,6 +114,25 @@ private Q_SLOTS:
         QVERIFY(!error->message().isEmpty());
     }
 
+    void replyTricklingPastTheDeadlineTimesOut()
+    {
+        // A byte every 20 ms never lets the idle limit pass, but the whole body would take ten
+        // seconds: the request ends at four times its idle limit.
+        FixtureReply trickling = FixtureReply::withBody(QByteArray(500, 'x'));
+        trickling.trickle = 20ms;
+        m_server.setRoute(QStringLiteral("/drip"), trickling);
+        HttpRequest request = requestFor(QStringLiteral("/drip"), 200ms);
+        QCOMPARE(request.effectiveDeadline(), 800ms);
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QVERIFY2(!result.hasValue(), "the whole body arrived");
+        QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::timedOut);
+
+        request.deadline = 60s;
+        trickling.body = "ok";
+        m_server.setRoute(QStringLiteral("/drip"), trickling);
+        QCOMPARE(fixture::waitForResult(HttpClient(m_manager).get(request)).value().body, QByteArray("ok"));
+    }
+
     void refusedConnectionCannotConnect()
     {
         quint16 port = 0;

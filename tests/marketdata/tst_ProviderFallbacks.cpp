@@ -67,6 +67,13 @@ FixtureReply delayed(FixtureReply reply, std::chrono::milliseconds delay)
     return reply;
 }
 
+/// The body a byte at a time: never idle, yet far slower than any deadline of these tests.
+FixtureReply trickled(FixtureReply reply)
+{
+    reply.trickle = 50ms;
+    return reply;
+}
+
 FixtureReply failing(FixtureFailure failure)
 {
     return FixtureReply::failing(failure);
@@ -159,6 +166,7 @@ private Q_SLOTS:
             {"truncated body", [](const FixtureReply &) { return failing(FixtureFailure::truncatedBody); }},
             {"connection closed", [](const FixtureReply &) { return failing(FixtureFailure::closeConnection); }},
             {"slower than the idle limit", [](const FixtureReply &good) { return delayed(good, lateBy); }},
+            {"trickling past the deadline", [](const FixtureReply &good) { return trickled(good); }},
         });
     }
 

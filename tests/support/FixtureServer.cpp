@@ -300,6 +300,20 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
         socket->disconnectFromHost();
         return;
     }
+    if (reply.trickle.count() > 0) {
+        socket->write(bytes);
+        auto *drip = new QTimer(socket);
+        drip->setInterval(reply.trickle);
+        connect(drip, &QTimer::timeout, socket, [this, socket, drip, body = reply.body, sent = qsizetype(0)]() mutable {
+            socket->write(body.mid(sent++, 1));
+            if (sent < body.size())
+                return;
+            drip->deleteLater();
+            m_connections[socket].busy = false;
+        });
+        drip->start();
+        return;
+    }
     socket->write(bytes + reply.body);
     m_connections[socket].busy = false;
     if (!m_connections[socket].buffer.isEmpty())

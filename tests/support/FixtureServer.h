@@ -37,6 +37,8 @@ struct FixtureReply
     QByteArray body;
     /// Waited before anything is sent.
     std::chrono::milliseconds delay{0};
+    /// When set, the body is sent one byte at a time, this long apart.
+    std::chrono::milliseconds trickle{0};
     /// Kept back, however long it takes, until the server's releaseHeld().
     bool held = false;
     FixtureFailure failure = FixtureFailure::none;

@@ -10,6 +10,9 @@
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 enum class AbortReason { none, timedOut, cancelled };
@@ -64,6 +67,12 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
+/// QTimer counts in int milliseconds.
+std::chrono::milliseconds timerInterval(std::chrono::milliseconds limit)
+{
+    return std::clamp(limit, std::chrono::milliseconds(0), std::chrono::milliseconds(std::numeric_limits<int>::max()));
+}
+
 QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
 {
     return policy == HttpCachePolicy::alwaysNetwork ? QNetworkRequest::AlwaysNetwork
@@ -100,7 +109,11 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     AbortReason reason = AbortReason::none;
     QTimer idleTimer;
     idleTimer.setSingleShot(true);
-    idleTimer.setInterval(request.timeout);
+    idleTimer.setInterval(timerInterval(request.timeout));
+    // A reply that trickles in never lets the idle timer fire; this one it cannot reset.
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.setInterval(timerInterval(request.effectiveDeadline()));
     const auto abortFor = [&reason, reply](AbortReason why) {
         if (reason != AbortReason::none)
             return;
@@ -115,16 +128,19 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     // Queued: the reply is being destroyed inside its manager's destructor.
     QObject::connect(reply, &QObject::destroyed, &end, &ReplyEnd::ended, Qt::QueuedConnection);
     QObject::connect(&idleTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
+    QObject::connect(&deadlineTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, qOverload<>(&QTimer::start));
     if (cancellation)
         QObject::connect(cancellation, &HttpCancellation::cancelled, &idleTimer,
                          [abortFor] { abortFor(AbortReason::cancelled); });
     idleTimer.start();
+    deadlineTimer.start();
 
     if (!reply->isFinished())
         co_await qCoro(&end, &ReplyEnd::ended);
     idleTimer.stop();
+    deadlineTimer.stop();
 
     if (!reply) // the manager went away and took the reply with it
         throw HttpError(HttpError::Kind::network);
