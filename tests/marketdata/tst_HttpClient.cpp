@@ -16,6 +16,7 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(FixtureFailure)
+Q_DECLARE_METATYPE(FixtureReply)
 Q_DECLARE_METATYPE(HttpError::Kind)
 
 class TestHttpClient : public QObject
@@ -131,6 +132,29 @@ private Q_SLOTS:
         trickling.body = "ok";
         m_server.setRoute(QStringLiteral("/drip"), trickling);
         QCOMPARE(fixture::waitForResult(HttpClient(m_manager).get(request)).value().body, QByteArray("ok"));
+    }
+
+    void bodyBeyondTheLimitIsNotRead_data()
+    {
+        QTest::addColumn<FixtureReply>("reply");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("announced beyond the limit") << FixtureReply::withBody(QByteArray(4097, 'x')) << true;
+        QTest::newRow("endless, no length given") << FixtureReply::failing(FixtureFailure::endlessBody) << true;
+        QTest::newRow("at the limit") << FixtureReply::withBody(QByteArray(4096, 'x')) << false;
+    }
+
+    void bodyBeyondTheLimitIsNotRead()
+    {
+        QFETCH(FixtureReply, reply);
+        QFETCH(bool, refused);
+        m_server.setRoute(QStringLiteral("/big"), reply);
+        HttpRequest request = requestFor(QStringLiteral("/big"));
+        request.maximumBodySize = 4096;
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+        QCOMPARE(result.value().statusCode, 200);
+        QCOMPARE(result.value().bodyTooLarge, refused);
+        QCOMPARE(result.value().body.size(), refused ? 0 : 4096);
     }
 
     void refusedConnectionCannotConnect()

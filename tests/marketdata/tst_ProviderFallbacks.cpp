@@ -167,6 +167,7 @@ private Q_SLOTS:
             {"connection closed", [](const FixtureReply &) { return failing(FixtureFailure::closeConnection); }},
             {"slower than the idle limit", [](const FixtureReply &good) { return delayed(good, lateBy); }},
             {"trickling past the deadline", [](const FixtureReply &good) { return trickled(good); }},
+            {"endless body", [](const FixtureReply &) { return failing(FixtureFailure::endlessBody); }},
         });
     }
 
@@ -198,8 +199,10 @@ private Q_SLOTS:
                 {"truncated body", [](const FixtureReply &) { return failing(FixtureFailure::truncatedBody); }},
                 {"connection closed", [](const FixtureReply &) { return failing(FixtureFailure::closeConnection); }},
                 {"never answers", [](const FixtureReply &) { return failing(FixtureFailure::neverAnswer); }},
+                {"endless body", [](const FixtureReply &) { return failing(FixtureFailure::endlessBody); }},
             },
-            {"invalidResponse", "invalidResponse", "http:network", "http:network", "http:network", "http:timedOut"});
+            {"invalidResponse", "invalidResponse", "http:network", "http:network", "http:network", "http:timedOut",
+             "invalidResponse"});
     }
 
     void eastMoneysFailureIsTheStocksError()

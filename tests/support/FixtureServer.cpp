@@ -80,6 +80,7 @@ std::optional<FixtureFailure> failureFromName(const QString &name)
         {QStringLiteral("garbage"), FixtureFailure::garbage},
         {QStringLiteral("closeConnection"), FixtureFailure::closeConnection},
         {QStringLiteral("neverAnswer"), FixtureFailure::neverAnswer},
+        {QStringLiteral("endlessBody"), FixtureFailure::endlessBody},
     };
     const auto it = names.find(name);
     return it == names.end() ? std::nullopt : std::optional(*it);
@@ -285,6 +286,17 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
         socket->write(QByteArray("\x7f\x01\xfe garbage that is not HTTP \x00\xff\r\n\r\n", 36));
         socket->disconnectFromHost();
         return;
+    case FixtureFailure::endlessBody: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+        const QByteArray chunk(64 * 1024, 'x');
+        const auto topUp = [socket, chunk] {
+            if (socket->bytesToWrite() < chunk.size())
+                socket->write(chunk);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+        topUp();
+        return;
+    }
     case FixtureFailure::truncatedBody:
     case FixtureFailure::none:
         break;

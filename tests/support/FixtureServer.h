@@ -26,6 +26,8 @@ enum class FixtureFailure {
     closeConnection,
     /// The connection stays open and nothing is ever sent.
     neverAnswer,
+    /// Headers without a length, then body bytes for as long as the client reads them.
+    endlessBody,
 };
 
 /// One canned answer.

@@ -15,7 +15,7 @@
 
 namespace {
 
-enum class AbortReason { none, timedOut, cancelled };
+enum class AbortReason { none, timedOut, cancelled, tooLarge };
 
 /// Replies are owned by their manager too; delete ours only if it still exists.
 struct ReplyGuard
@@ -102,6 +102,10 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     // The manager owns the reply and may delete it at any moment: every use goes through the
     // guarded pointer, and its destruction ends the wait like its finishing does.
     const QPointer<QNetworkReply> reply = guard.reply;
+    // Qt stops reading from the connection once this much waits unread (and we read nothing
+    // before the end): room enough to see a body pass the limit, and a bound on what a body
+    // that never ends pours in while the abort below is on its way.
+    reply->setReadBufferSize(std::max(2 * request.maximumBodySize, request.maximumBodySize + 64 * 1024));
 
     // Qt reports our own abort and a time-out alike (OperationCanceledError), so remember which
     // one asked for it. Aborts are queued: a synchronous abort would resume this coroutine, and
@@ -131,6 +135,17 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     QObject::connect(&deadlineTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, qOverload<>(&QTimer::start));
+    // An oversized body is refused as soon as it is announced or has grown too large.
+    const qint64 maximumBodySize = request.maximumBodySize;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, [reply, maximumBodySize, abortFor] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > maximumBodySize)
+            abortFor(AbortReason::tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, [reply, maximumBodySize, abortFor] {
+        if (reply->bytesAvailable() > maximumBodySize)
+            abortFor(AbortReason::tooLarge);
+    });
     if (cancellation)
         QObject::connect(cancellation, &HttpCancellation::cancelled, &idleTimer,
                          [abortFor] { abortFor(AbortReason::cancelled); });
@@ -149,8 +164,15 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     if (reason == AbortReason::cancelled)
         throw HttpError(HttpError::Kind::cancelled);
 
-    const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reason == AbortReason::tooLarge) {
+        HttpResponse refused;
+        refused.statusCode = status.isValid() ? status.toInt() : 0;
+        refused.bodyTooLarge = true;
+        co_return refused;
+    }
+
+    const QNetworkReply::NetworkError error = reply->error();
     if (!isHttpAnswer(error, status))
         throw HttpError(kindOf(error), reply->errorString());
 
