@@ -7,6 +7,8 @@
 #include "support/FixtureServer.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSslError>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +157,57 @@ private Q_SLOTS:
         QCOMPARE(result.value().statusCode, 200);
         QCOMPARE(result.value().bodyTooLarge, refused);
         QCOMPARE(result.value().body.size(), refused ? 0 : 4096);
+    }
+
+    void redirectsNeverLeaveHttps_data()
+    {
+        QTest::addColumn<bool>("toPlainHttp");
+        QTest::addColumn<bool>("managerAllowsAny");
+        QTest::newRow("to HTTPS") << false << false;
+        QTest::newRow("to plain HTTP") << true << false;
+        QTest::newRow("to plain HTTP, manager allows any redirect") << true << true;
+    }
+
+    void redirectsNeverLeaveHttps()
+    {
+        QFETCH(bool, toPlainHttp);
+        QFETCH(bool, managerAllowsAny);
+        FixtureServer secure(0, nullptr, FixtureTransport::tls);
+        QVERIFY(secure.isListening());
+        const QString target = (toPlainHttp ? m_server.baseUrl() : secure.baseUrl()) + QStringLiteral("/target");
+        FixtureReply redirect = FixtureReply::withBody("", 302);
+        redirect.headers.append({"Location", target.toUtf8()});
+        secure.setRoute(QStringLiteral("/moved"), redirect);
+        secure.setRoute(QStringLiteral("/target"), FixtureReply::withBody("secret over TLS"));
+        m_server.setRoute(QStringLiteral("/target"), FixtureReply::withBody("secret in the clear"));
+
+        QNetworkAccessManager manager;
+        // The fixture's certificate is self-signed.
+        connect(&manager, &QNetworkAccessManager::sslErrors, &manager,
+                [](QNetworkReply *reply, const QList<QSslError> &) { reply->ignoreSslErrors(); });
+        if (managerAllowsAny) {
+            // A manager that asks about each redirect and allows every one.
+            manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+            connect(&secure, &FixtureServer::requestReceived, &manager, [&manager] {
+                for (QNetworkReply *reply : manager.findChildren<QNetworkReply *>())
+                    connect(reply, &QNetworkReply::redirected, reply, &QNetworkReply::redirectAllowed,
+                            Qt::UniqueConnection);
+            });
+        }
+
+        HttpRequest request;
+        request.url = QUrl(secure.baseUrl() + QStringLiteral("/moved"));
+        request.timeout = 5s;
+        const auto result = fixture::waitForResult(HttpClient(manager).get(request));
+        QVERIFY(m_server.requestsTo(QStringLiteral("/target")).isEmpty());
+        if (toPlainHttp) {
+            QVERIFY2(!result.hasValue(), result.hasValue() ? result.value().body.constData() : "");
+            QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::network);
+        } else {
+            QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+            QCOMPARE(result.value().statusCode, 200);
+            QCOMPARE(result.value().body, QByteArray("secret over TLS"));
+        }
     }
 
     void refusedConnectionCannotConnect()

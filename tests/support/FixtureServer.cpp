@@ -5,6 +5,10 @@
 #include <QHostAddress>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
 #include <QStringEncoder>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -70,6 +74,36 @@ qsizetype contentLength(const QByteArray &head)
             return line.mid(colon + 1).trimmed().toLongLong();
     }
     return 0;
+}
+
+// A test-only key and certificate for 127.0.0.1, self-signed, valid for a hundred years.
+const char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBkTCCATagAwIBAgIUdCVxZ+9CtFNOrRuvkzKSJhO4FaMwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNjE3MzEzOFoYDzIxMjYxMTIy
+MTczMTM4WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAARokLsSuUCgKcvRCs8/d9Udc5GitGO19MMxUjA86bHOBNECCzn5SWfJ
+x6utAioxIIIPGiWqHByTn+a1JCqFVJ0so2QwYjAdBgNVHQ4EFgQUF2H1ybvE0eGF
+VDA0mqrosN2BStIwHwYDVR0jBBgwFoAUF2H1ybvE0eGFVDA0mqrosN2BStIwDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0kAMEYC
+IQDXviWMxY/S5FMkDvrileFIiK4VIO10pfn4/ixrr5RalQIhAJ8ObSmDsU4bN+Sr
+oNqYZPAsGaW0e84Wn5XzFT9c1/eb
+-----END CERTIFICATE-----
+)";
+
+const char privateKeyPem[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgx0v/Yltf6ekXPtv9
+nC0nzc0J67Z3SnnnohHjyWkhMxShRANCAARokLsSuUCgKcvRCs8/d9Udc5GitGO1
+9MMxUjA86bHOBNECCzn5SWfJx6utAioxIIIPGiWqHByTn+a1JCqFVJ0s
+-----END PRIVATE KEY-----
+)";
+
+QSslConfiguration selfSignedConfiguration()
+{
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(QSslCertificate(QByteArray(certificatePem)));
+    configuration.setPrivateKey(QSslKey(QByteArray(privateKeyPem), QSsl::Ec));
+    configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return configuration;
 }
 
 std::optional<FixtureFailure> failureFromName(const QString &name)
@@ -143,11 +177,20 @@ QStringList FixtureRequest::queryKeys() const
     return keys;
 }
 
-FixtureServer::FixtureServer(quint16 port, QObject *parent)
-    : QObject(parent), m_server(new QTcpServer(this))
+FixtureServer::FixtureServer(quint16 port, QObject *parent, FixtureTransport transport)
+    : QObject(parent), m_server(nullptr), m_transport(transport)
 {
+    if (transport == FixtureTransport::tls) {
+        auto *server = new QSslServer(this);
+        server->setSslConfiguration(selfSignedConfiguration());
+        m_server = server;
+    } else {
+        m_server = new QTcpServer(this);
+    }
     m_fallback = [](const FixtureRequest &) { return FixtureReply::withBody("not found", 404); };
     connect(m_server, &QTcpServer::newConnection, this, &FixtureServer::accept);
+    // A TLS connection is handed over only once its handshake is done.
+    connect(m_server, &QTcpServer::pendingConnectionAvailable, this, &FixtureServer::accept);
     m_server->listen(QHostAddress::LocalHost, port);
 }
 
@@ -170,7 +213,8 @@ quint16 FixtureServer::port() const
 
 QString FixtureServer::baseUrl() const
 {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+    const QString scheme = m_transport == FixtureTransport::tls ? QStringLiteral("https") : QStringLiteral("http");
+    return QStringLiteral("%1://127.0.0.1:%2").arg(scheme).arg(port());
 }
 
 void FixtureServer::setRoute(const QString &path, FixtureReply reply)

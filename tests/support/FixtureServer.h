@@ -30,6 +30,10 @@ enum class FixtureFailure {
     endlessBody,
 };
 
+/// How the server talks: plain HTTP, or HTTPS with a self-signed certificate for 127.0.0.1
+/// (clients must be told to accept it).
+enum class FixtureTransport { plain, tls };
+
 /// One canned answer.
 struct FixtureReply
 {
@@ -84,12 +88,13 @@ public:
     using Handler = std::function<FixtureReply(const FixtureRequest &)>;
 
     /// Starts listening at once; port 0 picks a free port.
-    explicit FixtureServer(quint16 port = 0, QObject *parent = nullptr);
+    explicit FixtureServer(quint16 port = 0, QObject *parent = nullptr,
+                           FixtureTransport transport = FixtureTransport::plain);
     ~FixtureServer() override;
 
     bool isListening() const;
     quint16 port() const;
-    /// "http://127.0.0.1:<port>", without a trailing slash.
+    /// "http://127.0.0.1:<port>" ("https://" over TLS), without a trailing slash.
     QString baseUrl() const;
 
     /// Routes match the percent-decoded path exactly; a later call for a path replaces the earlier.
@@ -134,6 +139,7 @@ private:
     FixtureReply replyFor(const FixtureRequest &request) const;
 
     QTcpServer *m_server;
+    FixtureTransport m_transport;
     QHash<QString, Handler> m_routes;
     Handler m_fallback;
     QHash<QTcpSocket *, Connection> m_connections;

@@ -95,6 +95,8 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, loadControl(request.cachePolicy));
+    // Redirects are followed, but never from HTTPS down to plain HTTP, whatever the manager allows.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     for (const auto &[name, value] : std::as_const(request.headers))
         networkRequest.setRawHeader(name, value);
 
