@@ -172,7 +172,7 @@ private Q_SLOTS:
         const Stock fromTencent = stock(u"600519"_s);
         const Stock fromEastMoney = stock(u"000001"_s, StockMarket::shenzhen);
         const Stock failing = stock(u"00700"_s, StockMarket::hongKong);
-        const Stock unresolvable = stock(u"贵州茅台"_s);
+        const Stock unresolvable = stock(u"贵州茅台"_s, StockMarket::unitedStates);
         m_tencent.insert(u"sh600519"_s, tencentDay(u"sh600519"_s));
         m_tencent.insert(u"sz000001"_s, FixtureReply::withBody("busy", 503));
         m_eastMoney.insert(u"0.000001"_s, eastMoneyDay());
@@ -198,17 +198,17 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
     }
 
-    void storedMarketIsNotConsulted()
+    void storedMarketIsHonoured()
     {
-        m_tencent.insert(u"sh600000"_s, tencentDay(u"sh600000"_s));
-        const Stock pufa = stock(u"600000"_s, StockMarket::shenzhen);
-        QVERIFY(fetchAll({pufa})[pufa.id].hasValue());
-        QCOMPARE(m_server.requestsTo(minutePath).first().queryValue(u"code"), u"sh600000"_s);
+        m_tencent.insert(u"sh000001"_s, tencentDay(u"sh000001"_s));
+        const Stock index = stock(u"000001"_s, StockMarket::shanghai);
+        QVERIFY(fetchAll({index})[index.id].hasValue());
+        QCOMPARE(m_server.requestsTo(minutePath).first().queryValue(u"code"), u"sh000001"_s);
     }
 
     void codesCannotChangeTheRequest()
     {
-        const Stock odd = stock(u"sh600519&x=1#y/../z"_s);
+        const Stock odd = stock(u"600519&x=1#y/../z"_s);
         const IntradayResults results = fetchAll({odd});
         QCOMPARE(errornames::of(results[odd.id].error()), u"invalidResponse"_s); // both answered 404
 

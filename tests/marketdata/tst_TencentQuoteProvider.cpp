@@ -86,7 +86,7 @@ private Q_SLOTS:
         serveTencent("sh600519", "600519", QStringLiteral("贵州茅台"), 1700.5);
         m_server.setRoute(QStringLiteral("/q=hk00700"),
                           FixtureReply::withBody(fixture::tencentQuoteText("hk00700", "00700", QStringLiteral("腾讯控股"), 300).toUtf8()));
-        const Stock maotai = stock("600519"), tencent = stock("hk700", StockMarket::hongKong);
+        const Stock maotai = stock("600519"), tencent = stock("00700", StockMarket::hongKong);
 
         const QuoteResults results = fetch({maotai, tencent});
         QCOMPARE(results.size(), 2);
@@ -173,7 +173,7 @@ private Q_SLOTS:
         serveEastMoney(QStringLiteral("0.000001"), FixtureReply::json(fixture::eastMoneyQuoteJson("000001", QStringLiteral("平安银行"), 10.5)));
         m_server.setRoute(QStringLiteral("/q=usAAPL"), FixtureReply::withBody("", 500));
         serveEastMoney(QStringLiteral("105.AAPL"), FixtureReply::json(R"({"data":null})"));
-        const Stock maotai = stock("600519"), pingan = stock("000001"), apple = stock("aapl"), unknown = stock("贵州茅台");
+        const Stock maotai = stock("600519"), pingan = stock("000001", StockMarket::shenzhen), apple = stock("AAPL", StockMarket::unitedStates), unknown = stock("贵州茅台", StockMarket::unitedStates);
 
         const QuoteResults results = fetch({maotai, pingan, apple, unknown});
         QCOMPARE(results.size(), 4);
@@ -195,7 +195,7 @@ private Q_SLOTS:
     void codesCannotChangeTheRequest()
     {
         // The code after a market prefix is taken as it stands; it must stay inside its path or value.
-        const Stock odd = stock("sh600519&x=1#y/../q");
+        const Stock odd = stock("600519&x=1#y/../q");
         m_server.setRoute(QStringLiteral("/q=sh600519&X=1#Y/../Q"),
                           FixtureReply::gb18030(fixture::tencentQuoteText("x", "600519", QStringLiteral("茅台"), 1)));
         QuoteResults results = fetch({odd});
@@ -215,14 +215,21 @@ private Q_SLOTS:
         QCOMPARE(eastMoney.queryValue(u"fields"), emFields);
     }
 
-    void onlyTheSymbolIsResolved()
+    void storedMarketIsHonoured()
     {
-        const Stock stored = stock("600000", StockMarket::shenzhen);
-        serveTencent("sh600000", "600000", QStringLiteral("浦发银行"), 7.5);
-        const QuoteResults results = fetch({stored});
-        QVERIFY(results[stored.id].hasValue());
-        QCOMPARE(m_server.requests().size(), 1);
-        QCOMPARE(m_server.requests().first().path, QStringLiteral("/q=sh600000"));
+        // The Shanghai composite index shares its code with a Shenzhen bank.
+        const Stock index = stock("000001", StockMarket::shanghai);
+        serveTencent("sh000001", "000001", QStringLiteral("上证指数"), 3000);
+        m_server.setRoute(QStringLiteral("/q=hk123456"), FixtureReply::withBody("", 500));
+        serveEastMoney(QStringLiteral("116.123456"), FixtureReply::json(fixture::eastMoneyQuoteJson("123456", "x", 1)));
+        const Stock hongKong = stock("123456", StockMarket::hongKong);
+
+        const QuoteResults results = fetch({index, hongKong});
+        QCOMPARE(results[index.id].value().name, QStringLiteral("上证指数"));
+        QCOMPARE(results[hongKong.id].value().source, QuoteSource::eastMoney);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/q=sh000001")).size(), 1);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/q=hk123456")).size(), 1);
+        QCOMPARE(m_server.requests().size(), 3);
     }
 
     void missingTimesAreTheClocksNow()
