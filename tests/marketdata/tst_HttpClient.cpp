@@ -3,9 +3,13 @@
 #include "marketdata/http/HttpError.h"
 #include "marketdata/http/NetworkAccessPool.h"
 #include "support/AwaitTask.h"
+#include "support/ErrorNames.h"
 #include "support/FixtureServer.h"
+#include "support/TestCertificateAuthority.h"
+#include "support/TrustingNetworkAccessManager.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTest>
 #include <QTimer>
@@ -15,6 +19,7 @@
 using namespace std::chrono_literals;
 
 Q_DECLARE_METATYPE(FixtureFailure)
+Q_DECLARE_METATYPE(FixtureReply)
 Q_DECLARE_METATYPE(HttpError::Kind)
 
 class TestHttpClient : public QObject
@@ -113,6 +118,98 @@ private Q_SLOTS:
         QVERIFY(!error->message().isEmpty());
     }
 
+    void replyTricklingPastTheDeadlineTimesOut()
+    {
+        // A byte every 20 ms never lets the idle limit pass, but the whole body would take ten
+        // seconds: the request ends at four times its idle limit.
+        FixtureReply trickling = FixtureReply::withBody(QByteArray(500, 'x'));
+        trickling.trickle = 20ms;
+        m_server.setRoute(QStringLiteral("/drip"), trickling);
+        HttpRequest request = requestFor(QStringLiteral("/drip"), 200ms);
+        QCOMPARE(request.effectiveDeadline(), 800ms);
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QVERIFY2(!result.hasValue(), "the whole body arrived");
+        QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::timedOut);
+
+        request.deadline = 60s;
+        trickling.body = "ok";
+        m_server.setRoute(QStringLiteral("/drip"), trickling);
+        QCOMPARE(fixture::waitForResult(HttpClient(m_manager).get(request)).value().body, QByteArray("ok"));
+    }
+
+    void bodyBeyondTheLimitIsNotRead_data()
+    {
+        QTest::addColumn<FixtureReply>("reply");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("announced beyond the limit") << FixtureReply::withBody(QByteArray(4097, 'x')) << true;
+        QTest::newRow("endless, no length given") << FixtureReply::failing(FixtureFailure::endlessBody) << true;
+        QTest::newRow("at the limit") << FixtureReply::withBody(QByteArray(4096, 'x')) << false;
+    }
+
+    void bodyBeyondTheLimitIsNotRead()
+    {
+        QFETCH(FixtureReply, reply);
+        QFETCH(bool, refused);
+        m_server.setRoute(QStringLiteral("/big"), reply);
+        HttpRequest request = requestFor(QStringLiteral("/big"));
+        request.maximumBodySize = 4096;
+        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+        QCOMPARE(result.value().statusCode, 200);
+        QCOMPARE(result.value().bodyTooLarge, refused);
+        QCOMPARE(result.value().body.size(), refused ? 0 : 4096);
+    }
+
+    void redirectsNeverLeaveHttps_data()
+    {
+        QTest::addColumn<bool>("toPlainHttp");
+        QTest::addColumn<bool>("managerAllowsAny");
+        QTest::newRow("to HTTPS") << false << false;
+        QTest::newRow("to plain HTTP") << true << false;
+        QTest::newRow("to plain HTTP, manager allows any redirect") << true << true;
+    }
+
+    void redirectsNeverLeaveHttps()
+    {
+        QFETCH(bool, toPlainHttp);
+        QFETCH(bool, managerAllowsAny);
+        // One authority for the rows: making it runs openssl several times.
+        static const TestCertificateAuthority authority;
+        FixtureServer secure(authority.serverConfiguration(TestCertificateAuthority::ServerCertificate::trusted));
+        QVERIFY(secure.isListening());
+        const QString target = (toPlainHttp ? m_server.baseUrl() : secure.baseUrl()) + QStringLiteral("/target");
+        FixtureReply redirect = FixtureReply::withBody("", 302);
+        redirect.headers.append({"Location", target.toUtf8()});
+        secure.setRoute(QStringLiteral("/moved"), redirect);
+        secure.setRoute(QStringLiteral("/target"), FixtureReply::withBody("secret over TLS"));
+        m_server.setRoute(QStringLiteral("/target"), FixtureReply::withBody("secret in the clear"));
+
+        TrustingNetworkAccessManager manager(authority.clientConfiguration());
+        if (managerAllowsAny) {
+            // A manager that asks about each redirect and allows every one.
+            manager.setRedirectPolicy(QNetworkRequest::UserVerifiedRedirectPolicy);
+            connect(&secure, &FixtureServer::requestReceived, &manager, [&manager] {
+                for (QNetworkReply *reply : manager.findChildren<QNetworkReply *>())
+                    connect(reply, &QNetworkReply::redirected, reply, &QNetworkReply::redirectAllowed,
+                            Qt::UniqueConnection);
+            });
+        }
+
+        HttpRequest request;
+        request.url = QUrl(secure.baseUrl() + QStringLiteral("/moved"));
+        request.timeout = 5s;
+        const auto result = fixture::waitForResult(HttpClient(manager).get(request));
+        QVERIFY(m_server.requestsTo(QStringLiteral("/target")).isEmpty());
+        if (toPlainHttp) {
+            QVERIFY2(!result.hasValue(), result.hasValue() ? result.value().body.constData() : "");
+            QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::network);
+        } else {
+            QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+            QCOMPARE(result.value().statusCode, 200);
+            QCOMPARE(result.value().body, QByteArray("secret over TLS"));
+        }
+    }
+
     void refusedConnectionCannotConnect()
     {
         quint16 port = 0;
@@ -166,16 +263,55 @@ private Q_SLOTS:
         QCOMPARE(result.value().body, QByteArray("late but fine"));
     }
 
+    void sessionGoingAwayEndsTheRequest_data()
+    {
+        QTest::addColumn<bool>("pooled");
+        QTest::newRow("manager") << false;
+        QTest::newRow("pool") << true;
+    }
+
+    void sessionGoingAwayEndsTheRequest()
+    {
+        // The request hangs on the server while the session it went out on is deleted. Its wait
+        // must end with an error, and its idle timer (short here) must not touch the freed reply.
+        QFETCH(bool, pooled);
+        m_server.setRoute(QStringLiteral("/hang"), FixtureReply::failing(FixtureFailure::neverAnswer));
+        QObject *session = nullptr;
+        std::optional<HttpClient> client;
+        if (pooled) {
+            auto *pool = new NetworkAccessPool(2);
+            client.emplace(*pool);
+            session = pool;
+        } else {
+            auto *manager = new QNetworkAccessManager;
+            client.emplace(*manager);
+            session = manager;
+        }
+        connect(&m_server, &FixtureServer::requestReceived, session, [session] { session->deleteLater(); });
+
+        QString outcome; // the error's name once the request has ended
+        QCoro::Task<> waiting = [](QCoro::Task<HttpResponse> request, QString &out) -> QCoro::Task<> {
+            try {
+                co_await std::move(request);
+                out = QStringLiteral("a reply");
+            } catch (...) {
+                out = errornames::of(std::current_exception());
+            }
+        }(client->get(requestFor(QStringLiteral("/hang"), 50ms)), outcome);
+        QTRY_VERIFY_WITH_TIMEOUT(!outcome.isEmpty(), 10000);
+        QCOMPARE(outcome, QStringLiteral("http:network"));
+        // Long enough for an idle timer left behind to fire.
+        QTest::qWait(150);
+    }
+
     void pooledSessionIsNotCappedAtSixConnections()
     {
         // One manager keeps at most six requests per host in flight; a refresh of many stocks
-        // must not queue behind that.
-        m_server.setRoute(QStringLiteral("/slow"), [] {
-            FixtureReply reply = FixtureReply::withBody("ok");
-            reply.delay = 300ms;
-            return reply;
-        }());
-        m_server.resetStatistics();
+        // must not queue behind that. The server holds every reply back until all twenty
+        // requests have reached it, which only happens when none waits for another.
+        FixtureReply held = FixtureReply::withBody("ok");
+        held.held = true;
+        m_server.setRoute(QStringLiteral("/held"), held);
         NetworkAccessPool pool(4);
         auto all = [](HttpClient client, HttpRequest request) -> QCoro::Task<int> {
             std::vector<QCoro::Task<HttpResponse>> tasks;
@@ -186,9 +322,10 @@ private Q_SLOTS:
                 succeeded += (co_await task).isSuccess() ? 1 : 0;
             co_return succeeded;
         };
-        const auto result = fixture::waitForResult(all(HttpClient(pool), requestFor(QStringLiteral("/slow"))));
-        QCOMPARE(result.value(), 20);
-        QCOMPARE(m_server.peakRequestsInFlight(), 20);
+        QCoro::Task<int> requests = all(HttpClient(pool), requestFor(QStringLiteral("/held"), 60s));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo(QStringLiteral("/held")).size(), 20, 10000);
+        m_server.releaseHeld();
+        QCOMPARE(fixture::waitForResult(std::move(requests)).value(), 20);
     }
 };
 

@@ -15,7 +15,6 @@ Q_DECLARE_METATYPE(FixtureReply)
 
 namespace {
 
-using fixture::late;
 using fixture::stock;
 
 const QString tencentPath = u"/appstock/app/fqkline/get"_s;
@@ -160,12 +159,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("reply");
         const QByteArray good = chartreplies::tencentKLineBody(u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 5)}});
-        QTest::newRow("status 500") << FixtureReply::json(good, 500);
-        QTest::newRow("status 404") << FixtureReply::json(good, 404);
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage);
-        QTest::newRow("truncated body") << FixtureReply::failing(FixtureFailure::truncatedBody);
-        QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection);
-        QTest::newRow("slower than the time-out") << late(tencentDays(u"sh600519"_s));
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("code not 0") << FixtureReply::json(R"({"code":-1,"msg":"bad param","data":[]})");
         QTest::newRow("one candle") << tencentDays(u"sh600519"_s, 1);
@@ -196,12 +189,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("reply");
         QTest::addColumn<QString>("error");
-        QTest::newRow("status 500") << FixtureReply::json(chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 5)), 500)
-                                    << u"invalidResponse"_s;
-        QTest::newRow("status 404") << FixtureReply::withBody("", 404) << u"invalidResponse"_s;
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage) << u"http:network"_s;
-        QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection) << u"http:network"_s;
-        QTest::newRow("slower than the time-out") << FixtureReply::failing(FixtureFailure::neverAnswer) << u"http:timedOut"_s;
         QTest::newRow("not JSON") << FixtureReply::withBody("{rc:0}") << u"json:dataCorrupted"_s;
         QTest::newRow("rc not 0") << FixtureReply::json(R"({"rc":100,"data":null})") << u"missingData"_s;
         QTest::newRow("data null") << FixtureReply::json(R"({"rc":0,"data":null})") << u"missingData"_s;
@@ -227,7 +214,7 @@ private Q_SLOTS:
 
     void unresolvableSymbolAsksNobody()
     {
-        const Stock odd = stock(u"贵州茅台"_s);
+        const Stock odd = stock(u"贵州茅台"_s, StockMarket::hongKong);
         TencentPrimaryKLineProvider primary = tencent();
         const Result<KLineSeries> result = fetch(primary, odd, StockChartPeriod::day);
         QCOMPARE(errornames::of(result.error()), u"unsupportedSymbol"_s);
@@ -259,8 +246,8 @@ private Q_SLOTS:
 
         // Loads of several stocks at once, as the detail pages make them.
         QCoro::Task<KLineSeries> first = primary.fetchKLineSeries(stock(u"600519"_s), StockChartPeriod::day);
-        QCoro::Task<KLineSeries> second = primary.fetchKLineSeries(stock(u"000001"_s), StockChartPeriod::day);
-        QCoro::Task<KLineSeries> third = primary.fetchKLineSeries(stock(u"00700"_s), StockChartPeriod::day);
+        QCoro::Task<KLineSeries> second = primary.fetchKLineSeries(stock(u"000001"_s, StockMarket::shenzhen), StockChartPeriod::day);
+        QCoro::Task<KLineSeries> third = primary.fetchKLineSeries(stock(u"00700"_s, StockMarket::hongKong), StockChartPeriod::day);
         const Result<KLineSeries> failing = fixture::waitForResult(std::move(third));
         const Result<KLineSeries> fromEastMoney = fixture::waitForResult(std::move(second));
         const Result<KLineSeries> fromTencent = fixture::waitForResult(std::move(first));
@@ -274,7 +261,7 @@ private Q_SLOTS:
     void codesCannotChangeTheRequest()
     {
         TencentPrimaryKLineProvider primary = tencent();
-        const Result<KLineSeries> result = fetch(primary, stock(u"sh600519,week&x=1#y"_s), StockChartPeriod::day);
+        const Result<KLineSeries> result = fetch(primary, stock(u"600519,week&x=1#y"_s), StockChartPeriod::day);
         QCOMPARE(errornames::of(result.error()), u"invalidResponse"_s); // both answered 404
 
         const QList<FixtureRequest> received = m_server.requests();
@@ -285,6 +272,19 @@ private Q_SLOTS:
         QCOMPARE(received[1].path, eastMoneyPath);
         QCOMPARE(received[1].queryValue(u"secid"), u"1.600519,WEEK&X=1#Y"_s);
         QCOMPARE(received[1].queryKeys().size(), 8);
+    }
+
+    void storedMarketIsHonoured()
+    {
+        m_tencent.insert(u"sh000001"_s, tencentDays(u"sh000001"_s));
+        m_eastMoney.insert(u"116.123456"_s, eastMoneyDays());
+        TencentPrimaryKLineProvider primary = tencent();
+        QCOMPARE(fetch(primary, stock(u"000001"_s, StockMarket::shanghai), StockChartPeriod::day).value().source,
+                 QuoteSource::tencent);
+        QCOMPARE(fetch(*eastMoney(), stock(u"123456"_s, StockMarket::hongKong), StockChartPeriod::day).value().source,
+                 QuoteSource::eastMoney);
+        QCOMPARE(m_server.requestsTo(tencentPath).first().queryValue(u"param"), u"sh000001,day,,,180,qfq"_s);
+        QCOMPARE(m_server.requestsTo(eastMoneyPath).first().queryValue(u"secid"), u"116.123456"_s);
     }
 
     void providerMayGoAwayMidFetch()

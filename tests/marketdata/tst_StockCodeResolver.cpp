@@ -37,7 +37,6 @@ private Q_SLOTS:
         row("hk 700", u"hk 700"_s, u"00700"_s, "hongKong", u"hk00700"_s, u"116.00700"_s);
         row("HK00700 with spaces around", u"  HK00700 \t\n"_s, u"00700"_s, "hongKong", u"hk00700"_s,
             u"116.00700"_s);
-        row("HK alone", u"HK"_s, u"00000"_s, "hongKong", u"hk00000"_s, u"116.00000"_s);
         row("HK123456 keeps six digits", u"HK123456"_s, u"123456"_s, "hongKong", u"hk123456"_s,
             u"116.123456"_s);
 
@@ -52,7 +51,6 @@ private Q_SLOTS:
 
         // A mainland prefix settles the market and takes whatever follows.
         row("sz600000", u"sz600000"_s, u"600000"_s, "shenzhen", u"sz600000"_s, u"0.600000"_s);
-        row("SH alone", u"SH"_s, QString(), "shanghai", u"sh"_s, u"1."_s);
         row("bj prefix", u"bj830799"_s, u"830799"_s, "beijing", u"bj830799"_s, u"0.830799"_s);
         row("prefix with any text", u"sh贵州"_s, u"贵州"_s, "shanghai", u"sh贵州"_s, u"1.贵州"_s);
 
@@ -109,6 +107,10 @@ private Q_SLOTS:
         QTest::newRow("HKABC") << u"HKABC"_s;
         QTest::newRow("HK with a letter") << u"hk12a"_s;
         QTest::newRow("US alone") << u"US"_s;
+        QTest::newRow("SH alone") << u"SH"_s;
+        QTest::newRow("sz alone, spaces around") << u" sz "_s;
+        QTest::newRow("BJ alone") << u"BJ"_s;
+        QTest::newRow("HK alone") << u"HK"_s;
         QTest::newRow("inner tab") << u"600\t519"_s;
         QTest::newRow("inner no-break space") << u"600\u00A0519"_s;
         QTest::newRow("inner ideographic space") << u"600\u3000519"_s;
@@ -129,6 +131,59 @@ private Q_SLOTS:
             // The caller's text exactly as passed in, spaces and letter case included.
             QCOMPARE(error.symbol(), input);
             QCOMPARE(error.message(), u"无法识别股票代码："_s + input);
+        }
+    }
+
+    void storedStockKeepsItsMarket_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<StockMarket>("market");
+        QTest::addColumn<QString>("tencentSymbol");
+        QTest::addColumn<QString>("eastMoneySecID");
+        // Stocks whose market came from their bare code resolve as before.
+        QTest::newRow("600519 in Shanghai") << u"600519"_s << StockMarket::shanghai << u"sh600519"_s << u"1.600519"_s;
+        QTest::newRow("000001 in Shenzhen") << u"000001"_s << StockMarket::shenzhen << u"sz000001"_s << u"0.000001"_s;
+        QTest::newRow("830799 in Beijing") << u"830799"_s << StockMarket::beijing << u"bj830799"_s << u"0.830799"_s;
+        QTest::newRow("00700 in Hong Kong") << u"00700"_s << StockMarket::hongKong << u"hk00700"_s << u"116.00700"_s;
+        QTest::newRow("AAPL in the US") << u"AAPL"_s << StockMarket::unitedStates << u"usAAPL"_s << u"105.AAPL"_s;
+        // Stocks added with a prefix keep the market it named.
+        QTest::newRow("Shanghai index 000001") << u"000001"_s << StockMarket::shanghai << u"sh000001"_s << u"1.000001"_s;
+        QTest::newRow("600000 in Shenzhen") << u"600000"_s << StockMarket::shenzhen << u"sz600000"_s << u"0.600000"_s;
+        QTest::newRow("six digits in Hong Kong") << u"123456"_s << StockMarket::hongKong << u"hk123456"_s << u"116.123456"_s;
+        QTest::newRow("USB, a US ticker") << u"USB"_s << StockMarket::unitedStates << u"usUSB"_s << u"105.USB"_s;
+    }
+
+    void storedStockKeepsItsMarket()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(StockMarket, market);
+        QFETCH(QString, tencentSymbol);
+        QFETCH(QString, eastMoneySecID);
+        const ResolvedStockCode resolved = resolveStoredStock(symbol, market);
+        QCOMPARE(resolved.market, market);
+        QCOMPARE(resolved.tencentSymbol, tencentSymbol);
+        QCOMPARE(resolved.eastMoneySecID, eastMoneySecID);
+    }
+
+    void storedStockThatDoesNotResolveNamesItsSymbol_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<StockMarket>("market");
+        QTest::newRow("empty in Shanghai") << QString() << StockMarket::shanghai;
+        QTest::newRow("a name in Hong Kong") << u"腾讯控股"_s << StockMarket::hongKong;
+        QTest::newRow("a name in the US") << u"苹果"_s << StockMarket::unitedStates;
+    }
+
+    void storedStockThatDoesNotResolveNamesItsSymbol()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(StockMarket, market);
+        try {
+            const ResolvedStockCode resolved = resolveStoredStock(symbol, market);
+            QFAIL(qPrintable(u"resolved to "_s + resolved.tencentSymbol));
+        } catch (const QuoteProviderError &error) {
+            QCOMPARE(error.kind(), QuoteProviderError::Kind::unsupportedSymbol);
+            QCOMPARE(error.message(), u"无法识别股票代码："_s + symbol);
         }
     }
 

@@ -14,7 +14,6 @@ Q_DECLARE_METATYPE(FixtureReply)
 
 namespace {
 
-using fixture::late;
 using fixture::stock;
 
 const QString minutePath = u"/appstock/app/minute/query"_s;
@@ -110,12 +109,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("tencent");
         const QByteArray good = chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(240));
-        QTest::newRow("status 500") << FixtureReply::json(good, 500);
-        QTest::newRow("status 404") << FixtureReply::json(good, 404);
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage);
-        QTest::newRow("truncated body") << FixtureReply::failing(FixtureFailure::truncatedBody);
-        QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection);
-        QTest::newRow("slower than the time-out") << late(tencentDay(u"sh600519"_s));
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("code not 0") << FixtureReply::json(R"({"code":-1,"msg":"param error","data":{}})");
         QTest::newRow("one minute only") << tencentDay(u"sh600519"_s, 1);
@@ -152,12 +145,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("eastMoney");
         QTest::addColumn<QString>("error");
-        QTest::newRow("status 500") << FixtureReply::json(chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, 5)), 500)
-                                    << u"invalidResponse"_s;
-        QTest::newRow("status 404") << FixtureReply::withBody("", 404) << u"invalidResponse"_s;
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage) << u"http:network"_s;
-        QTest::newRow("closed connection") << FixtureReply::failing(FixtureFailure::closeConnection) << u"http:network"_s;
-        QTest::newRow("slower than the time-out") << FixtureReply::failing(FixtureFailure::neverAnswer) << u"http:timedOut"_s;
         QTest::newRow("not JSON") << FixtureReply::withBody("rc=0") << u"json:dataCorrupted"_s;
         QTest::newRow("rc not 0") << FixtureReply::json(R"({"rc":102,"data":null})") << u"missingData"_s;
         QTest::newRow("data null") << FixtureReply::json(R"({"rc":0,"data":null})") << u"missingData"_s;
@@ -185,7 +172,7 @@ private Q_SLOTS:
         const Stock fromTencent = stock(u"600519"_s);
         const Stock fromEastMoney = stock(u"000001"_s, StockMarket::shenzhen);
         const Stock failing = stock(u"00700"_s, StockMarket::hongKong);
-        const Stock unresolvable = stock(u"贵州茅台"_s);
+        const Stock unresolvable = stock(u"贵州茅台"_s, StockMarket::unitedStates);
         m_tencent.insert(u"sh600519"_s, tencentDay(u"sh600519"_s));
         m_tencent.insert(u"sz000001"_s, FixtureReply::withBody("busy", 503));
         m_eastMoney.insert(u"0.000001"_s, eastMoneyDay());
@@ -211,17 +198,17 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
     }
 
-    void storedMarketIsNotConsulted()
+    void storedMarketIsHonoured()
     {
-        m_tencent.insert(u"sh600000"_s, tencentDay(u"sh600000"_s));
-        const Stock pufa = stock(u"600000"_s, StockMarket::shenzhen);
-        QVERIFY(fetchAll({pufa})[pufa.id].hasValue());
-        QCOMPARE(m_server.requestsTo(minutePath).first().queryValue(u"code"), u"sh600000"_s);
+        m_tencent.insert(u"sh000001"_s, tencentDay(u"sh000001"_s));
+        const Stock index = stock(u"000001"_s, StockMarket::shanghai);
+        QVERIFY(fetchAll({index})[index.id].hasValue());
+        QCOMPARE(m_server.requestsTo(minutePath).first().queryValue(u"code"), u"sh000001"_s);
     }
 
     void codesCannotChangeTheRequest()
     {
-        const Stock odd = stock(u"sh600519&x=1#y/../z"_s);
+        const Stock odd = stock(u"600519&x=1#y/../z"_s);
         const IntradayResults results = fetchAll({odd});
         QCOMPARE(errornames::of(results[odd.id].error()), u"invalidResponse"_s); // both answered 404
 

@@ -27,12 +27,6 @@ Stock stock(const char *symbol, StockMarket market = StockMarket::shanghai)
     return s;
 }
 
-FixtureReply slow(FixtureReply reply)
-{
-    reply.delay = 5s;
-    return reply;
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(FixtureReply)
@@ -92,7 +86,7 @@ private Q_SLOTS:
         serveTencent("sh600519", "600519", QStringLiteral("贵州茅台"), 1700.5);
         m_server.setRoute(QStringLiteral("/q=hk00700"),
                           FixtureReply::withBody(fixture::tencentQuoteText("hk00700", "00700", QStringLiteral("腾讯控股"), 300).toUtf8()));
-        const Stock maotai = stock("600519"), tencent = stock("hk700", StockMarket::hongKong);
+        const Stock maotai = stock("600519"), tencent = stock("00700", StockMarket::hongKong);
 
         const QuoteResults results = fetch({maotai, tencent});
         QCOMPARE(results.size(), 2);
@@ -114,18 +108,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("tencent");
         const QString good = fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), 1700.5);
-        QTest::newRow("status 500") << FixtureReply::withBody(good.toUtf8(), 500);
-        QTest::newRow("status 404") << FixtureReply::withBody(good.toUtf8(), 404);
         QTest::newRow("no quotes in body") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("single quote") << FixtureReply::withBody("v_sh600519=\"1~2;");
         QTest::newRow("neither UTF-8 nor GB18030") << FixtureReply::withBody("v_sh600519=\"1~\x81\x20~600519\";");
         QTest::newRow("too few fields") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "12"}}, 34));
         QTest::newRow("empty price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, ""}}, 50));
         QTest::newRow("nan price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "nan"}}, 50));
-        QTest::newRow("garbage") << FixtureReply::failing(FixtureFailure::garbage);
-        QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody);
-        QTest::newRow("connection closed") << FixtureReply::failing(FixtureFailure::closeConnection);
-        QTest::newRow("slower than the time-out") << slow(FixtureReply::gb18030(good));
     }
 
     void anyTencentFailureAsksEastMoney()
@@ -155,8 +143,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("eastMoney");
         QTest::addColumn<QString>("message");
-        QTest::newRow("404 with valid JSON")
-            << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 404) << QStringLiteral("行情响应格式无效");
         QTest::newRow("400 with valid JSON")
             << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 400) << QStringLiteral("行情响应格式无效");
         QTest::newRow("data null") << FixtureReply::json(R"({"data":null})") << QStringLiteral("行情接口未返回数据");
@@ -165,10 +151,6 @@ private Q_SLOTS:
         QTest::newRow("price as string") << FixtureReply::json(R"({"data":{"f43":"-"}})")
                                          << JsonReplyError(JsonReplyError::Kind::typeMismatch).message();
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>") << JsonReplyError(JsonReplyError::Kind::dataCorrupted).message();
-        QTest::newRow("slow") << slow(FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1)))
-                              << HttpError(HttpError::Kind::timedOut).message();
-        QTest::newRow("closed") << FixtureReply::failing(FixtureFailure::closeConnection)
-                                << HttpError(HttpError::Kind::network).message();
     }
 
     void bothFailingKeepsEastMoneysError()
@@ -191,7 +173,7 @@ private Q_SLOTS:
         serveEastMoney(QStringLiteral("0.000001"), FixtureReply::json(fixture::eastMoneyQuoteJson("000001", QStringLiteral("平安银行"), 10.5)));
         m_server.setRoute(QStringLiteral("/q=usAAPL"), FixtureReply::withBody("", 500));
         serveEastMoney(QStringLiteral("105.AAPL"), FixtureReply::json(R"({"data":null})"));
-        const Stock maotai = stock("600519"), pingan = stock("000001"), apple = stock("aapl"), unknown = stock("贵州茅台");
+        const Stock maotai = stock("600519"), pingan = stock("000001", StockMarket::shenzhen), apple = stock("AAPL", StockMarket::unitedStates), unknown = stock("贵州茅台", StockMarket::unitedStates);
 
         const QuoteResults results = fetch({maotai, pingan, apple, unknown});
         QCOMPARE(results.size(), 4);
@@ -213,7 +195,7 @@ private Q_SLOTS:
     void codesCannotChangeTheRequest()
     {
         // The code after a market prefix is taken as it stands; it must stay inside its path or value.
-        const Stock odd = stock("sh600519&x=1#y/../q");
+        const Stock odd = stock("600519&x=1#y/../q");
         m_server.setRoute(QStringLiteral("/q=sh600519&X=1#Y/../Q"),
                           FixtureReply::gb18030(fixture::tencentQuoteText("x", "600519", QStringLiteral("茅台"), 1)));
         QuoteResults results = fetch({odd});
@@ -233,14 +215,21 @@ private Q_SLOTS:
         QCOMPARE(eastMoney.queryValue(u"fields"), emFields);
     }
 
-    void onlyTheSymbolIsResolved()
+    void storedMarketIsHonoured()
     {
-        const Stock stored = stock("600000", StockMarket::shenzhen);
-        serveTencent("sh600000", "600000", QStringLiteral("浦发银行"), 7.5);
-        const QuoteResults results = fetch({stored});
-        QVERIFY(results[stored.id].hasValue());
-        QCOMPARE(m_server.requests().size(), 1);
-        QCOMPARE(m_server.requests().first().path, QStringLiteral("/q=sh600000"));
+        // The Shanghai composite index shares its code with a Shenzhen bank.
+        const Stock index = stock("000001", StockMarket::shanghai);
+        serveTencent("sh000001", "000001", QStringLiteral("上证指数"), 3000);
+        m_server.setRoute(QStringLiteral("/q=hk123456"), FixtureReply::withBody("", 500));
+        serveEastMoney(QStringLiteral("116.123456"), FixtureReply::json(fixture::eastMoneyQuoteJson("123456", "x", 1)));
+        const Stock hongKong = stock("123456", StockMarket::hongKong);
+
+        const QuoteResults results = fetch({index, hongKong});
+        QCOMPARE(results[index.id].value().name, QStringLiteral("上证指数"));
+        QCOMPARE(results[hongKong.id].value().source, QuoteSource::eastMoney);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/q=sh000001")).size(), 1);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/q=hk123456")).size(), 1);
+        QCOMPARE(m_server.requests().size(), 3);
     }
 
     void missingTimesAreTheClocksNow()

@@ -28,14 +28,6 @@ inline Stock stock(const QString &symbol, StockMarket market = StockMarket::shan
     return Stock{QUuid::createUuid(), symbol, symbol, market, 0, 0};
 }
 
-/// A good reply that arrives well after the tests' short time-out.
-inline FixtureReply late(FixtureReply reply)
-{
-    using namespace std::chrono_literals;
-    reply.delay = 1500ms;
-    return reply;
-}
-
 } // namespace fixture
 
 /// A test class whose fixture server stands in for a Tencent chart service and an East Money

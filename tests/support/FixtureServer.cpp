@@ -13,6 +13,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -80,6 +81,7 @@ std::optional<FixtureFailure> failureFromName(const QString &name)
         {QStringLiteral("garbage"), FixtureFailure::garbage},
         {QStringLiteral("closeConnection"), FixtureFailure::closeConnection},
         {QStringLiteral("neverAnswer"), FixtureFailure::neverAnswer},
+        {QStringLiteral("endlessBody"), FixtureFailure::endlessBody},
     };
     const auto it = names.find(name);
     return it == names.end() ? std::nullopt : std::optional(*it);
@@ -234,6 +236,7 @@ void FixtureServer::accept()
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_connections.remove(socket);
+            m_held.removeIf([socket](const auto &entry) { return entry.first == socket; });
             socket->deleteLater();
         });
     }
@@ -265,9 +268,18 @@ void FixtureServer::readFrom(QTcpSocket *socket)
     m_requests.append(request);
     Q_EMIT requestReceived(request.method, request.target);
     const FixtureReply reply = replyFor(request);
-    if (reply.delay.count() > 0)
+    if (reply.held)
+        m_held.append({socket, reply});
+    else if (reply.delay.count() > 0)
         QTimer::singleShot(reply.delay, socket, [this, socket, reply] { answer(socket, reply); });
     else
+        answer(socket, reply);
+}
+
+void FixtureServer::releaseHeld()
+{
+    const QList<QPair<QTcpSocket *, FixtureReply>> held = std::exchange(m_held, {});
+    for (const auto &[socket, reply] : held)
         answer(socket, reply);
 }
 
@@ -291,6 +303,17 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
         socket->write(QByteArray("\x7f\x01\xfe garbage that is not HTTP \x00\xff\r\n\r\n", 36));
         socket->disconnectFromHost();
         return;
+    case FixtureFailure::endlessBody: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+        const QByteArray chunk(64 * 1024, 'x');
+        const auto topUp = [socket, chunk] {
+            if (socket->bytesToWrite() < chunk.size())
+                socket->write(chunk);
+        };
+        connect(socket, &QTcpSocket::bytesWritten, socket, topUp);
+        topUp();
+        return;
+    }
     case FixtureFailure::truncatedBody:
     case FixtureFailure::none:
         break;
@@ -304,6 +327,20 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
     if (reply.failure == FixtureFailure::truncatedBody) {
         socket->write(bytes + reply.body.left(reply.body.size() / 2));
         socket->disconnectFromHost();
+        return;
+    }
+    if (reply.trickle.count() > 0) {
+        socket->write(bytes);
+        auto *drip = new QTimer(socket);
+        drip->setInterval(reply.trickle);
+        connect(drip, &QTimer::timeout, socket, [this, socket, drip, body = reply.body, sent = qsizetype(0)]() mutable {
+            socket->write(body.mid(sent++, 1));
+            if (sent < body.size())
+                return;
+            drip->deleteLater();
+            m_connections[socket].busy = false;
+        });
+        drip->start();
         return;
     }
     socket->write(bytes + reply.body);

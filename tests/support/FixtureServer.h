@@ -27,7 +27,10 @@ enum class FixtureFailure {
     closeConnection,
     /// The connection stays open and nothing is ever sent.
     neverAnswer,
+    /// Headers without a length, then body bytes for as long as the client reads them.
+    endlessBody,
 };
+
 
 /// One canned answer.
 struct FixtureReply
@@ -38,6 +41,10 @@ struct FixtureReply
     QByteArray body;
     /// Waited before anything is sent.
     std::chrono::milliseconds delay{0};
+    /// When set, the body is sent one byte at a time, this long apart.
+    std::chrono::milliseconds trickle{0};
+    /// Kept back, however long it takes, until the server's releaseHeld().
+    bool held = false;
     FixtureFailure failure = FixtureFailure::none;
 
     static FixtureReply withBody(QByteArray body, int status = 200, QByteArray contentType = "text/plain");
@@ -105,6 +112,9 @@ public:
     QList<FixtureRequest> requestsTo(const QString &path) const;
     void clearRequests() { m_requests.clear(); }
 
+    /// Sends every held reply whose connection is still open.
+    void releaseHeld();
+
     /// Connections accepted so far, and the most that were open at the same time.
     int connectionCount() const { return m_connectionCount; }
     /// Connections the clients have not closed yet.
@@ -137,6 +147,7 @@ private:
     Handler m_fallback;
     QHash<QTcpSocket *, Connection> m_connections;
     QList<FixtureRequest> m_requests;
+    QList<QPair<QTcpSocket *, FixtureReply>> m_held;
     int m_connectionCount = 0;
     int m_peakOpen = 0;
     int m_peakInFlight = 0;

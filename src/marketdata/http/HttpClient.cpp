@@ -4,15 +4,18 @@
 #include "marketdata/http/HttpError.h"
 #include "marketdata/http/NetworkAccessPool.h"
 
-#include <QCoroNetworkReply>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
-enum class AbortReason { none, timedOut, cancelled };
+enum class AbortReason { none, timedOut, cancelled, tooLarge };
 
 /// Replies are owned by their manager too; delete ours only if it still exists.
 struct ReplyGuard
@@ -23,6 +26,16 @@ struct ReplyGuard
         if (reply)
             reply->deleteLater();
     }
+};
+
+/// Tells the waiting request that its reply ended, whether it finished or went away with its
+/// manager (which never emits finished for it).
+class ReplyEnd final : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void ended();
 };
 
 bool isHttpAnswer(QNetworkReply::NetworkError error, const QVariant &status)
@@ -54,6 +67,12 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
+/// QTimer counts in int milliseconds.
+std::chrono::milliseconds timerInterval(std::chrono::milliseconds limit)
+{
+    return std::clamp(limit, std::chrono::milliseconds(0), std::chrono::milliseconds(std::numeric_limits<int>::max()));
+}
+
 QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
 {
     return policy == HttpCachePolicy::alwaysNetwork ? QNetworkRequest::AlwaysNetwork
@@ -76,11 +95,19 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 
     QNetworkRequest networkRequest(request.url);
     networkRequest.setAttribute(QNetworkRequest::CacheLoadControlAttribute, loadControl(request.cachePolicy));
+    // Redirects are followed, but never from HTTPS down to plain HTTP, whatever the manager allows.
+    networkRequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     for (const auto &[name, value] : std::as_const(request.headers))
         networkRequest.setRawHeader(name, value);
 
     ReplyGuard guard{manager->get(networkRequest)};
-    QNetworkReply *const reply = guard.reply;
+    // The manager owns the reply and may delete it at any moment: every use goes through the
+    // guarded pointer, and its destruction ends the wait like its finishing does.
+    const QPointer<QNetworkReply> reply = guard.reply;
+    // Qt stops reading from the connection once this much waits unread (and we read nothing
+    // before the end): room enough to see a body pass the limit, and a bound on what a body
+    // that never ends pours in while the abort below is on its way.
+    reply->setReadBufferSize(std::max(2 * request.maximumBodySize, request.maximumBodySize + 64 * 1024));
 
     // Qt reports our own abort and a time-out alike (OperationCanceledError), so remember which
     // one asked for it. Aborts are queued: a synchronous abort would resume this coroutine, and
@@ -88,35 +115,66 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     AbortReason reason = AbortReason::none;
     QTimer idleTimer;
     idleTimer.setSingleShot(true);
-    idleTimer.setInterval(request.timeout);
+    idleTimer.setInterval(timerInterval(request.timeout));
+    // A reply that trickles in never lets the idle timer fire; this one it cannot reset.
+    QTimer deadlineTimer;
+    deadlineTimer.setSingleShot(true);
+    deadlineTimer.setInterval(timerInterval(request.effectiveDeadline()));
     const auto abortFor = [&reason, reply](AbortReason why) {
         if (reason != AbortReason::none)
             return;
         reason = why;
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+        if (reply)
+            QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     };
-    // The timer is the context of every connection, so none outlives this frame.
+    // The timer and the end signal are the context of every connection, so none outlives this
+    // frame.
+    ReplyEnd end;
+    QObject::connect(reply, &QNetworkReply::finished, &end, &ReplyEnd::ended);
+    // Queued: the reply is being destroyed inside its manager's destructor.
+    QObject::connect(reply, &QObject::destroyed, &end, &ReplyEnd::ended, Qt::QueuedConnection);
     QObject::connect(&idleTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
+    QObject::connect(&deadlineTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, qOverload<>(&QTimer::start));
     QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, qOverload<>(&QTimer::start));
+    // An oversized body is refused as soon as it is announced or has grown too large.
+    const qint64 maximumBodySize = request.maximumBodySize;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, [reply, maximumBodySize, abortFor] {
+        const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (announced.isValid() && announced.toLongLong() > maximumBodySize)
+            abortFor(AbortReason::tooLarge);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, [reply, maximumBodySize, abortFor] {
+        if (reply->bytesAvailable() > maximumBodySize)
+            abortFor(AbortReason::tooLarge);
+    });
     if (cancellation)
         QObject::connect(cancellation, &HttpCancellation::cancelled, &idleTimer,
                          [abortFor] { abortFor(AbortReason::cancelled); });
     idleTimer.start();
+    deadlineTimer.start();
 
     if (!reply->isFinished())
-        co_await reply;
+        co_await qCoro(&end, &ReplyEnd::ended);
     idleTimer.stop();
+    deadlineTimer.stop();
 
-    if (!guard.reply) // the manager went away and took the reply with it
-        throw HttpError(HttpError::Kind::cancelled);
+    if (!reply) // the manager went away and took the reply with it
+        throw HttpError(HttpError::Kind::network);
     if (reason == AbortReason::timedOut)
         throw HttpError(HttpError::Kind::timedOut);
     if (reason == AbortReason::cancelled)
         throw HttpError(HttpError::Kind::cancelled);
 
-    const QNetworkReply::NetworkError error = reply->error();
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (reason == AbortReason::tooLarge) {
+        HttpResponse refused;
+        refused.statusCode = status.isValid() ? status.toInt() : 0;
+        refused.bodyTooLarge = true;
+        co_return refused;
+    }
+
+    const QNetworkReply::NetworkError error = reply->error();
     if (!isHttpAnswer(error, status))
         throw HttpError(kindOf(error), reply->errorString());
 
@@ -132,3 +190,5 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
         throw HttpError(HttpError::Kind::network);
     co_return response;
 }
+
+#include "HttpClient.moc"

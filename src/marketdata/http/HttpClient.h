@@ -16,9 +16,10 @@ public:
     explicit HttpClient(QNetworkAccessManager &manager);
     explicit HttpClient(NetworkAccessPool &pool);
 
-    /// GETs the request's URL. Any HTTP reply, whatever its status, is returned; a request that
-    /// gets no complete HTTP reply throws HttpError (time-out, cancellation, connection failure,
-    /// lost connection or truncated body).
+    /// GETs the request's URL. Any HTTP reply, whatever its status, is returned, one whose body
+    /// is too large without it (bodyTooLarge); a request that gets no complete HTTP reply throws
+    /// HttpError (idle time-out or deadline, cancellation, connection failure, lost connection
+    /// or session, truncated body).
     QCoro::Task<HttpResponse> get(HttpRequest request) const;
 
 private:

@@ -105,7 +105,12 @@ ResolvedStockCode resolveStockCode(const QString &text)
     // Each prefix is two single-unit characters, so the rest starts at index 2.
     const QString afterPrefix = normalized.mid(2);
 
-    // A market prefix settles the market; the code after it is taken as it stands.
+    // A market prefix settles the market; the code after it is taken as it stands, but a prefix
+    // alone names no stock.
+    const bool prefixAlone = chars.size() == 2;
+    if (prefixAlone && (beginsWith(chars, u"S", u"H") || beginsWith(chars, u"S", u"Z") || beginsWith(chars, u"B", u"J")
+                        || beginsWith(chars, u"H", u"K")))
+        throw QuoteProviderError::unsupportedSymbol(text);
     if (beginsWith(chars, u"S", u"H"))
         return resolved(afterPrefix, StockMarket::shanghai);
     if (beginsWith(chars, u"S", u"Z"))
@@ -139,4 +144,13 @@ ResolvedStockCode resolveStockCode(const QString &text)
         return resolved(code, StockMarket::shenzhen);
     }
     throw QuoteProviderError::unsupportedSymbol(text);
+}
+
+ResolvedStockCode resolveStoredStock(const QString &symbol, StockMarket market)
+{
+    try {
+        return resolveStockCode(tencentPrefix(market) + symbol);
+    } catch (const QuoteProviderError &) {
+        throw QuoteProviderError::unsupportedSymbol(symbol);
+    }
 }

@@ -18,7 +18,12 @@ struct ResolvedStockCode
     bool operator==(const ResolvedStockCode &) const = default;
 };
 
-/// Resolves a code as a user types it or as `Stock::symbol` stores it ("600519", "hk 700",
-/// "aapl", "SZ000001"). Pure: no state, no files, no network.
+/// Resolves a code as a user types it ("600519", "hk 700", "aapl", "SZ000001"). A market
+/// prefix alone ("SH") is no code. Pure: no state, no files, no network.
 /// Throws QuoteProviderError::unsupportedSymbol carrying `text` exactly as passed in.
 ResolvedStockCode resolveStockCode(const QString &text);
+
+/// Resolves a watched stock as stored: its symbol behind its market's prefix, so that the
+/// Shanghai index 000001 stays in Shanghai. A symbol whose market came from its bare code
+/// resolves as the bare code does. Throws unsupportedSymbol carrying the symbol.
+ResolvedStockCode resolveStoredStock(const QString &symbol, StockMarket market);

@@ -18,7 +18,7 @@ QCoro::Task<KLineSeries> EastMoneyKLineProvider::series(ServiceContext context, 
 {
     if (period == StockChartPeriod::intraday)
         throw QuoteProviderError::missingData();
-    const ResolvedStockCode code = resolveStockCode(stock.symbol);
+    const ResolvedStockCode code = resolveStoredStock(stock.symbol, stock.market);
     co_return co_await requestEastMoneyKLines(context.client, context.endpoints, context.timeouts.eastMoney, code,
                                               period);
 }

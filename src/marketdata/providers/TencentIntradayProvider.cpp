@@ -24,7 +24,7 @@ QCoro::Task<IntradaySeries> TencentIntradayProvider::fetchIntradaySeries(Stock s
 
 QCoro::Task<IntradaySeries> TencentIntradayProvider::series(ServiceContext context, Stock stock)
 {
-    const ResolvedStockCode code = resolveStockCode(stock.symbol);
+    const ResolvedStockCode code = resolveStoredStock(stock.symbol, stock.market);
     try {
         IntradaySeries tencent =
             co_await requestTencentMinutes(context.client, context.endpoints, context.timeouts.tencent, code);

@@ -17,7 +17,7 @@ public:
     /// request.
     QCoro::Task<IntradayResults> fetchAllIntradaySeries(QList<Stock> stocks) override;
     /// One stock's series. Throws unsupportedSymbol (no request) when its symbol does not
-    /// resolve (its stored market is not consulted); when both services fail, East Money's error.
+    /// resolve (behind its stored market's prefix); when both services fail, East Money's error.
     QCoro::Task<IntradaySeries> fetchIntradaySeries(Stock stock) const;
 
 private:

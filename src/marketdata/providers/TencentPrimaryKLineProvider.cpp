@@ -20,7 +20,7 @@ QCoro::Task<KLineSeries> TencentPrimaryKLineProvider::series(ServiceContext cont
                                                              std::shared_ptr<StockKLineProvider> fallback,
                                                              Stock stock, StockChartPeriod period)
 {
-    const ResolvedStockCode code = resolveStockCode(stock.symbol);
+    const ResolvedStockCode code = resolveStoredStock(stock.symbol, stock.market);
     std::exception_ptr tencentError;
     try {
         co_return co_await requestTencentKLines(context.client, context.endpoints, context.timeouts.tencent, code,

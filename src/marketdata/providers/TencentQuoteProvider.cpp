@@ -18,7 +18,7 @@ QCoro::Task<QuoteResults> TencentQuoteProvider::fetchQuotes(QList<Stock> stocks)
 
 QCoro::Task<StockQuote> TencentQuoteProvider::quote(ServiceContext context, Stock stock)
 {
-    const ResolvedStockCode code = resolveStockCode(stock.symbol);
+    const ResolvedStockCode code = resolveStoredStock(stock.symbol, stock.market);
     try {
         co_return co_await requestTencentQuote(context.client, context.endpoints, context.timeouts.tencent, code,
                                                context.clock);

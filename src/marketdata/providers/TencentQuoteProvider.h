@@ -13,8 +13,8 @@ public:
     TencentQuoteProvider(HttpClient client, MarketDataEndpoints endpoints, QuoteTimeouts timeouts = {},
                          std::shared_ptr<const Clock> clock = systemClock());
 
-    /// Every stock gets its quote or its error. Each stock resolves its symbol (its stored market
-    /// is not consulted), asks Tencent, and on any failure East Money, whose error is the one
+    /// Every stock gets its quote or its error. Each stock resolves its symbol (behind its stored
+    /// market's prefix), asks Tencent, and on any failure East Money, whose error is the one
     /// kept when both fail.
     QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override;
 
