@@ -167,10 +167,9 @@ void KestrionApp::didFinishLaunching()
         QTimer::singleShot(0, this, &KestrionApp::hideWindowsAfterLoginLaunch);
     } else {
         // A normal start shows the main window; without a tray so does a login-item start,
-        // or the program could not be reached at all. Such a start asks for the window itself,
-        // so that nothing hides it again.
+        // or the program could not be reached at all; nothing hides it until a tray appears.
         if (m_launchState.launchedAsLoginItem())
-            m_launchState.noteMainWindowRequested();
+            m_launchState.setMainWindowShownForWantOfTray(true);
         m_mainWindow->show();
         m_mainWindow->raise();
         m_mainWindow->activateWindow();
@@ -198,6 +197,7 @@ void KestrionApp::trayAppeared()
     installStatusItem();
     // A login start that found no tray showed the window so that it could be reached; now the
     // tray can, and the login rule applies again.
+    m_launchState.setMainWindowShownForWantOfTray(false);
     if (m_launchState.keepsMainWindowOutOfSight())
         hideWindowsAfterLoginLaunch();
 }

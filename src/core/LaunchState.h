@@ -14,10 +14,19 @@ public:
     bool mainWindowRequested() const { return m_mainWindowRequested; }
     void noteMainWindowRequested() { m_mainWindowRequested = true; }
 
-    /// After a login-item launch, until the main window is asked for.
-    bool keepsMainWindowOutOfSight() const { return m_launchedAsLoginItem && !m_mainWindowRequested; }
+    /// Without a tray a login-item launch shows the main window, or the program could not be
+    /// reached at all; once a tray appears the login rule holds again.
+    void setMainWindowShownForWantOfTray(bool shown) { m_shownForWantOfTray = shown; }
+
+    /// After a login-item launch, until the main window is asked for (and while no tray offers
+    /// another way in).
+    bool keepsMainWindowOutOfSight() const
+    {
+        return m_launchedAsLoginItem && !m_mainWindowRequested && !m_shownForWantOfTray;
+    }
 
 private:
     bool m_launchedAsLoginItem = false;
     bool m_mainWindowRequested = false;
+    bool m_shownForWantOfTray = false;
 };

@@ -12,6 +12,7 @@
 #include "core/WatchlistStore.h"
 #include "mainwindow/SectionPanes.h"
 #include "platform/AutostartEntry.h"
+#include "support/NoDesktopNotifications.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -25,7 +26,8 @@ class Fixture
 public:
     explicit Fixture(const QList<Stock> &stocks = {})
         : defaults(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
-        , settings(&defaults, AutostartEntry(autostartPath(), QStringLiteral("/usr/bin/kestrion")))
+        , settings(&defaults, std::make_unique<AutostartEntry>(autostartPath(), QStringLiteral("/usr/bin/kestrion")))
+        , notifications(std::make_unique<NoDesktopNotifications>())
         , alerts(&notifications, StockAlertPersistence::inDirectory(m_dir.filePath(QStringLiteral("data"))),
                  &defaults, QStringLiteral("stockAlertsGloballyEnabled"))
     {

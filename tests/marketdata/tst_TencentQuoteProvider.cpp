@@ -239,7 +239,7 @@ private Q_SLOTS:
                           FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "1700"}, {30, "--"}}, 50)));
         m_server.setRoute(QStringLiteral("/q=sz000001"), FixtureReply::withBody("", 500));
         serveEastMoney(QStringLiteral("0.000001"), FixtureReply::json(R"({"data":{"f43":10.5}})"));
-        const Stock maotai = stock("600519"), pingan = stock("000001");
+        const Stock maotai = stock("600519"), pingan = stock("000001", StockMarket::shenzhen);
 
         TencentQuoteProvider quotes(HttpClient(m_manager), endpoints(), QuoteTimeouts{2s, 2s},
                                     std::make_shared<fixture::ManualClock>(now));

@@ -4,6 +4,8 @@
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertNotificationService.h"
+#include "platform/AutostartEntry.h"
+#include "platform/DBusNotifications.h"
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
@@ -61,9 +63,10 @@ class MainWindowScene final : public QWidget
 public:
     MainWindowScene(ScreenshotContext &context, const QString &sectionID)
         : m_defaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
-        , m_settings(&m_defaults, AutostartEntry(context.folder.filePath(QStringLiteral("autostart/kestrion.desktop")),
-                                                 QStringLiteral("/usr/bin/kestrion")))
-        , m_notifications(QDBusConnection(QStringLiteral("none")))
+        , m_settings(&m_defaults,
+                     std::make_unique<AutostartEntry>(context.folder.filePath(QStringLiteral("autostart/kestrion.desktop")),
+                                                      QStringLiteral("/usr/bin/kestrion")))
+        , m_notifications(std::make_unique<DBusNotifications>(QDBusConnection(QStringLiteral("none"))))
         , m_alerts(&m_notifications, StockAlertPersistence::inDirectory(context.folder.path()), &m_defaults,
                    QStringLiteral("stockAlertsGloballyEnabled"))
     {
