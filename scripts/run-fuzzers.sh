@@ -52,7 +52,7 @@ for name in "${harnesses[@]}"; do
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n1)
         corpus=$(find "$work/corpus/$name" -type f | wc -l)
-        printf '%-18s %10s runs  %-20s corpus %s\n' "$name" "${runs:-?}" "${coverage:-}" "$corpus"
+        printf '%-20s %10s runs  %-20s corpus %s\n' "$name" "${runs:-?}" "${coverage:-}" "$corpus"
         passed=$((passed + 1))
     else
         echo "--- $name failed; the end of its log:" >&2
