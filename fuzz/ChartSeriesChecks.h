@@ -20,6 +20,18 @@ inline const QList<ResolvedStockCode> &chartCodes()
     return codes;
 }
 
+/// The seeds' codes and those of the symbols a reply names, as far as they resolve.
+template<typename Envelope>
+QList<ResolvedStockCode> chartCodes(const QByteArray &body)
+{
+    QList<ResolvedStockCode> codes = chartCodes();
+    parse([&] {
+        for (const QString &symbol : Envelope::decode(body).data.keys())
+            parse([&] { codes.append(resolveStockCode(symbol)); });
+    });
+    return codes;
+}
+
 inline void check(const IntradaySeries &series)
 {
     require(series.points.size() >= 2, "an intraday series has at least two points");

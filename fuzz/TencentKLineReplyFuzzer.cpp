@@ -6,12 +6,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QByteArray body = fuzz::bytes(data, size);
-    QList<ResolvedStockCode> codes = fuzz::chartCodes();
-    fuzz::parse([&] {
-        for (const QString &symbol : TencentKLineEnvelope::decode(body).data.keys())
-            fuzz::parse([&] { codes.append(resolveStockCode(symbol)); });
-    });
-    for (const ResolvedStockCode &code : codes) {
+    for (const ResolvedStockCode &code : fuzz::chartCodes<TencentKLineEnvelope>(body)) {
         for (const StockChartPeriod period : {StockChartPeriod::intraday, StockChartPeriod::day, StockChartPeriod::week,
                                               StockChartPeriod::month, StockChartPeriod::year})
             fuzz::parse([&] { fuzz::check(parseTencentKLineReply(body, code, period)); });

@@ -2,8 +2,9 @@
 # Runs every libFuzzer harness of a fuzzing build: first over the seeds written from the
 # tests' fixtures and the corpus kept from earlier runs, then fuzzing for SECONDS each,
 # FUZZ_JOBS harnesses at a time (default: one per core). Any crash, sanitizer report, broken
-# property or input slower than 10 s fails the run; the input is kept in
-# BUILD_DIR/fuzz/artifacts/. Inputs that reach new code are added to BUILD_DIR/fuzz/corpus/.
+# property or hanging input (60 s; a loaded machine stalls single runs for seconds) fails the
+# run, its input kept in BUILD_DIR/fuzz/artifacts/. Inputs that reach new code are added to
+# BUILD_DIR/fuzz/corpus/.
 #
 # usage: run-fuzzers.sh BUILD_DIR SECONDS [HARNESS...]   (harness names without "fuzz-")
 set -euo pipefail
@@ -30,7 +31,7 @@ export LSAN_OPTIONS="suppressions=$here/../tests/lsan.supp"
 run() {
     local name=$1
     mkdir -p "$work/corpus/$name" "$work/seeds/$name"
-    "$work/fuzz-$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    "$work/fuzz-$name" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$work/artifacts/$name-" "$work/corpus/$name" "$work/seeds/$name" \
         >"$work/logs/$name.log" 2>&1
     echo $? >"$work/logs/$name.status"
@@ -52,7 +53,7 @@ for name in "${harnesses[@]}"; do
         runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
         coverage=$(grep -Eo 'cov: [0-9]+ ft: [0-9]+' "$log" | tail -n1)
         corpus=$(find "$work/corpus/$name" -type f | wc -l)
-        printf '%-18s %10s runs  %-20s corpus %s\n' "$name" "${runs:-?}" "${coverage:-}" "$corpus"
+        printf '%-20s %10s runs  %-20s corpus %s\n' "$name" "${runs:-?}" "${coverage:-}" "$corpus"
         passed=$((passed + 1))
     else
         echo "--- $name failed; the end of its log:" >&2

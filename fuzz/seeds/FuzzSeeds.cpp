@@ -1,5 +1,6 @@
 // Writes the seed corpus of every harness, taken from the tests' reply builders and tables:
-// kestrion-fuzz-seeds OUT_DIR makes OUT_DIR/<harness>/<n> files.
+// kestrion-fuzz-seeds OUT_DIR makes OUT_DIR/<harness>/seed-<n> files, named as the harnesses
+// (fuzz-<harness>).
 
 #include "alerts/StockAlertRule.h"
 #include "core/WatchlistPersistence.h"
@@ -79,33 +80,33 @@ QHash<QString, QList<QByteArray>> seeds()
         chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 4), u"600519"_s);
 
     return {
-        {u"tencent-quote"_s,
+        {u"TencentQuoteReply"_s,
          {gb18030(maotaiQuote), maotaiQuote.toUtf8(),
           gb18030(fixture::tencentQuoteText(u"hk00700"_s, u"00700"_s, u"腾讯控股"_s, 300)
                   + fixture::tencentQuoteText(u"usAAPL"_s, u"AAPL.OQ"_s, u"苹果"_s, 190.25)),
           gb18030(fixture::tencentQuoteText(u"sh600519"_s, {{3, u"12"_s}}, 34)), "v_sh600519=\"1~2;",
           "v_sh600519=1~2~3;"}},
-        {u"tencent-minute"_s, {tencentMinutes, hongKongMinutes}},
-        {u"tencent-kline"_s, {tencentKLines, usKLines}},
-        {u"eastmoney-quote"_s, {eastMoneyQuote, R"({"data":null})", R"({"data":{"f43":"-"}})"}},
-        {u"eastmoney-trends"_s, {eastMoneyTrends}},
-        {u"eastmoney-kline"_s, {eastMoneyKLines}},
-        {u"search"_s,
+        {u"TencentMinuteReply"_s, {tencentMinutes, hongKongMinutes}},
+        {u"TencentKLineReply"_s, {tencentKLines, usKLines}},
+        {u"EastMoneyQuoteReply"_s, {eastMoneyQuote, R"({"data":null})", R"({"data":{"f43":"-"}})"}},
+        {u"EastMoneyTrendReply"_s, {eastMoneyTrends}},
+        {u"EastMoneyKLineReply"_s, {eastMoneyKLines}},
+        {u"TencentSearchReply"_s,
          utf8({u"v_hint=\"sh~600519~贵州茅台~gzmt~GP-A^us~aapl.oq~苹果~pg~GP^hk~00700~腾讯控股~txkg~GP-A\";"_s,
                u"v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A\""_s, u"v=\"us~x~\\ud83d\\ude00~x~GP\""_s,
                u"v=\"sh~600519~a\\\"b~ab~GP-A\";"_s, u"v_hint=\"N\";"_s})},
-        {u"json-reader"_s,
+        {u"JsonReader"_s,
          {tencentMinutes, tencentKLines, eastMoneyQuote, eastMoneyTrends, eastMoneyKLines,
           R"({"n":-9223372036854775808,"m":9223372036854775807,"x":1e300,"t":"\u0041","l":[null,true,"a"]})"}},
-        {u"service-number"_s, utf8({u"1700.50"_s, u"-3.2"_s, u"+7"_s, u"1.5e3"_s, u".5"_s, u"0x1p4"_s, u"1e-400"_s,
+        {u"ServiceNumber"_s, utf8({u"1700.50"_s, u"-3.2"_s, u"+7"_s, u"1.5e3"_s, u".5"_s, u"0x1p4"_s, u"1e-400"_s,
                                     u"nan"_s, u"-Infinity"_s, u"1e999"_s, u"１２"_s})},
-        {u"market-date"_s,
+        {u"MarketDate"_s,
          utf8({u"yyyyMMddHHmmss\n20240105150003"_s, u"yyyyMMdd HHmm\n20240105 0931"_s,
                u"yyyy-MM-dd HH:mm\n2024-01-05 09:31"_s, u"yyyy-MM-dd\n2024-01-05"_s, u"yyyy-MM-dd HH:mm\n2024-03-10 02:30"_s})},
-        {u"code-resolver"_s, utf8({u"600519"_s, u"hk 700"_s, u"aapl"_s, u"SZ000001"_s, u"830799"_s, u"usBRK.B"_s,
+        {u"StockCodeResolver"_s, utf8({u"600519"_s, u"hk 700"_s, u"aapl"_s, u"SZ000001"_s, u"830799"_s, u"usBRK.B"_s,
                                    u"600\u3000519"_s, u"SH\u0301600519"_s, u"６００５１９"_s, u"hk七〇〇"_s})},
-        {u"watchlist-file"_s, {stocksFile(), "[]", R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])"}},
-        {u"alerts-file"_s, {rulesFile(), "[]", "[{\"id\":\"6F9619FF-8B86-D0"}},
+        {u"WatchlistFile"_s, {stocksFile(), "[]", R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])"}},
+        {u"AlertsFile"_s, {rulesFile(), "[]", "[{\"id\":\"6F9619FF-8B86-D0"}},
     };
 }
 
