@@ -5,6 +5,11 @@
 #include <QAbstractScrollArea>
 #include <QEvent>
 
+QAbstractScrollArea *MenuBarScrollViewAppearance::area() const
+{
+    return qobject_cast<QAbstractScrollArea *>(m_area.data());
+}
+
 MenuBarScrollViewAppearance::MenuBarScrollViewAppearance(QAbstractScrollArea *area, std::function<void()> onConfigured,
                                                          QObject *parent)
     : QObject(parent)
@@ -26,7 +31,7 @@ bool MenuBarScrollViewAppearance::isStyled(const QAbstractScrollArea *area)
 
 bool MenuBarScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area) {
+    if (watched == area()) {
         if (event->type() == QEvent::Show)
             configure();
         else if (event->type() == QEvent::Hide)
@@ -37,13 +42,13 @@ bool MenuBarScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)
 
 void MenuBarScrollViewAppearance::configure()
 {
-    if (!m_area)
+    if (!area())
         return;
     // Styling again costs nothing when nothing changed.
-    OverlayScrollBar::install(m_area);
-    m_area->setAutoFillBackground(false);
-    m_area->viewport()->setAutoFillBackground(false);
-    if (!m_area->isVisible() || m_hasReported || m_isReportScheduled)
+    OverlayScrollBar::install(area());
+    area()->setAutoFillBackground(false);
+    area()->viewport()->setAutoFillBackground(false);
+    if (!area()->isVisible() || m_hasReported || m_isReportScheduled)
         return;
     m_isReportScheduled = true;
     QMetaObject::invokeMethod(this, &MenuBarScrollViewAppearance::report, Qt::QueuedConnection);
@@ -53,7 +58,7 @@ void MenuBarScrollViewAppearance::report()
 {
     m_isReportScheduled = false;
     // Hidden again meanwhile: the next showing reports.
-    if (!m_area || !m_area->isVisible() || m_hasReported)
+    if (!area() || !area()->isVisible() || m_hasReported)
         return;
     m_hasReported = true;
     if (m_onConfigured)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QWidget>
 
 #include <functional>
 
@@ -34,7 +35,11 @@ private:
     void configure();
     void report();
 
-    QPointer<QAbstractScrollArea> m_area;
+    /// The scroll area while it is one: during its destruction it sends events as a plain
+    /// widget, which a guarded pointer of the area's own type must not be cast to.
+    QAbstractScrollArea *area() const;
+
+    QPointer<QWidget> m_area;
     std::function<void()> m_onConfigured;
     bool m_isReportScheduled = false;
     bool m_hasReported = false;

@@ -29,6 +29,11 @@ OverlayScrollBar *OverlayScrollBar::of(const QAbstractScrollArea *area)
     return area ? area->property(propertyName).value<OverlayScrollBar *>() : nullptr;
 }
 
+QAbstractScrollArea *OverlayScrollBar::area() const
+{
+    return qobject_cast<QAbstractScrollArea *>(m_area.data());
+}
+
 OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea *area)
     : QWidget(area)
     , m_area(area)
@@ -64,21 +69,21 @@ OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea *area)
 
 QScrollBar *OverlayScrollBar::scrollBar() const
 {
-    return m_area->verticalScrollBar();
+    return area()->verticalScrollBar();
 }
 
 void OverlayScrollBar::place()
 {
-    if (!m_area)
+    if (!area())
         return;
-    const QRect viewport = m_area->viewport()->geometry();
+    const QRect viewport = area()->viewport()->geometry();
     setGeometry(viewport.right() + 1 - stripWidth, viewport.top(), stripWidth, viewport.height());
     raise();
 }
 
 QRectF OverlayScrollBar::thumbRect() const
 {
-    if (!m_area)
+    if (!area())
         return {};
     const QScrollBar *bar = scrollBar();
     const qreal range = bar->maximum() - bar->minimum();
@@ -133,7 +138,7 @@ void OverlayScrollBar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    const bool dark = Theme::isDark(m_area ? m_area->palette() : palette());
+    const bool dark = Theme::isDark(area() ? area()->palette() : palette());
     const qreal strength = (m_hovered || m_grabOffset) ? 0.55 : 0.38;
     painter.setBrush(Theme::withOpacity(Theme::text(dark), strength * m_opacity));
     painter.drawRoundedRect(thumb, thumbWidth / 2.0, thumbWidth / 2.0);
@@ -154,7 +159,7 @@ void OverlayScrollBar::mousePressEvent(QMouseEvent *event)
 
 void OverlayScrollBar::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_grabOffset || !m_area)
+    if (!m_grabOffset || !area())
         return;
     const QRectF thumb = thumbRect();
     QScrollBar *bar = scrollBar();

@@ -60,7 +60,11 @@ private:
     void setOpacity(qreal opacity);
     void holdThenFade();
 
-    QPointer<QAbstractScrollArea> m_area;
+    /// The scroll area while it is one: during its destruction it sends events as a plain
+    /// widget, which a guarded pointer of the area's own type must not be cast to.
+    QAbstractScrollArea *area() const;
+
+    QPointer<QWidget> m_area;
     QVariantAnimation m_fade;
     qreal m_opacity = 0;
     bool m_hovered = false;
