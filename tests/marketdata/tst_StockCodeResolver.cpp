@@ -118,6 +118,10 @@ private Q_SLOTS:
         QTest::newRow("six with a letter") << u"60051X"_s;
         QTest::newRow("accented letter") << u"A\u0301"_s;
         QTest::newRow("prefix with a combining mark") << u"SH\u0301600519"_s;
+        QTest::newRow("prefix and twenty-one digits") << u"SH"_s + QString(21, u'6');
+        QTest::newRow("HK, one digit with many marks") << u"HK7"_s + QString(19, u'\u0301');
+        QTest::newRow("a million digits") << QString(1000000, u'6');
+        QTest::newRow("a million digits behind a prefix") << u"sz"_s + QString(1000000, u'0');
     }
 
     void rejects()
@@ -172,6 +176,7 @@ private Q_SLOTS:
         QTest::newRow("empty in Shanghai") << QString() << StockMarket::shanghai;
         QTest::newRow("a name in Hong Kong") << u"腾讯控股"_s << StockMarket::hongKong;
         QTest::newRow("a name in the US") << u"苹果"_s << StockMarket::unitedStates;
+        QTest::newRow("a million digits in Shanghai") << QString(1000000, u'6') << StockMarket::shanghai;
     }
 
     void storedStockThatDoesNotResolveNamesItsSymbol()

@@ -11,6 +11,10 @@
 
 namespace {
 
+// No market has codes of more than ten characters (US tickers), and a character takes at most
+// two UTF-16 units (digits outside the BMP); a market prefix adds two.
+constexpr qsizetype longestCodeUnits = 2 + 10 * 2;
+
 // "Characters" here are what a user sees as one character (grapheme clusters), so that a
 // digit written as two UTF-16 units, or a digit with a combining mark, counts once.
 QStringList characters(const QString &text)
@@ -101,6 +105,10 @@ ResolvedStockCode resolveStockCode(const QString &text)
     // trimmed() strips exactly the Unicode white space and line breaks; only U+0020 goes from inside.
     QString normalized = text.trimmed().toUpper();
     normalized.remove(u' ');
+    // Walking the characters costs time in proportion to the text: anything longer than the
+    // longest code of any market behind a prefix is no code, however it reads.
+    if (normalized.size() > longestCodeUnits)
+        throw QuoteProviderError::unsupportedSymbol(text);
     const QStringList chars = characters(normalized);
     // Each prefix is two single-unit characters, so the rest starts at index 2.
     const QString afterPrefix = normalized.mid(2);
@@ -123,7 +131,8 @@ ResolvedStockCode resolveStockCode(const QString &text)
         // Re-counted after each zero: a zero joins a leading combining mark into one character.
         while (characters(code).size() < 5)
             code.prepend(u'0');
-        if (!allNumeric(characters(code)))
+        // The zeros must not carry a code beyond the limit, or its own symbol would not resolve.
+        if (code.size() + 2 > longestCodeUnits || !allNumeric(characters(code)))
             throw QuoteProviderError::unsupportedSymbol(text);
         return resolved(code, StockMarket::hongKong);
     }
