@@ -120,6 +120,7 @@ private Q_SLOTS:
         QTest::newRow("prefix with a combining mark") << u"SH\u0301600519"_s;
         QTest::newRow("prefix and twenty-one digits") << u"SH"_s + QString(21, u'6');
         QTest::newRow("HK, one digit with many marks") << u"HK7"_s + QString(19, u'\u0301');
+        QTest::newRow("prefix and eleven sharp s, twice as long upper-cased") << u"SH"_s + QString(11, u'ß');
         QTest::newRow("a million digits") << QString(1000000, u'6');
         QTest::newRow("a million digits behind a prefix") << u"sz"_s + QString(1000000, u'0');
     }

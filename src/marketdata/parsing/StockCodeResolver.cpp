@@ -103,10 +103,14 @@ ResolvedStockCode resolved(QString code, StockMarket market)
 ResolvedStockCode resolveStockCode(const QString &text)
 {
     // trimmed() strips exactly the Unicode white space and line breaks; only U+0020 goes from inside.
-    QString normalized = text.trimmed().toUpper();
+    const QString trimmed = text.trimmed();
+    // Upper-casing and walking the characters cost time in proportion to the text: anything
+    // longer than the longest code of any market behind a prefix is no code, however it reads.
+    // (Upper-casing can lengthen a text, ß becoming SS, so the length is checked again after.)
+    if (trimmed.size() - trimmed.count(u' ') > longestCodeUnits)
+        throw QuoteProviderError::unsupportedSymbol(text);
+    QString normalized = trimmed.toUpper();
     normalized.remove(u' ');
-    // Walking the characters costs time in proportion to the text: anything longer than the
-    // longest code of any market behind a prefix is no code, however it reads.
     if (normalized.size() > longestCodeUnits)
         throw QuoteProviderError::unsupportedSymbol(text);
     const QStringList chars = characters(normalized);
