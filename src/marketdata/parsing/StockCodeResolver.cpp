@@ -98,9 +98,7 @@ ResolvedStockCode resolved(QString code, StockMarket market)
     return {std::move(code), market, std::move(tencent), std::move(eastMoney)};
 }
 
-} // namespace
-
-ResolvedStockCode resolveStockCode(const QString &text)
+ResolvedStockCode resolveText(const QString &text)
 {
     // trimmed() strips exactly the Unicode white space and line breaks; only U+0020 goes from inside.
     const QString trimmed = text.trimmed();
@@ -135,8 +133,7 @@ ResolvedStockCode resolveStockCode(const QString &text)
         // Re-counted after each zero: a zero joins a leading combining mark into one character.
         while (characters(code).size() < 5)
             code.prepend(u'0');
-        // The zeros must not carry a code beyond the limit, or its own symbol would not resolve.
-        if (code.size() + 2 > longestCodeUnits || !allNumeric(characters(code)))
+        if (!allNumeric(characters(code)))
             throw QuoteProviderError::unsupportedSymbol(text);
         return resolved(code, StockMarket::hongKong);
     }
@@ -157,6 +154,18 @@ ResolvedStockCode resolveStockCode(const QString &text)
         return resolved(code, StockMarket::shenzhen);
     }
     throw QuoteProviderError::unsupportedSymbol(text);
+}
+
+} // namespace
+
+ResolvedStockCode resolveStockCode(const QString &text)
+{
+    ResolvedStockCode code = resolveText(text);
+    // A code that came in just within the limit may leave it with its prefix or the zeros in
+    // front; its own symbol must still resolve.
+    if (code.tencentSymbol.size() > longestCodeUnits)
+        throw QuoteProviderError::unsupportedSymbol(text);
+    return code;
 }
 
 ResolvedStockCode resolveStoredStock(const QString &symbol, StockMarket market)
