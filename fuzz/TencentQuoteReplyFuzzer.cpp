@@ -11,8 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!text)
         return 0;
     fuzz::parse([&] {
-        const StockQuote quote = parseTencentQuote(*text, fuzz::now());
-        fuzz::require(std::isfinite(quote.price), "a quote's price is a number");
+        const StockQuote quote = parseTencentQuote(*text, StockMarket::shanghai, fuzz::now());
+        fuzz::require(std::isfinite(quote.price) && quote.price > 0, "a quote's price is a number above zero");
         fuzz::require(quote.updateTime.isValid(), "a quote has a time");
     });
     return 0;

@@ -90,6 +90,9 @@ private Q_SLOTS:
                                                          R"("name":"x","market":"shanghai","sortIndex":0,"createdAt":1}])")
                                               .arg(QString(301, u'6'))
                                               .toUtf8();
+        QTest::newRow("sortIndex below 64 bits")
+            << QByteArray(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519",)"
+                          R"("name":"x","market":"shanghai","sortIndex":-9223372036854775809,"createdAt":1}])");
     }
 
     void unreadableContentLoadsEmptyAndIsKept()

@@ -107,6 +107,10 @@ private Q_SLOTS:
         QTest::newRow("no lines") << tencentMinuteBody(sh, date, {}) << u"missingData"_s << 0 << none;
         QTest::newRow("trading date of seven characters") << tencentMinuteBody(sh, u"2024015"_s, lines)
                                                           << u"missingData"_s << 0 << none;
+        QTest::newRow("trading date with a combining mark")
+            << tencentMinuteBody(sh, u"2024010\u03015"_s, lines) << u"missingData"_s << 0 << none;
+        QTest::newRow("trading date of a hundred thousand characters")
+            << tencentMinuteBody(sh, date + QString(100000, u'5'), tencentMinuteLines(2000)) << u"missingData"_s << 0 << none;
         QTest::newRow("code not 0") << tencentMinuteBody(sh, date, lines, std::nullopt, -1) << u"missingData"_s << 0
                                     << none;
         QTest::newRow("other symbol only") << tencentMinuteBody(u"sz000001"_s, date, lines) << u"missingData"_s << 0
@@ -247,8 +251,21 @@ private Q_SLOTS:
             << 0 << none;
         QTest::newRow("rc fractional") << QByteArray(R"({"rc":0.5,"data":null})") << u"json:dataCorrupted"_s
                                        << QString() << QString() << 0 << none;
+        QTest::newRow("rc one above the smallest 64-bit integer")
+            << QByteArray(R"({"rc":-9223372036854775807,"data":null})") << u"missingData"_s << QString() << QString()
+            << 0 << none;
+        // Qt reads anything below it as the smallest one itself, so that one cannot be trusted.
+        QTest::newRow("rc the smallest 64-bit integer")
+            << QByteArray(R"({"rc":-9223372036854775808,"data":null})") << u"json:dataCorrupted"_s << QString()
+            << QString() << 0 << none;
         QTest::newRow("rc beyond 64 bits") << QByteArray(R"({"rc":1e19,"data":null})") << u"json:dataCorrupted"_s
                                            << QString() << QString() << 0 << none;
+        QTest::newRow("rc one past the largest 64-bit integer")
+            << QByteArray(R"({"rc":9223372036854775808,"data":null})") << u"json:dataCorrupted"_s << QString()
+            << QString() << 0 << none;
+        QTest::newRow("rc one below the smallest 64-bit integer")
+            << QByteArray(R"({"rc":-9223372036854775809,"data":null})") << u"json:dataCorrupted"_s << QString()
+            << QString() << 0 << none;
         QTest::newRow("data null") << QByteArray(R"({"rc":0,"rt":10,"data":null})") << u"missingData"_s << QString()
                                    << QString() << 0 << none;
         QTest::newRow("data missing") << QByteArray(R"({"rc":0})") << u"missingData"_s << QString() << QString() << 0

@@ -214,7 +214,10 @@ private Q_SLOTS:
         m_server.setRoute(services.tencentPath, withStatus(services.tencent, 503));
         m_server.setRoute(services.eastMoneyPath, failure(services.eastMoney));
 
-        const Result<QuoteSource> result = fetch(provider, {ampleLimit, shortLimit});
+        // Only the time-out needs a short limit; any other failure must not turn into one on a
+        // loaded machine.
+        const auto eastMoneyLimit = error == u"http:timedOut" ? shortLimit : ampleLimit;
+        const Result<QuoteSource> result = fetch(provider, {ampleLimit, eastMoneyLimit});
         QCOMPARE(errornames::of(result.error()), error);
         QCOMPARE(m_server.requestsTo(services.tencentPath).size(), 1);
         // Qt itself sends a request again when a kept-alive connection closes under it.

@@ -118,6 +118,14 @@ private Q_SLOTS:
         QTest::newRow("six with a letter") << u"60051X"_s;
         QTest::newRow("accented letter") << u"A\u0301"_s;
         QTest::newRow("prefix with a combining mark") << u"SH\u0301600519"_s;
+        QTest::newRow("prefix and twenty-one digits") << u"SH"_s + QString(21, u'6');
+        // Within the limit as typed, beyond it with the zeros or the prefix the symbol gets.
+        QTest::newRow("HK, one digit with many marks") << u"HK7"_s + QString(19, u'\u0301');
+        QTest::newRow("six digits with many marks")
+            << u"6\u0301\u0301\u03010\u0301\u0301\u03010\u0301\u0301\u03015\u0301\u0301\u03011\u03019\u0301\u0301\u0301"_s;
+        QTest::newRow("prefix and eleven sharp s, twice as long upper-cased") << u"SH"_s + QString(11, u'ß');
+        QTest::newRow("a million digits") << QString(1000000, u'6');
+        QTest::newRow("a million digits behind a prefix") << u"sz"_s + QString(1000000, u'0');
     }
 
     void rejects()
@@ -172,6 +180,7 @@ private Q_SLOTS:
         QTest::newRow("empty in Shanghai") << QString() << StockMarket::shanghai;
         QTest::newRow("a name in Hong Kong") << u"腾讯控股"_s << StockMarket::hongKong;
         QTest::newRow("a name in the US") << u"苹果"_s << StockMarket::unitedStates;
+        QTest::newRow("a million digits in Shanghai") << QString(1000000, u'6') << StockMarket::shanghai;
     }
 
     void storedStockThatDoesNotResolveNamesItsSymbol()

@@ -80,7 +80,8 @@ private Q_SLOTS:
         QTest::newRow("index negative") << id << qint64(-1);
         QTest::newRow("index past the integers a double holds") << id << qint64((1LL << 53) + 1);
         QTest::newRow("index largest") << id << std::numeric_limits<qint64>::max();
-        QTest::newRow("index smallest") << id << std::numeric_limits<qint64>::min();
+        // The smallest one itself is refused: it cannot be told from a number below 64 bits.
+        QTest::newRow("index above the smallest") << id << std::numeric_limits<qint64>::min() + 1;
         QTest::newRow("all-zero id") << QUuid() << qint64(4);
     }
 

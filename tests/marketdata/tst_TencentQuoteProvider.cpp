@@ -8,6 +8,7 @@
 #include "support/QuoteReplies.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -26,6 +27,27 @@ Stock stock(const char *symbol, StockMarket market = StockMarket::shanghai)
     s.market = market;
     return s;
 }
+
+/// Counts the replies it has handed out that have not finished yet: the requests the client
+/// holds open, whether on the wire or queued inside Qt for a free connection.
+class CountingNetworkAccessManager final : public QNetworkAccessManager
+{
+public:
+    int peakOpen() const { return m_peak; }
+
+protected:
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &request, QIODevice *data) override
+    {
+        QNetworkReply *reply = QNetworkAccessManager::createRequest(operation, request, data);
+        m_peak = std::max(m_peak, ++m_open);
+        connect(reply, &QNetworkReply::finished, this, [this] { --m_open; });
+        return reply;
+    }
+
+private:
+    int m_open = 0;
+    int m_peak = 0;
+};
 
 } // namespace
 
@@ -114,6 +136,8 @@ private Q_SLOTS:
         QTest::newRow("too few fields") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "12"}}, 34));
         QTest::newRow("empty price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, ""}}, 50));
         QTest::newRow("nan price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "nan"}}, 50));
+        QTest::newRow("zero price: not traded yet") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), 0));
+        QTest::newRow("negative price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), -3));
     }
 
     void anyTencentFailureAsksEastMoney()
@@ -248,6 +272,30 @@ private Q_SLOTS:
         QCOMPARE(results[maotai.id].value().updateTime, now);
         QCOMPARE(results[pingan.id].value().source, QuoteSource::eastMoney);
         QCOMPARE(results[pingan.id].value().updateTime, now);
+    }
+
+    void aLongListWaitsForFreeConnections()
+    {
+        // One manager has six connections to a host; the other stocks wait their turn rather
+        // than all being requested at once (a list of 100 000 once took gigabytes).
+        m_server.setFallback([](const FixtureRequest &request) {
+            const QString symbol = request.path.mid(3);
+            return FixtureReply::gb18030(fixture::tencentQuoteText(symbol, symbol.mid(2), symbol, 10));
+        });
+        QList<Stock> stocks;
+        for (int i = 0; i < 40; ++i)
+            stocks.append(stock(qPrintable(QString::number(600000 + i))));
+        CountingNetworkAccessManager manager;
+        m_server.resetStatistics();
+
+        TencentQuoteProvider quotes(HttpClient(manager), endpoints(), QuoteTimeouts{60s, 60s});
+        const QuoteResults results = fixture::waitForResult(quotes.fetchQuotes(stocks)).value();
+        QCOMPARE(results.size(), 40);
+        for (const Stock &each : std::as_const(stocks))
+            QVERIFY2(results[each.id].hasValue(), qPrintable(results[each.id].errorMessage()));
+        QCOMPARE(manager.peakOpen(), HttpClient(manager).connectionCount());
+        QVERIFY(m_server.peakRequestsInFlight() <= HttpClient(manager).connectionCount());
+        QCOMPARE(m_server.requests().size(), 40);
     }
 
     void emptyListAsksNothing()

@@ -10,6 +10,7 @@ using Fields = QMap<int, QString>;
 Q_DECLARE_METATYPE(OptionalNumber)
 Q_DECLARE_METATYPE(Fields)
 Q_DECLARE_METATYPE(QuoteProviderError::Kind)
+Q_DECLARE_METATYPE(StockMarket)
 
 namespace {
 const QDateTime now(QDate(2024, 3, 1), QTime(10, 0), Qt::UTC);
@@ -30,14 +31,14 @@ private Q_SLOTS:
     {
         const QString text = fixture::tencentQuoteText(QStringLiteral("sh600519"), QStringLiteral("600519"),
                                                        QStringLiteral("贵州茅台"), 1700.5);
-        const StockQuote quote = parseTencentQuote(text, now);
+        const StockQuote quote = parseTencentQuote(text, StockMarket::shanghai, now);
         QCOMPARE(quote.name, QStringLiteral("贵州茅台"));
         QCOMPARE(quote.symbol, QStringLiteral("600519"));
         QCOMPARE(quote.price, 1700.5);
         QCOMPARE(quote.previousClose, OptionalNumber(100));
         QCOMPARE(quote.open, OptionalNumber(101));
         QCOMPARE(quote.volume, OptionalNumber(12345));
-        QCOMPARE(quote.updateTime, QDateTime(QDate(2024, 1, 5), QTime(15, 0, 3), Qt::LocalTime));
+        QCOMPARE(quote.updateTime, QDateTime(QDate(2024, 1, 5), QTime(7, 0, 3), Qt::UTC));
         QCOMPARE(quote.change, 1.5);
         QCOMPARE(quote.changePercent, 1.48);
         QCOMPARE(quote.high, OptionalNumber(103));
@@ -70,7 +71,7 @@ private Q_SLOTS:
     {
         QFETCH(Fields, fields);
         QFETCH(int, count);
-        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("sz000001"), fields, count), now);
+        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("sz000001"), fields, count), StockMarket::shenzhen, now);
         QTEST(quote.previousClose, "previousClose");
         QTEST(quote.change, "change");
         QTEST(quote.changePercent, "changePercent");
@@ -83,7 +84,7 @@ private Q_SLOTS:
     {
         // a~~b: the empty field between two "~" still counts, so positions do not shift.
         Fields fields = priced({{1, ""}, {2, ""}});
-        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("x"), fields, 35), now);
+        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("x"), fields, 35), StockMarket::shanghai, now);
         QCOMPARE(quote.name, QString());
         QCOMPARE(quote.price, 12.3);
     }
@@ -102,6 +103,8 @@ private Q_SLOTS:
         QTest::newRow("space before price") << fixture::tencentQuoteText("sh600519", {{3, " 12.3"}}, 40) << K::missingData;
         QTest::newRow("nan price") << fixture::tencentQuoteText("sh600519", {{3, "nan"}}, 40) << K::missingData;
         QTest::newRow("infinite price") << fixture::tencentQuoteText("sh600519", {{3, "inf"}}, 40) << K::missingData;
+        QTest::newRow("zero price: not traded yet") << fixture::tencentQuoteText("sh600519", {{3, "0.00"}}, 40) << K::missingData;
+        QTest::newRow("negative price") << fixture::tencentQuoteText("sh600519", {{3, "-1.5"}}, 40) << K::missingData;
     }
 
     void failures()
@@ -109,7 +112,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QuoteProviderError::Kind, kind);
         try {
-            parseTencentQuote(text, now);
+            parseTencentQuote(text, StockMarket::shanghai, now);
             QFAIL("parsed");
         } catch (const QuoteProviderError &error) {
             QCOMPARE(error.kind(), kind);
@@ -121,8 +124,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
         const QDateTime none;
-        QTest::newRow("fourteen digits") << "20240105093015" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), Qt::LocalTime);
-        QTest::newRow("extra characters ignored") << "20240105093015xyz" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), Qt::LocalTime);
+        const QTimeZone shanghai("Asia/Shanghai");
+        QTest::newRow("fourteen digits") << "20240105093015" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), shanghai);
+        QTest::newRow("extra characters ignored") << "20240105093015xyz" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), shanghai);
         QTest::newRow("twelve characters") << "202401050930" << none;
         QTest::newRow("fourteenth digit with a combining mark") << QStringLiteral("20240105093015\u0301") << none;
         QTest::newRow("month 13") << "20241305093015" << none;
@@ -135,14 +139,45 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
-        const auto parsed = parseTencentTime(text);
+        const QTimeZone shanghai("Asia/Shanghai");
+        const auto parsed = parseTencentTime(text, shanghai);
         QCOMPARE(parsed.value_or(QDateTime()), expected);
-        QVERIFY(!parseTencentTime(std::nullopt));
+        QVERIFY(!parseTencentTime(std::nullopt, shanghai));
+    }
+
+    void timeIsTheExchangesOwn_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<StockMarket>("market");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("utc");
+        // Whatever zone this machine is in, it cannot match all of these.
+        QTest::newRow("Shanghai") << "sh600519" << StockMarket::shanghai << "20240105150003" << "2024-01-05T07:00:03Z";
+        QTest::newRow("Shenzhen") << "sz000001" << StockMarket::shenzhen << "20240105093000" << "2024-01-05T01:30:00Z";
+        QTest::newRow("Beijing") << "bj830799" << StockMarket::beijing << "20240105093000" << "2024-01-05T01:30:00Z";
+        QTest::newRow("Hong Kong") << "hk00700" << StockMarket::hongKong << "20240105161000" << "2024-01-05T08:10:00Z";
+        // Shanghai kept daylight time that summer, Hong Kong did not.
+        QTest::newRow("Hong Kong, 1990 summer") << "hk00700" << StockMarket::hongKong << "19900701120000" << "1990-07-01T04:00:00Z";
+        QTest::newRow("New York, winter") << "usAAPL" << StockMarket::unitedStates << "20240105160000" << "2024-01-05T21:00:00Z";
+        QTest::newRow("New York, summer") << "usAAPL" << StockMarket::unitedStates << "20240705160000" << "2024-07-05T20:00:00Z";
+    }
+
+    void timeIsTheExchangesOwn()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(StockMarket, market);
+        QFETCH(QString, time);
+        QFETCH(QString, utc);
+        const QString text = fixture::tencentQuoteText(symbol, priced({{30, time}}), 40);
+        QCOMPARE(parseTencentQuote(text, market, now).updateTime.toUTC().toString(Qt::ISODate), utc);
+        const ResolvedStockCode code = resolveStockCode(symbol);
+        QCOMPARE(code.market, market);
+        QCOMPARE(parseTencentQuoteReply(text.toUtf8(), code, now).updateTime.toUTC().toString(Qt::ISODate), utc);
     }
 
     void unreadableTimeIsNow()
     {
-        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText("x", priced({{30, "20241305093015"}}), 35), now);
+        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText("x", priced({{30, "20241305093015"}}), 35), StockMarket::shanghai, now);
         QCOMPARE(quote.updateTime, now);
     }
 

@@ -208,6 +208,7 @@ void FixtureServer::setFallback(Handler handler)
 void FixtureServer::clearRoutes()
 {
     m_routes.clear();
+    m_fallback = [](const FixtureRequest &) { return FixtureReply::withBody("not found", 404); };
 }
 
 QList<FixtureRequest> FixtureServer::requestsTo(const QString &path) const

@@ -102,6 +102,7 @@ public:
     void setHandler(const QString &path, Handler handler);
     /// Answers every path without a route of its own (by default a 404).
     void setFallback(Handler handler);
+    /// Forgets every route and the fallback.
     void clearRoutes();
 
     /// Reads routes from the JSON form the standalone server uses (see server/README.md);

@@ -85,6 +85,11 @@ HttpClient::HttpClient(QNetworkAccessManager &manager) : m_manager(&manager) {}
 
 HttpClient::HttpClient(NetworkAccessPool &pool) : m_pool(&pool) {}
 
+int HttpClient::connectionCount() const
+{
+    return m_pool ? m_pool->connectionCount() : NetworkAccessPool::connectionsPerManager;
+}
+
 QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
 {
     // Everything needed later is copied before the first suspension: this handle may be gone.

@@ -22,6 +22,10 @@ public:
     /// or session, truncated body).
     QCoro::Task<HttpResponse> get(HttpRequest request) const;
 
+    /// How many requests to one host the session can have on the wire at once; more wait in
+    /// the session's own queue.
+    int connectionCount() const;
+
 private:
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<NetworkAccessPool> m_pool;

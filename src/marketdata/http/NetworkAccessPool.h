@@ -14,12 +14,16 @@ class NetworkAccessPool final : public QObject
 
 public:
     static constexpr int defaultSize = 10;
+    /// Qt's limit of HTTP/1.1 connections per host and manager.
+    static constexpr int connectionsPerManager = 6;
 
     explicit NetworkAccessPool(int size = defaultSize, QObject *parent = nullptr);
 
     /// The manager for the next request.
     QNetworkAccessManager *next();
     int size() const { return int(m_managers.size()); }
+    /// How many requests to one host can be on the wire at once.
+    int connectionCount() const { return size() * connectionsPerManager; }
 
 private:
     std::vector<QNetworkAccessManager *> m_managers;

@@ -3,6 +3,8 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <limits>
+
 JsonReader JsonReader::document(const QByteArray &body)
 {
     QJsonParseError error;
@@ -82,8 +84,10 @@ std::optional<qint64> exactJsonInteger(const QJsonValue &value)
     if (!value.isDouble())
         return std::nullopt;
     // A fraction or a number beyond 64 bits gives the default, and only a true 0 gives both.
+    // Qt reads every integer below the smallest 64-bit one as that one, so that one cannot be
+    // told from -9223372036854775809 and counts as not fitting either.
     const qint64 number = value.toInteger(0);
-    if (number == 0 && value.toInteger(1) != 0)
+    if ((number == 0 && value.toInteger(1) != 0) || number == std::numeric_limits<qint64>::min())
         return std::nullopt;
     return number;
 }

@@ -14,7 +14,8 @@
 #include <optional>
 
 /// A JSON number as a whole 64-bit integer, read exactly (not through a double, which holds
-/// only 2^53); none for a non-number, a fraction or a number beyond 64 bits.
+/// only 2^53); none for a non-number, a fraction or a number beyond 64 bits. The smallest 64-bit
+/// integer counts as beyond them: the JSON reader gives it for every integer below it too.
 std::optional<qint64> exactJsonInteger(const QJsonValue &value);
 
 /// Typed reading of one value of a JSON reply. Reading a required value that is missing, null

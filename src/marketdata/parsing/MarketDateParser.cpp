@@ -2,11 +2,25 @@
 
 #include <utility>
 
+namespace {
+
+QByteArray timeZoneID(StockMarket market)
+{
+    switch (market) {
+    case StockMarket::hongKong: return QByteArrayLiteral("Asia/Hong_Kong");
+    case StockMarket::unitedStates: return QByteArrayLiteral("America/New_York");
+    case StockMarket::shanghai:
+    case StockMarket::shenzhen:
+    case StockMarket::beijing: break;
+    }
+    return QByteArrayLiteral("Asia/Shanghai");
+}
+
+} // namespace
+
 QTimeZone marketTimeZone(StockMarket market)
 {
-    const QByteArray id = market == StockMarket::unitedStates ? QByteArrayLiteral("America/New_York")
-                                                              : QByteArrayLiteral("Asia/Shanghai");
-    const QTimeZone zone(id);
+    const QTimeZone zone(timeZoneID(market));
     return zone.isValid() ? zone : QTimeZone::systemTimeZone();
 }
 

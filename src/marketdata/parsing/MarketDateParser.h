@@ -9,9 +9,9 @@
 
 #include <optional>
 
-/// The time zone a market's chart services write their dates in: New York for US stocks,
-/// Shanghai for every other market (Hong Kong included). Falls back to the machine's zone
-/// when the time-zone database lacks the identifier.
+/// The time zone the services write a market's times in, the exchange's own: New York for US
+/// stocks, Hong Kong for Hong Kong, Shanghai for the mainland markets. Falls back to the
+/// machine's zone when the time-zone database lacks the identifier.
 QTimeZone marketTimeZone(StockMarket market);
 
 /// Reads the date texts of the services with a fixed pattern, whatever the user's locale.

@@ -11,6 +11,10 @@
 
 namespace {
 
+// No market has codes of more than ten characters (US tickers), and a character takes at most
+// two UTF-16 units (digits outside the BMP); a market prefix adds two.
+constexpr qsizetype longestCodeUnits = 2 + 10 * 2;
+
 // "Characters" here are what a user sees as one character (grapheme clusters), so that a
 // digit written as two UTF-16 units, or a digit with a combining mark, counts once.
 QStringList characters(const QString &text)
@@ -94,13 +98,19 @@ ResolvedStockCode resolved(QString code, StockMarket market)
     return {std::move(code), market, std::move(tencent), std::move(eastMoney)};
 }
 
-} // namespace
-
-ResolvedStockCode resolveStockCode(const QString &text)
+ResolvedStockCode resolveText(const QString &text)
 {
     // trimmed() strips exactly the Unicode white space and line breaks; only U+0020 goes from inside.
-    QString normalized = text.trimmed().toUpper();
+    const QString trimmed = text.trimmed();
+    // Upper-casing and walking the characters cost time in proportion to the text: anything
+    // longer than the longest code of any market behind a prefix is no code, however it reads.
+    // (Upper-casing can lengthen a text, ß becoming SS, so the length is checked again after.)
+    if (trimmed.size() - trimmed.count(u' ') > longestCodeUnits)
+        throw QuoteProviderError::unsupportedSymbol(text);
+    QString normalized = trimmed.toUpper();
     normalized.remove(u' ');
+    if (normalized.size() > longestCodeUnits)
+        throw QuoteProviderError::unsupportedSymbol(text);
     const QStringList chars = characters(normalized);
     // Each prefix is two single-unit characters, so the rest starts at index 2.
     const QString afterPrefix = normalized.mid(2);
@@ -144,6 +154,18 @@ ResolvedStockCode resolveStockCode(const QString &text)
         return resolved(code, StockMarket::shenzhen);
     }
     throw QuoteProviderError::unsupportedSymbol(text);
+}
+
+} // namespace
+
+ResolvedStockCode resolveStockCode(const QString &text)
+{
+    ResolvedStockCode code = resolveText(text);
+    // A code that came in just within the limit may leave it with its prefix or the zeros in
+    // front; its own symbol must still resolve.
+    if (code.tencentSymbol.size() > longestCodeUnits)
+        throw QuoteProviderError::unsupportedSymbol(text);
+    return code;
 }
 
 ResolvedStockCode resolveStoredStock(const QString &symbol, StockMarket market)

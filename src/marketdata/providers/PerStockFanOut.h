@@ -8,6 +8,7 @@
 #include <QList>
 #include <QUuid>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <type_traits>
@@ -26,36 +27,50 @@ using Results = QHash<QUuid, Result<ValueOf<Fetch>>>;
 
 namespace detail {
 
-// Each child holds its own copy of `fetch`: it may outlive the fan-out that started it.
-template<typename Fetch>
-QCoro::Task<> collect(Fetch fetch, Stock stock, std::shared_ptr<Results<Fetch>> results)
+/// The stocks still to fetch, shared by the workers of one fan-out.
+struct Queue
 {
-    Result<ValueOf<Fetch>> result;
-    try {
-        result = co_await fetch(stock);
-    } catch (...) {
-        result = Result<ValueOf<Fetch>>(std::current_exception());
+    QList<Stock> stocks;
+    qsizetype next = 0;
+};
+
+// Each worker holds its own copy of `fetch`: it may outlive the fan-out that started it. A
+// worker fetches one stock at a time and takes the next when it is done.
+template<typename Fetch>
+QCoro::Task<> work(Fetch fetch, std::shared_ptr<Queue> queue, std::shared_ptr<Results<Fetch>> results)
+{
+    while (queue->next < queue->stocks.size()) {
+        const Stock stock = queue->stocks.at(queue->next++);
+        Result<ValueOf<Fetch>> result;
+        try {
+            result = co_await fetch(stock);
+        } catch (...) {
+            result = Result<ValueOf<Fetch>>(std::current_exception());
+        }
+        results->insert(stock.id, std::move(result));
     }
-    results->insert(stock.id, std::move(result));
 }
 
 } // namespace detail
 
-/// Starts `fetch(stock)` for every stock at once and collects each stock's value, or the error
-/// it raised, under the stock's id; never fails as a whole, and an empty list fetches nothing.
-/// `fetch` is copied into every child, so it must hold (not refer to) what it uses.
+/// Fetches every stock with `fetch(stock)`, at most `inFlight` at a time (the rest wait their
+/// turn, so a huge list never opens more requests than the session has connections), and
+/// collects each stock's value, or the error it raised, under the stock's id; never fails as a
+/// whole, and an empty list fetches nothing. `fetch` is copied into every worker, so it must
+/// hold (not refer to) what it uses.
 template<typename Fetch>
-QCoro::Task<Results<Fetch>> fetchEach(QList<Stock> stocks, Fetch fetch)
+QCoro::Task<Results<Fetch>> fetchEach(QList<Stock> stocks, int inFlight, Fetch fetch)
 {
-    // Children write their pair as they finish, so the last to finish wins should two stocks
-    // share an id.
+    // Stocks are written as they finish, so the last to finish wins should two stocks share an id.
     auto results = std::make_shared<Results<Fetch>>();
-    std::vector<QCoro::Task<>> children;
-    children.reserve(stocks.size());
-    for (const Stock &stock : std::as_const(stocks))
-        children.push_back(detail::collect(fetch, stock, results));
-    for (QCoro::Task<> &child : children)
-        co_await child;
+    const qsizetype workerCount = std::min<qsizetype>(std::max(inFlight, 1), stocks.size());
+    auto queue = std::make_shared<detail::Queue>(detail::Queue{std::move(stocks)});
+    std::vector<QCoro::Task<>> workers;
+    workers.reserve(size_t(workerCount));
+    for (qsizetype i = 0; i < workerCount; ++i)
+        workers.push_back(detail::work(fetch, queue, results));
+    for (QCoro::Task<> &worker : workers)
+        co_await worker;
     co_return std::move(*results);
 }
 

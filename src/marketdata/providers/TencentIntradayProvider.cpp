@@ -13,7 +13,7 @@ TencentIntradayProvider::TencentIntradayProvider(HttpClient client, MarketDataEn
 
 QCoro::Task<IntradayResults> TencentIntradayProvider::fetchAllIntradaySeries(QList<Stock> stocks)
 {
-    return perstock::fetchEach(std::move(stocks),
+    return perstock::fetchEach(std::move(stocks), m_context.client.connectionCount(),
                                [context = m_context](const Stock &stock) { return series(context, stock); });
 }
 

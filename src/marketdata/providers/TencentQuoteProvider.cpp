@@ -12,7 +12,7 @@ TencentQuoteProvider::TencentQuoteProvider(HttpClient client, MarketDataEndpoint
 
 QCoro::Task<QuoteResults> TencentQuoteProvider::fetchQuotes(QList<Stock> stocks)
 {
-    return perstock::fetchEach(std::move(stocks),
+    return perstock::fetchEach(std::move(stocks), m_context.client.connectionCount(),
                                [context = m_context](const Stock &stock) { return quote(context, stock); });
 }
 

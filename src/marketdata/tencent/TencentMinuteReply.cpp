@@ -42,8 +42,6 @@ std::optional<IntradayPoint> parseTencentMinuteLine(QStringView line, const QStr
     const std::optional<double> price = parseServiceNumber(pieces[1]);
     if (!price)
         return std::nullopt;
-    if (textcharacters::count(tradingDate) != 8)
-        return std::nullopt;
     const std::optional<QStringView> time = textcharacters::prefix(pieces[0], 4);
     if (!time)
         return std::nullopt;
@@ -63,7 +61,9 @@ IntradaySeries parseTencentMinuteReply(const QByteArray &body, const ResolvedSto
     if (envelope.code != 0 || entry == envelope.data.constEnd())
         throw QuoteProviderError::missingData();
     const TencentMinuteItem &item = entry.value();
-    if (item.data.data.isEmpty())
+    // The date's length is checked here, once, not per line: every line's time is read behind
+    // it, and a date of any other length than eight digits spoils them all.
+    if (item.data.data.isEmpty() || item.data.date.size() != 8)
         throw QuoteProviderError::missingData();
 
     const MarketDateParser parser =

@@ -51,7 +51,8 @@ struct TencentMinuteEnvelope
 /// minutes read.
 IntradaySeries parseTencentMinuteReply(const QByteArray &body, const ResolvedStockCode &code);
 
-/// One minute from a line ("HHmm price ..."), read with a "yyyyMMdd HHmm" parser; nothing
-/// when the line or the trading date is malformed.
+/// One minute from a line ("HHmm price ..."), read behind the trading date with a
+/// "yyyyMMdd HHmm" parser; nothing when the line or the date is malformed. The reply checks
+/// the date's length once, so the line need not.
 std::optional<IntradayPoint> parseTencentMinuteLine(QStringView line, const QString &tradingDate,
                                                     const MarketDateParser &parser);

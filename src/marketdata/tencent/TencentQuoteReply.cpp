@@ -32,7 +32,7 @@ std::optional<QString> decodeTencentText(const QByteArray &body)
     return decodeStrictly(body, "GB18030");
 }
 
-std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text)
+std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text, const QTimeZone &timeZone)
 {
     if (!text)
         return std::nullopt;
@@ -40,11 +40,10 @@ std::optional<QDateTime> parseTencentTime(const std::optional<QString> &text)
     const std::optional<QStringView> digits = textcharacters::prefix(*text, 14);
     if (!digits)
         return std::nullopt;
-    // Read in the computer's own time zone.
-    return MarketDateParser(QStringLiteral("yyyyMMddHHmmss"), QTimeZone::systemTimeZone()).parse(*digits);
+    return MarketDateParser(QStringLiteral("yyyyMMddHHmmss"), timeZone).parse(*digits);
 }
 
-StockQuote parseTencentQuote(const QString &text, const QDateTime &now)
+StockQuote parseTencentQuote(const QString &text, StockMarket market, const QDateTime &now)
 {
     const qsizetype first = text.indexOf(u'"');
     const qsizetype last = text.lastIndexOf(u'"');
@@ -54,8 +53,9 @@ StockQuote parseTencentQuote(const QString &text, const QDateTime &now)
     if (fields.size() < 35)
         throw QuoteProviderError::missingData();
     const auto number = [&fields](qsizetype index) { return parseServiceNumber(fields.at(index)); };
+    // A stock not traded yet or suspended shows a price of 0: no price, so the fallback is asked.
     const std::optional<double> price = number(3);
-    if (!price)
+    if (!price || !std::isfinite(*price) || *price <= 0)
         throw QuoteProviderError::missingData();
 
     StockQuote quote;
@@ -65,7 +65,7 @@ StockQuote parseTencentQuote(const QString &text, const QDateTime &now)
     quote.previousClose = number(4);
     quote.open = number(5);
     quote.volume = number(6);
-    quote.updateTime = parseTencentTime(fields.at(30)).value_or(now);
+    quote.updateTime = parseTencentTime(fields.at(30), marketTimeZone(market)).value_or(now);
     quote.change = number(31).value_or(0);
     quote.changePercent = number(32).value_or(0);
     quote.high = number(33);
@@ -81,9 +81,8 @@ StockQuote parseTencentQuote(const QString &text, const QDateTime &now)
 
 StockQuote parseTencentQuoteReply(const QByteArray &body, const ResolvedStockCode &code, const QDateTime &now)
 {
-    Q_UNUSED(code);
     const std::optional<QString> text = decodeTencentText(body);
     if (!text)
         throw QuoteProviderError::invalidResponse();
-    return parseTencentQuote(*text, now);
+    return parseTencentQuote(*text, code.market, now);
 }
