@@ -8,6 +8,7 @@
 #include "mainwindow/alerts/StockAlertEditorView.h"
 #include "mainwindow/kit/KestrionGlassCard.h"
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "mainwindow/kit/KestrionLabel.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QMessageBox>
@@ -280,6 +281,31 @@ private Q_SLOTS:
         QCOMPARE(harness.savedRules(), QList<StockAlertRule>{other});
         QTRY_COMPARE(view->ruleList()->rows().size(), 1);
         QCOMPARE(view->ruleList()->dividerCount(), 0);
+    }
+
+    void aLongNameIsCutShortAndKeepsTheControlsInView()
+    {
+        const Stock longName = stockOf(QStringLiteral("TSM"),
+                                       QStringLiteral("Taiwan Semiconductor Manufacturing Company Limited Sponsored ADR"),
+                                       StockMarket::unitedStates);
+        const Stock shortName = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({longName, shortName});
+        harness.deliverQuotes({quoteOf(longName, 100), quoteOf(shortName, 10)});
+        const StockAlertRule cut = harness.addRule(longName, StockAlertCondition::priceAbove, 110, quoteOf(longName, 100));
+        const StockAlertRule whole = harness.addRule(shortName, StockAlertCondition::priceAbove, 11, quoteOf(shortName, 10));
+        auto view = makeView(harness);
+        view->resize(620, 700);
+
+        for (const StockAlertRule &rule : {cut, whole}) {
+            StockAlertRuleRow *row = view->ruleList()->row(rule.id);
+            QTRY_VERIFY(row->width() <= view->width());
+            const QRect deleteButton(row->deleteButton()->mapTo(view.get(), QPoint()), row->deleteButton()->size());
+            QVERIFY2(view->rect().contains(deleteButton), qPrintable(QStringLiteral("%1 wide").arg(row->width())));
+        }
+        const QString shown = view->ruleList()->row(cut.id)->nameLabel()->shownText();
+        QVERIFY(shown.endsWith(QStringLiteral("…")));
+        QVERIFY(shown.startsWith(QStringLiteral("Taiwan")));
+        QCOMPARE(view->ruleList()->row(whole.id)->nameLabel()->shownText(), QStringLiteral("贵州茅台"));
     }
 
     void aSwitchOutlivesThePane()

@@ -13,6 +13,7 @@
 #include "ui/Theme.h"
 
 #include <QCoroTask>
+#include <QLocale>
 #include <QPainter>
 #include <QSettings>
 #include <QVBoxLayout>
@@ -70,6 +71,8 @@ public:
         , m_settingsFile(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , m_settings(&m_settingsFile)
     {
+        // The pane as its users read it: the firing dates in the Chinese locale.
+        QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         alerts = std::make_unique<StockAlertStore>(&notifier, StockAlertPersistence::inDirectory(context.folder.path()),
                                                    &m_settingsFile, QStringLiteral("stockAlertsGloballyEnabled"),
                                                    nullptr, [this] { return m_clock += 3600; });
@@ -101,6 +104,7 @@ public:
     {
         store.reset();
         alerts.reset();
+        QLocale::setDefault(m_previousLocale);
     }
 
     const Stock &stock(const QString &symbol) const
@@ -148,6 +152,7 @@ public:
     std::unique_ptr<WatchlistStore> store;
 
 private:
+    QLocale m_previousLocale;
     QSettings m_settingsFile;
     SettingsStore m_settings;
     double m_clock = referencedate::secondsFrom(QDateTime(QDate(2024, 5, 6), QTime(9, 0)));

@@ -77,6 +77,41 @@ IntradaySeries day()
     return series;
 }
 
+/// A weekday on or before the date: candles are dated on trading days.
+QDate tradingDayOnOrBefore(QDate date)
+{
+    while (date.dayOfWeek() > 5)
+        date = date.addDays(-1);
+    return date;
+}
+
+/// The dates of `count` candles of the period, oldest first, the last one today (2024-05-06).
+QList<QDate> candleDates(StockChartPeriod period, int count)
+{
+    const QDate today(2024, 5, 6);
+    QList<QDate> dates;
+    QDate date = today;
+    for (int i = 0; i < count; ++i) {
+        dates.prepend(date);
+        switch (period) {
+        case StockChartPeriod::week:
+            date = date.addDays(-7);
+            break;
+        case StockChartPeriod::month:
+            // Each earlier month closes on its last trading day.
+            date = tradingDayOnOrBefore(QDate(date.year(), date.month(), 1).addDays(-1));
+            break;
+        case StockChartPeriod::year:
+            date = tradingDayOnOrBefore(QDate(date.year() - 1, 12, 31));
+            break;
+        default:
+            date = tradingDayOnOrBefore(date.addDays(-1));
+            break;
+        }
+    }
+    return dates;
+}
+
 KLineSeries candles(StockChartPeriod period)
 {
     KLineSeries series;
@@ -104,16 +139,15 @@ KLineSeries candles(StockChartPeriod period)
     std::mt19937 random(int(period) + 11);
     std::normal_distribution<double> move(0.0, volatility);
     std::uniform_real_distribution<double> reach(0.1, 0.9);
-    QDate date = QDate(2024, 5, 6).addDays(-qint64(stepDays) * (count - 1));
+    const QList<QDate> dates = candleDates(period, count);
     double close = period == StockChartPeriod::year ? 80 : 1300;
     for (int i = 0; i < count; ++i) {
         const double open = close * (1 + move(random) / 4);
         close = std::max(10.0, open * (1 + move(random) + drift));
         const double high = std::max(open, close) * (1 + volatility * reach(random));
         const double low = std::min(open, close) * (1 - volatility * reach(random));
-        series.points.append(KLinePoint{QDateTime(date, QTime(0, 0), shanghai), open, close, high, low,
+        series.points.append(KLinePoint{QDateTime(dates.at(i), QTime(0, 0), shanghai), open, close, high, low,
                                         2.0e6 * stepDays * (0.6 + reach(random))});
-        date = date.addDays(stepDays);
     }
     // Scaled so that the history ends where today's quote stands.
     const double scale = (period == StockChartPeriod::year ? 1688.0 : 1664.5) / series.points.last().close;

@@ -88,6 +88,8 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
 
     m_cancelButton->setAutoDefault(false);
     m_cancelButton->setFont(Theme::font(Theme::TextStyle::body));
+    // Side by side, both buttons stand as tall as the prominent one.
+    m_cancelButton->setFixedHeight(m_saveButton->sizeHint().height());
     m_saveButton->setDefault(true);
 
     auto *heading = new QVBoxLayout;

@@ -30,6 +30,9 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
           QStringLiteral("删除提醒")))
 {
     setMinimumHeight(minimumHeight);
+    // One line each: a long name or condition is cut short, the switch and buttons stay in view.
+    m_name->setElided(true);
+    m_summary->setElided(true);
 
     auto *nameLine = new QHBoxLayout;
     nameLine->setSpacing(8);

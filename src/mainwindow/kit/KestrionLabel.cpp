@@ -56,6 +56,20 @@ void KestrionLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
+void KestrionLabel::setElided(bool elided)
+{
+    m_elided = elided;
+    updateGeometry();
+    update();
+}
+
+QString KestrionLabel::shownText() const
+{
+    if (!m_elided || m_wordWrap)
+        return m_text;
+    return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
+}
+
 int KestrionLabel::textFlags() const
 {
     return int(m_alignment) | (m_wordWrap ? Qt::TextWordWrap : 0);
@@ -73,6 +87,13 @@ QSize KestrionLabel::sizeHint() const
 
 QSize KestrionLabel::minimumSizeHint() const
 {
+    if (m_elided && !m_wordWrap) {
+        // Room for a character or two and the ellipsis.
+        const QMargins margins = contentsMargins();
+        const QSize full = sizeHint();
+        const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("…")) + fontMetrics().averageCharWidth() * 2;
+        return {qMin(full.width(), narrow + margins.left() + margins.right()), full.height()};
+    }
     if (!m_wordWrap)
         return sizeHint();
     // A wrapping text can be narrow; the layout asks for the height of the width it gives.
@@ -102,5 +123,5 @@ void KestrionLabel::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setPen(textColor());
     painter.setFont(font());
-    painter.drawText(contentsRect(), textFlags(), m_text);
+    painter.drawText(contentsRect(), textFlags(), shownText());
 }

@@ -31,6 +31,10 @@ public:
     void setWordWrap(bool wordWrap);
     /// Leading and vertically centred unless set.
     void setAlignment(Qt::Alignment alignment);
+    /// A one-line text that may be cut short with "…" instead of widening its row.
+    void setElided(bool elided);
+    /// The text as painted at the current width.
+    QString shownText() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -47,5 +51,6 @@ private:
     QString m_text;
     ColorForAppearance m_color;
     bool m_wordWrap = false;
+    bool m_elided = false;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
