@@ -15,7 +15,10 @@ FUZZ_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CX
              -DKESTRION_FUZZ=ON -DKESTRION_BUILD_TESTS=OFF
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
+# Paths under the checkout are hashed relative to it, and the build folder that debug info
+# names is left out of the hash, so a fresh clone elsewhere reuses the cached objects.
 export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
 
 .PHONY: deps configure build run test test-asan bench install format fuzz-build fuzz clean
 
