@@ -153,6 +153,10 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("删除股票"));
         QCOMPARE(dialog->messageLabel()->text(), message);
+        // The whole message shows, on as many lines as the dialog's width needs.
+        const KestrionLabel *shown = dialog->messageLabel();
+        QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+        QVERIFY(shown->mapTo(dialog, QPoint(0, shown->height())).y() <= dialog->deleteButton()->mapTo(dialog, QPoint()).y());
         QCOMPARE(dialog->deleteButton()->text(), QStringLiteral("删除 贵州茅台"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("取消"));
         // The destructive button first, then cancel.
