@@ -142,6 +142,9 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
 
 WatchlistStockList::~WatchlistStockList()
 {
+    // The helper watches the scroll area's events; it goes first, so that it never sees the
+    // area's last events while the area is half destroyed.
+    delete m_appearance;
     if (m_floating && m_floatingLayer && m_floating->parent() == m_floatingLayer)
         delete m_floating;
 }
