@@ -49,6 +49,7 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
     }
     layout->addLayout(buttons);
     applyButtonColors();
+    fitHeight();
 
     connect(m_delete, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -57,6 +58,15 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
 void DeleteStockDialog::setMessage(const QString &message)
 {
     m_message->setText(message);
+    fitHeight();
+}
+
+void DeleteStockDialog::fitHeight()
+{
+    // The message wraps within the fixed width: the height follows from that width, not from
+    // the width the unwrapped text would like.
+    layout()->activate();
+    setFixedHeight(layout()->totalHeightForWidth(dialogWidth));
 }
 
 void DeleteStockDialog::applyButtonColors()
@@ -87,7 +97,7 @@ void DeleteStockDialog::paintEvent(QPaintEvent *)
 
 void DeleteStockDialog::showEvent(QShowEvent *event)
 {
-    adjustSize();
+    fitHeight();
     if (QWidget *host = parentWidget() ? parentWidget()->window() : nullptr)
         move(host->geometry().center() - rect().center());
     QDialog::showEvent(event);

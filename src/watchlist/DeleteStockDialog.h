@@ -30,6 +30,7 @@ protected:
 
 private:
     void applyButtonColors();
+    void fitHeight();
 
     KestrionLabel *m_title;
     KestrionLabel *m_message;

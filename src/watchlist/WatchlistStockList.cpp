@@ -1,6 +1,7 @@
 #include "WatchlistStockList.h"
 
 #include "WatchlistPaneText.h"
+#include "WatchlistRowAccessibility.h"
 
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStore.h"
@@ -9,7 +10,6 @@
 #include "menubar/ReorderFloatingCopy.h"
 #include "ui/Theme.h"
 
-#include <QAccessible>
 #include <QContextMenuEvent>
 #include <QEasingCurve>
 #include <QMenu>
@@ -67,6 +67,7 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
     , m_menu(new QMenu(m_canvas))
 {
     m_area->setWidget(m_canvas);
+    watchlistrowaccessibility::expose(m_canvas);
     m_area->setWidgetResizable(true);
     // The card shows through (setWidget gives the rows a background of their own).
     m_canvas->setAutoFillBackground(false);
@@ -141,6 +142,9 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
 
 WatchlistStockList::~WatchlistStockList()
 {
+    // The helper watches the scroll area's events; it goes first, so that it never sees the
+    // area's last events while the area is half destroyed.
+    delete m_appearance;
     if (m_floating && m_floatingLayer && m_floating->parent() == m_floatingLayer)
         delete m_floating;
 }
@@ -309,7 +313,13 @@ void WatchlistStockList::handleRowTap(const QPointF &point)
     if (m_drag.isDragging() || !m_store)
         return;
     if (const std::optional<QUuid> stock = StockReorderDrag::rowAt(rowFrames(), point))
-        m_store->setSelectedStockID(*stock);
+        openStock(*stock);
+}
+
+void WatchlistStockList::openStock(const QUuid &stockID)
+{
+    if (m_store)
+        m_store->setSelectedStockID(stockID);
 }
 
 void WatchlistStockList::openRowMenu(const QPoint &position, const QPoint &globalPosition)

@@ -58,6 +58,8 @@ public:
 
     /// Opens the stock of the row under the point (in the visible frame), unless a drag is under way.
     void handleRowTap(const QPointF &point);
+    /// Opens the stock's page (the row's accessible press).
+    void openStock(const QUuid &stockID);
 
     StockReorderDrag &reorderDrag() { return m_drag; }
     bool isReady() const { return m_ready; }

@@ -8,10 +8,14 @@
 #include "watchlist/WatchlistPaneParts.h"
 #include "watchlist/WatchlistPaneText.h"
 
+#include "detail/StockDetailView.h"
+#include "mainwindow/alerts/StockAlertEditorPresenter.h"
+#include "mainwindow/alerts/StockAlertEditorView.h"
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
 #include "mainwindow/kit/KestrionLabel.h"
 #include "mainwindow/kit/KestrionPaneScrollView.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -149,6 +153,10 @@ private Q_SLOTS:
         QTRY_VERIFY(dialog->isVisible());
         QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("删除股票"));
         QCOMPARE(dialog->messageLabel()->text(), message);
+        // The whole message shows, on as many lines as the dialog's width needs.
+        const KestrionLabel *shown = dialog->messageLabel();
+        QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
+        QVERIFY(shown->mapTo(dialog, QPoint(0, shown->height())).y() <= dialog->deleteButton()->mapTo(dialog, QPoint()).y());
         QCOMPARE(dialog->deleteButton()->text(), QStringLiteral("删除 贵州茅台"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("取消"));
         // The destructive button first, then cancel.
@@ -198,6 +206,73 @@ private Q_SLOTS:
         pane.list()->pinAction()->trigger();
         QCOMPARE(pane.storedOrder(), QStringLiteral("CAB"));
         QTRY_COMPARE(pane.displayedOrder(), QStringLiteral("CAB"));
+    }
+
+    void rowsAreButtonsThatOpenTheirStock()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        pane.store().moveStockToTop(pane.store().stocks().at(2).id);
+        QTRY_COMPARE(pane.displayedOrder(), QStringLiteral("CAB"));
+        QTRY_VERIFY(!pane.list()->isAnimating());
+
+        QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(pane.rows());
+        QVERIFY(rows);
+        QCOMPARE(rows->childCount(), 3);
+        const QStringList names{QStringLiteral("查看 股票C 详情"), QStringLiteral("查看 股票A 详情"),
+                                QStringLiteral("查看 股票B 详情")};
+        for (int i = 0; i < 3; ++i) {
+            QAccessibleInterface *row = rows->child(i);
+            QVERIFY(row && row->isValid());
+            QCOMPARE(row->role(), QAccessible::Button);
+            QCOMPARE(row->text(QAccessible::Name), names.at(i));
+            QCOMPARE(rows->indexOfChild(row), i);
+            QVERIFY(row->rect().contains(pane.rows()->mapToGlobal(pane.rowCentre(i))));
+        }
+        QAccessibleActionInterface *press = rows->child(2)->actionInterface();
+        QVERIFY(press);
+        press->doAction(QAccessibleActionInterface::pressAction());
+        const auto b = std::find_if(pane.store().stocks().cbegin(), pane.store().stocks().cend(),
+                                    [](const Stock &stock) { return stock.symbol == QStringLiteral("B"); });
+        QCOMPARE(pane.store().selectedStockID(), b->id);
+        QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+    }
+
+    void opensAStockAndComesBack()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        const Stock b = pane.store().stocks().at(1);
+        QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(1));
+        QCOMPARE(pane.store().selectedStockID(), b.id);
+        QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+        auto *page = qobject_cast<StockDetailView *>(pane.view->detailPage());
+        QVERIFY(page);
+        QCOMPARE(page->stockID(), b.id);
+        QVERIFY(!pane.view->listPage()->isVisible());
+
+        // The bell opens the editor for the stock over the window, not over the page.
+        QTest::mouseClick(page->alertButton(), Qt::LeftButton);
+        QPointer<StockAlertEditorView> editor =
+            StockAlertEditorPresenter::forWindow(pane.view.get(), pane.store(), *pane.alerts).editor();
+        QVERIFY(editor);
+        QCOMPARE(editor->parentWidget(), pane.view->window());
+        QCOMPARE(editor->stockID(), b.id);
+        editor->reject();
+        QTRY_VERIFY(!editor);
+        QVERIFY(pane.view->detailPage() == page && page->isVisible());
+
+        QPointer<QWidget> gone = page;
+        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        QVERIFY(!pane.store().selectedStockID());
+        QTRY_VERIFY(pane.view->listPage()->isVisible());
+        QTRY_VERIFY(!gone);
+        QVERIFY(!pane.view->detailPage());
+        QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));
+
+        // The list takes the pointer again once it is ready: a tap opens the next stock.
+        QTRY_VERIFY(pane.list()->isReady());
+        QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(2));
+        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(2).id);
+        QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
     void detailPageGoesWhenItsStockDoes()

@@ -1,5 +1,6 @@
-// The watchlist pane with quotes and empty, its delete confirmation, and the add-stock sheet
-// with search results, from fixture data in the scene's own folder.
+// The watchlist pane with quotes and empty, during and after a row drag and with a stock opened,
+// its delete confirmation, and the add-stock sheet with search results and with a failed search,
+// from fixture data in the scene's own folder.
 
 #include "ScreenshotScene.h"
 
@@ -8,14 +9,20 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "marketdata/records/QuoteProviderError.h"
+#include "marketdata/records/StockSearchError.h"
 #include "marketdata/providers/StockSearchService.h"
 #include "watchlist/AddStockSheetModel.h"
 #include "watchlist/AddStockView.h"
 #include "watchlist/DeleteStockDialog.h"
 #include "watchlist/WatchlistPaneText.h"
+#include "watchlist/WatchlistStockList.h"
 #include "watchlist/WatchlistView.h"
 
+#include <QApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QScrollArea>
 #include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
@@ -144,6 +151,17 @@ public:
     }
 };
 
+/// A search service that is down.
+class FailingSearch final : public StockSearchService
+{
+public:
+    QCoro::Task<QList<StockSearchResult>> search(QString, QPointer<HttpCancellation>) override
+    {
+        throw StockSearchError::invalidResponse();
+        co_return {};
+    }
+};
+
 /// The search starts on the next turn rather than after the pause, so the picture needs no wait.
 class NextTurnDebounce final : public SearchDebounce
 {
@@ -209,10 +227,43 @@ public:
 
     ~PaneScene() override { delete m_view; }
 
+    WatchlistView *view() const { return m_view; }
+    WatchlistStore &store() { return *m_fixture.store; }
+
 private:
     WatchlistFixture m_fixture;
     WatchlistView *m_view;
 };
+
+/// Lets the row animations run to their end.
+void settleAnimations()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 400)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+/// Presses the first row and drags it down past the third row's centre; releases when asked.
+void dragFirstRow(QWidget *scene, bool release)
+{
+    WatchlistStockList *list = static_cast<PaneScene *>(scene)->view()->stockList();
+    QWidget *rows = list->rowsWidget();
+    QWidget *viewport = list->scrollArea()->viewport();
+    const auto send = [rows, viewport](QEvent::Type type, QPointF inList, Qt::MouseButtons buttons) {
+        const QPointF at = rows->mapFrom(viewport, inList);
+        QMouseEvent event(type, at, rows->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(rows, &event);
+    };
+    const qreal x = viewport->width() * 0.5;
+    send(QEvent::MouseButtonPress, QPointF(x, 29), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(x, 40), Qt::LeftButton);
+    send(QEvent::MouseMove, QPointF(x, 2 * 58 + 40), Qt::LeftButton);
+    if (release)
+        send(QEvent::MouseButtonRelease, QPointF(x, 2 * 58 + 40), Qt::NoButton);
+    settleAnimations();
+}
 
 /// The delete confirmation of a stock with two alert rules, as the pane opens it.
 QWidget *deleteDialog(const Stock &stock, const QList<StockAlertRule> &rules)
@@ -230,12 +281,13 @@ Stock moutai()
 class SheetScene final : public QWidget
 {
 public:
-    explicit SheetScene(ScreenshotContext &context)
+    explicit SheetScene(ScreenshotContext &context, bool searchFails = false)
         : m_fixture(context, false)
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        sheet = new AddStockView(*m_fixture.store, m_search, nullptr, std::make_unique<NextTurnDebounce>());
+        sheet = new AddStockView(*m_fixture.store, searchFails ? static_cast<StockSearchService &>(m_failingSearch) : m_search,
+                                 nullptr, std::make_unique<NextTurnDebounce>());
         sheet->setWindowFlags(Qt::Widget);
         layout->addWidget(sheet);
         setFixedSize(AddStockView::sheetSize);
@@ -248,6 +300,7 @@ public:
 private:
     WatchlistFixture m_fixture;
     FixtureSearch m_search;
+    FailingSearch m_failingSearch;
 };
 
 void typeQuery(QWidget *scene, const QString &text)
@@ -273,6 +326,22 @@ const bool registered =
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-results"),
                                 [](ScreenshotContext &context) { return new SheetScene(context); },
                                 [](QWidget *scene) { typeQuery(scene, QStringLiteral("银行")); }})
+    && ScreenshotRegistry::add({QStringLiteral("watchlist-dragging"),
+                                [](ScreenshotContext &context) { return new PaneScene(context, true); },
+                                [](QWidget *scene) { dragFirstRow(scene, false); }})
+    && ScreenshotRegistry::add({QStringLiteral("watchlist-after-drag"),
+                                [](ScreenshotContext &context) { return new PaneScene(context, true); },
+                                [](QWidget *scene) { dragFirstRow(scene, true); }})
+    && ScreenshotRegistry::add({QStringLiteral("watchlist-detail"),
+                                [](ScreenshotContext &context) { return new PaneScene(context, true); },
+                                [](QWidget *scene) {
+                                    auto *pane = static_cast<PaneScene *>(scene);
+                                    pane->store().setSelectedStockID(pane->store().stocks().at(0).id);
+                                    settleAnimations();
+                                }})
+    && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-error"),
+                                [](ScreenshotContext &context) { return new SheetScene(context, true); },
+                                [](QWidget *scene) { typeQuery(scene, QStringLiteral("贵州茅台")); }})
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-prompt"),
                                 [](ScreenshotContext &context) { return new SheetScene(context); }});
 
