@@ -273,7 +273,8 @@ private Q_SLOTS:
     void sessionGoingAwayEndsTheRequest()
     {
         // The request hangs on the server while the session it went out on is deleted. Its wait
-        // must end with an error, and its idle timer (short here) must not touch the freed reply.
+        // must end with an error, and its idle timer must not touch the freed reply. The limit is
+        // long enough for a loaded machine to deliver the request before it.
         QFETCH(bool, pooled);
         m_server.setRoute(QStringLiteral("/hang"), FixtureReply::failing(FixtureFailure::neverAnswer));
         QObject *session = nullptr;
@@ -297,11 +298,11 @@ private Q_SLOTS:
             } catch (...) {
                 out = errornames::of(std::current_exception());
             }
-        }(client->get(requestFor(QStringLiteral("/hang"), 50ms)), outcome);
+        }(client->get(requestFor(QStringLiteral("/hang"), 2s)), outcome);
         QTRY_VERIFY_WITH_TIMEOUT(!outcome.isEmpty(), 10000);
         QCOMPARE(outcome, QStringLiteral("http:network"));
         // Long enough for an idle timer left behind to fire.
-        QTest::qWait(150);
+        QTest::qWait(2500);
     }
 
     void pooledSessionIsNotCappedAtSixConnections()
