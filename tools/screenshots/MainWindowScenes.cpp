@@ -4,6 +4,8 @@
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertNotificationService.h"
+#include "app/MainWindowPanes.h"
+#include "marketdata/providers/StockSearchService.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
 #include "alerts/StockAlertStore.h"
@@ -57,7 +59,15 @@ public:
     }
 };
 
-/// The window and the stores it shows, which outlive the view.
+/// The add-stock sheet is not shown in these scenes.
+class NoSearch final : public StockSearchService
+{
+public:
+    QCoro::Task<QList<StockSearchResult>> search(QString, QPointer<HttpCancellation>) override { co_return {}; }
+};
+
+/// The window as the program builds it, with its real panes, and the stores it shows, which
+/// outlive the view.
 class MainWindowScene final : public QWidget
 {
 public:
@@ -81,7 +91,7 @@ public:
 
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications});
+        view = new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications}, mainWindowPanes(m_search));
         layout->addWidget(view);
         resize(900, 700);
     }
@@ -95,6 +105,7 @@ public:
     MainWindowView *view = nullptr;
 
 private:
+    NoSearch m_search;
     QSettings m_defaults;
     SettingsStore m_settings;
     StockAlertNotificationService m_notifications;
