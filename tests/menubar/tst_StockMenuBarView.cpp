@@ -178,6 +178,28 @@ private Q_SLOTS:
         QCOMPARE(f.shown(), QStringLiteral("ABDEF"));
     }
 
+    void theListDrawsNoBackgroundOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theListDrawsNoBackgroundOfItsOwn()
+    {
+        QFETCH(bool, dark);
+        ViewFixture f(lettered(1));
+        f.view->setPalette(QPalette(dark ? QColor(30, 30, 30) : QColor(236, 236, 236)));
+        QVERIFY(f.showReady());
+        // One row in a list 200 high: beside the row (in its side inset) and below it, the
+        // popup's own background shows alike.
+        const QImage image = f.view->grab().toImage();
+        const int x = f.view->width() - 2;
+        const int top = f.list()->mapTo(f.view.get(), QPoint(0, 0)).y();
+        QCOMPARE(f.list()->height(), 200);
+        QCOMPARE(image.pixelColor(x, top + 27), image.pixelColor(x, top + 150));
+    }
+
     void thePopupWindowTakesTheViewsSize()
     {
         StoreHarness harness;
