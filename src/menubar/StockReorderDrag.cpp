@@ -23,11 +23,15 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (!escape)
+            return QObject::eventFilter(watched, event);
+        // Claimed from any shortcut on Escape, so that the key press comes to us.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
             m_onEscape();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
+        return true;
     }
 
 private:
