@@ -10,6 +10,7 @@ MenuBarScrollViewAppearance::MenuBarScrollViewAppearance(QAbstractScrollArea *ar
     : QObject(parent)
     , m_area(area)
     , m_onConfigured(std::move(onConfigured))
+    , m_watched(area)
 {
     if (!area)
         return;
@@ -26,7 +27,7 @@ bool MenuBarScrollViewAppearance::isStyled(const QAbstractScrollArea *area)
 
 bool MenuBarScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_area) {
+    if (watched == m_watched) {
         if (event->type() == QEvent::Show)
             configure();
         else if (event->type() == QEvent::Hide)

@@ -36,6 +36,9 @@ private:
 
     QPointer<QAbstractScrollArea> m_area;
     std::function<void()> m_onConfigured;
+    /// The area as the events name it: it still sends some while its destructor runs, when it
+    /// may no longer be looked at as a scroll area.
+    const QObject *m_watched = nullptr;
     bool m_isReportScheduled = false;
     bool m_hasReported = false;
 };
