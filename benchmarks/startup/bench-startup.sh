@@ -41,8 +41,10 @@ env_write_settings "refreshInterval=3600"
 
 ticks=$(getconf CLK_TCK)
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+# The main thread's, where the timers and the event loop run: a sum over all threads goes down
+# when an idle pool thread ends and takes its count with it.
 context_switches() {
-    cat /proc/"$1"/task/*/status | awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }'
+    awk '/^(non)?voluntary_ctxt_switches/ { n += $2 } END { print n }' "/proc/$1/task/$1/status"
 }
 registrations() { grep -c '^registered' "$env_work/panel.log" || true; }
 registrations_above() { (($(registrations) > $1)); }
@@ -119,6 +121,6 @@ awk -v bare="$bare_median" -v kestrion="$kestrion_median" -v starts="$starts" -v
     printf "start to tray icon registered, median of %d: %7.0f ms (bare Qt tray program: %.0f ms, ratio %.2f)\n", starts, kestrion, bare, kestrion / bare
     printf "resident memory after the first refresh of %d stocks: %7.1f MiB\n", stocks, rss / 1024
     printf "CPU time over %d s of idling, popup closed:        %7.0f ms\n", idle, cpu * 1000 / ticks
-    printf "context switches over that idle time:              %7d\n", switches
+    printf "main-thread context switches over that idle time:  %7d\n", switches
 }'
 printf '  starts (ms): bare %s; kestrion %s\n' "${bare_times[*]}" "${kestrion_times[*]}"

@@ -51,6 +51,8 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
     , m_menu(new QMenu(m_canvas))
 {
     m_area->setWidget(m_canvas);
+    // The scroll area fills its content's background; the rows lie on the popup's own.
+    m_canvas->setAutoFillBackground(false);
     m_area->setWidgetResizable(true);
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_appearance = new MenuBarScrollViewAppearance(m_area, [this] { setReady(true); }, this);

@@ -8,6 +8,7 @@
 #include "MenuStockList.h"
 #include "RefreshSpinner.h"
 
+#include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStore.h"
@@ -192,8 +193,8 @@ void StockMenuBarView::startRefresh()
 {
     if (!m_store)
         return;
-    QCoro::Task<void> refresh = m_store->refresh();
-    Q_UNUSED(refresh); // runs on by itself; the button does not wait for it
+    // The button does not wait for it.
+    startDetached(m_store->refresh(), QStringLiteral("The popup's refresh button"));
 }
 
 void StockMenuBarView::applyColors()

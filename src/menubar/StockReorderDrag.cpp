@@ -1,13 +1,48 @@
 #include "StockReorderDrag.h"
 
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
 
+namespace {
+
+/// Calls `onEscape` for an Escape key press anywhere, and swallows it.
+class EscapeWatch final : public QObject
+{
+public:
+    EscapeWatch(std::function<void()> onEscape, QObject *parent)
+        : QObject(parent)
+        , m_onEscape(std::move(onEscape))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+        if (!escape)
+            return QObject::eventFilter(watched, event);
+        // Claimed from any shortcut on Escape, so that the key press comes to us.
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            m_onEscape();
+        return true;
+    }
+
+private:
+    std::function<void()> m_onEscape;
+};
+
+} // namespace
+
 StockReorderDrag::StockReorderDrag(QObject *parent)
     : QObject(parent)
+    , m_escapeWatch(new EscapeWatch([this] { cancel(); }, this))
 {
 }
 
@@ -131,6 +166,7 @@ void StockReorderDrag::handleDragChanged(const QPointF &start, const QPointF &cu
         m_draggedStockID = row;
         m_dragAnchorY = start.y() - m_rowFrames.value(*row).center().y();
         m_previewOrder = currentOrder();
+        watchForEscape(true);
         Q_EMIT dragStarted(*row);
     }
     m_dragLocation = current;
@@ -161,8 +197,18 @@ void StockReorderDrag::commit()
     finish(moved);
 }
 
+void StockReorderDrag::watchForEscape(bool watch)
+{
+    if (QCoreApplication *application = QCoreApplication::instance()) {
+        application->removeEventFilter(m_escapeWatch);
+        if (watch)
+            application->installEventFilter(m_escapeWatch);
+    }
+}
+
 void StockReorderDrag::finish(bool moved)
 {
+    watchForEscape(false);
     m_previewOrder.reset();
     m_draggedStockID.reset();
     m_dragLocation.reset();

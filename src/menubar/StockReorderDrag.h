@@ -23,7 +23,8 @@ class QWidget;
 /// A press of the left button that moves at least minimumDistance starts the gesture; its
 /// first change picks the row under the press point (or none, for the whole gesture). A drag
 /// whose release is lost (the window deactivates or hides, the mouse grab goes, a move comes
-/// with the left button up) is cancelled without committing.
+/// with the left button up) is cancelled without committing, and so is one the user calls off
+/// with Escape.
 class StockReorderDrag final : public QObject
 {
     Q_OBJECT
@@ -112,6 +113,7 @@ private:
     void finish(bool moved);
     void endPress();
     QList<QUuid> currentOrder() const;
+    void watchForEscape(bool watch);
 
     OrderSource m_orderSource;
     MoveHandler m_moveHandler;
@@ -122,6 +124,9 @@ private:
     /// without the button reaches us even when the release went elsewhere.
     QPointer<QWidget> m_pressedSource;
     bool m_sourceTrackedBefore = false;
+    /// Sees the key presses of the whole application while a drag is under way: the keyboard
+    /// focus need not be on the list.
+    QObject *m_escapeWatch = nullptr;
 
     std::optional<QPointF> m_pressPosition;
     bool m_gestureActive = false;

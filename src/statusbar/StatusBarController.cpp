@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
@@ -109,6 +110,9 @@ void StatusBarController::installStatusItem()
     m_statusItem->show();
 
     m_popup = std::make_unique<StatusPopupWindow>();
+    // The popup takes its content's size, which changes while it is open (a stock removed from
+    // its list): it stays against the icon, above or below it.
+    m_popup->installEventFilter(this);
     connect(m_popup.get(), &StatusPopupWindow::dismissed, this, [this](bool byFocusLoss) {
         if (byFocusLoss)
             m_closedByFocusLossAt = m_clock();
@@ -171,10 +175,26 @@ void StatusBarController::togglePopover()
         screen = QGuiApplication::primaryScreen();
     m_popup->adjustSize();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
+    m_anchor = Anchor{iconGeometry, cursor, available};
     m_popup->popUp(popupplacement::position(m_popup->size(), iconGeometry, cursor, available));
 
     // A refresh already running, or an empty watchlist, makes this a no-op.
     startDetached(m_store.refresh(), QStringLiteral("The refresh on opening the popup"));
+}
+
+bool StatusBarController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_popup.get() && event->type() == QEvent::Resize && m_popup->isVisible())
+        placePopup();
+    return QObject::eventFilter(watched, event);
+}
+
+void StatusBarController::placePopup()
+{
+    const QPoint position =
+        popupplacement::position(m_popup->size(), m_anchor.iconGeometry, m_anchor.cursor, m_anchor.availableArea);
+    if (m_popup->pos() != position)
+        m_popup->move(position);
 }
 
 void StatusBarController::quitApplication()

@@ -2,11 +2,14 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPoint>
+#include <QRect>
 #include <QPointer>
 #include <QSystemTrayIcon>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QWidget;
@@ -60,8 +63,20 @@ public:
     /// Ends the application.
     void quitApplication();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    /// What the open popup is placed against; kept so that it stays against it as it resizes.
+    struct Anchor
+    {
+        std::optional<QRect> iconGeometry;
+        QPoint cursor;
+        QRect availableArea;
+    };
+
     void handleActivation(QSystemTrayIcon::ActivationReason reason);
+    void placePopup();
     void ensurePopupContent();
     QIcon trayIcon() const;
 
@@ -75,4 +90,5 @@ private:
     std::unique_ptr<QMenu> m_contextMenu;
     /// When the popup last closed itself on losing focus, on m_clock; none before that.
     std::optional<qint64> m_closedByFocusLossAt;
+    Anchor m_anchor;
 };

@@ -9,6 +9,11 @@
 #include "core/WatchlistStore.h"
 #include "core/WatchlistTestDoubles.h"
 #include "marketdata/providers/StockSearchService.h"
+#include "menubar/MenuBarControls.h"
+#include "menubar/MenuBarEmptyState.h"
+#include "menubar/MenuBarFooter.h"
+#include "menubar/MenuBarHeader.h"
+#include "menubar/StockMenuBarView.h"
 #include "platform/AppPalettes.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
@@ -409,6 +414,81 @@ private Q_SLOTS:
         QTest::mouseClick(pane->addButton(), Qt::LeftButton);
         QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
         QVERIFY(sheet->model().query().isEmpty());
+    }
+
+    void popupButtonsReachTheMainWindow_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("emptyWatchlist");
+        QTest::addColumn<QString>("expectedSection");
+        QTest::addColumn<bool>("expectSheet");
+        QTest::newRow("打开应用") << QStringLiteral("openApp") << false << QStringLiteral("watchlist") << false;
+        QTest::newRow("gear: display settings") << QStringLiteral("gear") << false << QStringLiteral("display") << false;
+        QTest::newRow("添加股票 in the footer") << QStringLiteral("add") << false << QStringLiteral("watchlist") << true;
+        QTest::newRow("添加股票 in the empty state") << QStringLiteral("emptyAdd") << true << QStringLiteral("watchlist")
+                                                    << true;
+    }
+
+    void popupButtonsReachTheMainWindow()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, emptyWatchlist);
+        QFETCH(QString, expectedSection);
+        QFETCH(bool, expectSheet);
+        auto app = emptyWatchlist ? makeApp({}) : makeApp();
+        QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
+        launch(*app, true); // tray only: the window shows only when the popup asks for it
+        QTRY_COMPARE(deferred.count(), 1);
+        QVERIFY(!app->mainWindow().isVisible());
+
+        // A click on the tray icon opens the real popup.
+        StatusBarController *controller = app->statusBarController();
+        controller->togglePopover();
+        StatusPopupWindow *popup = controller->popup();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        auto *view = qobject_cast<StockMenuBarView *>(popup->content());
+        QVERIFY(view);
+        const QHash<QString, QAbstractButton *> buttons{
+            {QStringLiteral("openApp"), view->footer()->openAppButton()},
+            {QStringLiteral("gear"), view->header()->settingsButton()},
+            {QStringLiteral("add"), view->footer()->addStockButton()},
+            {QStringLiteral("emptyAdd"), view->emptyState()->addStockButton()},
+        };
+        QAbstractButton *target = buttons.value(button);
+        QVERIFY(target->isVisible());
+        QTest::mouseClick(target, Qt::LeftButton);
+
+        // The popup goes first; the main window comes forward with the chosen section, and the
+        // add buttons end with the sheet open over it.
+        QVERIFY(!popup->isVisible());
+        QTRY_VERIFY(app->mainWindow().isVisible());
+        QCOMPARE(app->watchlist().mainSectionID(), expectedSection);
+        if (expectSheet) {
+            AddStockView *sheet = nullptr;
+            QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
+            QCOMPARE(sheet->parentWidget(), &app->mainWindow());
+            QCOMPARE(sheet->windowModality(), Qt::WindowModal);
+            QVERIFY(app->watchlist().isShowingAddStock());
+        } else {
+            QTest::qWait(20);
+            QVERIFY(!app->mainWindow().findChild<AddStockView *>());
+            QVERIFY(!app->watchlist().isShowingAddStock());
+        }
+        // The deferred hiding of the login start does not take the window back.
+        QVERIFY(app->launchState().mainWindowRequested());
+    }
+
+    void popupQuitEndsTheProgram()
+    {
+        auto app = makeApp();
+        launch(*app, false);
+        StatusBarController *controller = app->statusBarController();
+        controller->togglePopover();
+        QVERIFY(QTest::qWaitForWindowExposed(controller->popup()));
+        auto *view = qobject_cast<StockMenuBarView *>(controller->popup()->content());
+        QVERIFY(view);
+        QCOMPARE(runEventLoop([view] { QTest::mouseClick(view->footer()->quitButton(), Qt::LeftButton); }), 0);
+        QVERIFY(!app->mainWindow().isVisible());
     }
 
     void menuCommands_data()

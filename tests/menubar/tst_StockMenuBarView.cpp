@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QMouseEvent>
 #include <QTest>
 
 using namespace watchlisttest;
@@ -175,6 +176,28 @@ private Q_SLOTS:
         QVERIFY(!f.harness.store->quotes().contains(third));
         QTRY_COMPARE(f.list()->height(), 275);
         QCOMPARE(f.shown(), QStringLiteral("ABDEF"));
+    }
+
+    void theListDrawsNoBackgroundOfItsOwn_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+
+    void theListDrawsNoBackgroundOfItsOwn()
+    {
+        QFETCH(bool, dark);
+        ViewFixture f(lettered(1));
+        f.view->setPalette(QPalette(dark ? QColor(30, 30, 30) : QColor(236, 236, 236)));
+        QVERIFY(f.showReady());
+        // One row in a list 200 high: beside the row (in its side inset) and below it, the
+        // popup's own background shows alike.
+        const QImage image = f.view->grab().toImage();
+        const int x = f.view->width() - 2;
+        const int top = f.list()->mapTo(f.view.get(), QPoint(0, 0)).y();
+        QCOMPARE(f.list()->height(), 200);
+        QCOMPARE(image.pixelColor(x, top + 27), image.pixelColor(x, top + 150));
     }
 
     void thePopupWindowTakesTheViewsSize()
@@ -403,6 +426,98 @@ private Q_SLOTS:
         QTRY_VERIFY(f.list()->isReady());
         QCOMPARE(f.shown(), QStringLiteral("ABCD"));
         QVERIFY(!f.list()->isAnimating());
+    }
+
+    void aDragThatEndsAnyWayLeavesNothingBehind_data()
+    {
+        QTest::addColumn<QString>("ending");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("popupStaysOpen");
+        QTest::newRow("Escape calls the drag off, not the popup") << QStringLiteral("escape") << "ABCD" << true;
+        QTest::newRow("the popup hides") << QStringLiteral("hide") << "ABCD" << false;
+        QTest::newRow("the release is lost outside") << QStringLiteral("lost") << "ABCD" << true;
+        QTest::newRow("released beside the list: the frozen preview") << QStringLiteral("beside") << "BCDA" << true;
+    }
+
+    void aDragThatEndsAnyWayLeavesNothingBehind()
+    {
+        QFETCH(QString, ending);
+        QFETCH(QString, stored);
+        QFETCH(bool, popupStaysOpen);
+        StoreHarness harness;
+        harness.answerEverythingAtOnce();
+        harness.makeStore(lettered(4));
+        StatusPopupWindow popup;
+        auto *view = new StockMenuBarView(*harness.store, harness.settings, [&] { popup.hide(); });
+        popup.setContent(view);
+        popup.popUp(QPoint(20, 20));
+        QVERIFY(QTest::qWaitForWindowExposed(&popup));
+        MenuStockList *list = view->stockList();
+        QTRY_VERIFY(list->isReady());
+        QWidget *rows = list->rowsWidget();
+        const auto centre = [&](int position) { return QPoint(rows->width() / 2, position * 55 + 27); };
+        const auto shown = [&] {
+            QString text;
+            for (const QUuid &id : list->displayedIDs())
+                text += list->rowContent(id)->displayName;
+            return text;
+        };
+        const auto storedOrder = [&] {
+            QString text;
+            for (const Stock &stock : watchlistordering::inDisplayOrder(harness.store->stocks()))
+                text += stock.name;
+            return text;
+        };
+
+        // A dragged below D's centre, then moved sideways out of the list: the preview stays.
+        QTest::mousePress(rows, Qt::LeftButton, {}, centre(0));
+        QTest::mouseMove(rows, centre(3) + QPoint(0, 10));
+        const QPoint beside(rows->width() + 3, centre(1).y());
+        QTest::mouseMove(rows, beside);
+        QVERIFY(list->reorderDrag().isDragging());
+        QCOMPARE(shown(), QStringLiteral("BCDA"));
+        QVERIFY(list->floatingCopy()->isVisible());
+
+        if (ending == QLatin1String("escape")) {
+            QTest::keyClick(&popup, Qt::Key_Escape);
+            // The button is still down: moving on starts no new drag.
+            QTest::mouseMove(rows, centre(2));
+            QVERIFY(!list->reorderDrag().isDragging());
+            QTest::mouseRelease(rows, Qt::LeftButton, {}, centre(2));
+        } else if (ending == QLatin1String("hide")) {
+            popup.hide();
+            QTest::mouseRelease(rows, Qt::LeftButton, {}, centre(2));
+        } else if (ending == QLatin1String("lost")) {
+            // The release went to another window; the next move comes with no button held.
+            QMouseEvent move(QEvent::MouseMove, QPointF(centre(2)), rows->mapToGlobal(QPointF(centre(2))),
+                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(rows, &move);
+            QVERIFY(!list->reorderDrag().isDragging());
+            QTest::mouseRelease(rows, Qt::LeftButton, {}, centre(2)); // the test's own button state
+        } else {
+            QTest::mouseRelease(rows, Qt::LeftButton, {}, beside);
+        }
+
+        QCOMPARE(popup.isVisible(), popupStaysOpen);
+        QCOMPARE(storedOrder(), stored);
+        QVERIFY(!list->reorderDrag().isDragging());
+        QVERIFY(!list->reorderDrag().isGestureActive());
+        QVERIFY(!list->floatingCopy()->isVisible());
+        QVERIFY(!rows->hasMouseTracking());
+        // A turn later the rows stand in the stored order, at once, with no gap left.
+        QCoreApplication::processEvents();
+        QCOMPARE(shown(), stored);
+        QVERIFY(!list->isAnimating());
+        if (popupStaysOpen) {
+            for (const QUuid &id : list->displayedIDs())
+                QCOMPARE(list->presentedRowRect(id).value_or(QRectF()), list->rowFrames().value(id));
+        }
+
+        // Escape after the drag is the popup's again.
+        if (popupStaysOpen) {
+            QTest::keyClick(&popup, Qt::Key_Escape);
+            QVERIFY(!popup.isVisible());
+        }
     }
 
     void rightClickOpensTheMenuAndNeverDrags()

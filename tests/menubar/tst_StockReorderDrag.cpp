@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QShortcut>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -362,6 +363,7 @@ private Q_SLOTS:
         QTest::newRow("window deactivated") << QStringLiteral("deactivate");
         QTest::newRow("mouse grab lost") << QStringLiteral("ungrab");
         QTest::newRow("list hidden") << QStringLiteral("hide");
+        QTest::newRow("Escape, before any shortcut of the window") << QStringLiteral("escape");
     }
 
     void aLostReleaseCancelsWithoutCommitting()
@@ -381,6 +383,16 @@ private Q_SLOTS:
         } else if (loss == QLatin1String("ungrab")) {
             QEvent event(QEvent::UngrabMouse);
             QApplication::sendEvent(&f.surface, &event);
+        } else if (loss == QLatin1String("escape")) {
+            f.surface.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&f.surface));
+            QShortcut closeWindow(Qt::Key_Escape, &f.surface);
+            QSignalSpy closes(&closeWindow, &QShortcut::activated);
+            QTest::keyClick(&f.surface, Qt::Key_Escape);
+            QCOMPARE(closes.size(), 0);
+            // The drag is over: Escape is the window's again.
+            QTest::keyClick(&f.surface, Qt::Key_Escape);
+            QCOMPARE(closes.size(), 1);
         } else {
             f.surface.hide();
         }

@@ -1,3 +1,4 @@
+#include "statusbar/PopupPlacement.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
 #include "statusbar/WatchlistPlaceholderView.h"
@@ -11,6 +12,8 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QCursor>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -141,6 +144,34 @@ private Q_SLOTS:
         QVERIFY(tray.item->activate());
         QTRY_VERIFY(tray.popup()->isVisible());
         QCOMPARE(tray.quoteFetches(), 3);
+    }
+
+    void theOpenPopupStaysAgainstTheIconAsItResizes()
+    {
+        TrayFixture tray(m_watcher);
+        QPointer<QWidget> content = new QWidget;
+        content->setFixedSize(300, 400);
+        tray.controller->setPopupContentFactory(
+            [content](WatchlistStore &, SettingsStore &, std::function<void()>) -> QWidget * { return content; });
+        QVERIFY(install(tray));
+        // The pointer near the bottom of the screen, as on a bottom panel: the popup opens above it.
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint pointer(available.center().x(), available.bottom() - 10);
+        QCursor::setPos(pointer);
+        QTRY_COMPARE(QCursor::pos(), pointer);
+        tray.controller->togglePopover();
+        QVERIFY(QTest::qWaitForWindowExposed(tray.popup()));
+        const auto againstThePointer = [&] {
+            const QRect frame = tray.popup()->geometry();
+            return frame.bottom() + 1 == pointer.y() - popupplacement::gap
+                   && frame.left() == pointer.x() - frame.width() / 2;
+        };
+        QVERIFY(againstThePointer());
+
+        // A shorter, wider content: the popup shrinks towards the pointer, not away from it.
+        content->setFixedSize(340, 300);
+        QTRY_COMPARE(tray.popup()->size(), QSize(340, 300));
+        QVERIFY(againstThePointer());
     }
 
     void aQuickSecondClickTogglesToo()

@@ -1,5 +1,5 @@
 // The tray popup from fixture data: normal and compact rows, every row field, the empty state,
-// a failed refresh and a drag under way.
+// a failed refresh, names too long for their row and a drag under way.
 
 #include "ScreenshotScene.h"
 
@@ -37,7 +37,11 @@ const FixtureStock fixtureStocks[] = {
     {"AAPL", "苹果", StockMarket::unitedStates, 189.84, -0.32},
     {"300750", "宁德时代", StockMarket::shenzhen, 182.35, 0.0},
     {"830799", "艾融软件", StockMarket::beijing, 0, std::nan("")},
+    // Names that do not fit a row.
+    {"601857", "中国石油天然气股份有限公司", StockMarket::shanghai, 8.12, 0.62},
+    {"BRK.B", "Berkshire Hathaway Inc. Class B", StockMarket::unitedStates, 412.57, -1.05},
 };
+constexpr int regularStocks = 6;
 
 /// A day of minutes that wanders from the previous close to the price, the same every run.
 IntradaySeries fixtureSeries(const Stock &stock, double price, double changePercent, int minutes)
@@ -132,7 +136,7 @@ class PopupHost final : public QWidget
 {
 public:
     PopupHost(ScreenshotContext &context, int stockCount, bool failOne,
-              const std::function<void(SettingsStore &)> &configure)
+              const std::function<void(SettingsStore &)> &configure, int firstStock = 0)
         : m_userDefaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , m_settings(&m_userDefaults)
     {
@@ -141,7 +145,7 @@ public:
         quotes->failOne = failOne;
         QList<Stock> stocks;
         for (int i = 0; i < stockCount; ++i) {
-            const FixtureStock &fixture = fixtureStocks[i];
+            const FixtureStock &fixture = fixtureStocks[firstStock + i];
             stocks.append(Stock{QUuid::createUuid(), QString::fromLatin1(fixture.symbol),
                                 QString::fromLatin1(fixture.symbol), fixture.market, i, 700000000.0});
         }
@@ -197,27 +201,39 @@ const auto defaults = [](SettingsStore &) {};
 
 const bool registered = [] {
     ScreenshotRegistry::add({QStringLiteral("popup-normal"), [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 6, false, defaults);
+                                 return new PopupHost(context, regularStocks, false, defaults);
+                             }});
+    ScreenshotRegistry::add({QStringLiteral("popup-long-names"), [](ScreenshotContext &context) -> QWidget * {
+                                 // The narrowest identity column: every field on, normal rows.
+                                 return new PopupHost(context, 3, false, [](SettingsStore &settings) {
+                                     settings.setField(MenuRowField::symbol, true);
+                                     settings.setField(MenuRowField::price, true);
+                                 }, regularStocks - 1);
+                             }});
+    ScreenshotRegistry::add({QStringLiteral("popup-compact-long-names"), [](ScreenshotContext &context) -> QWidget * {
+                                 return new PopupHost(context, 3, false, [](SettingsStore &settings) {
+                                     settings.setCompactMode(true);
+                                 }, regularStocks - 1);
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-compact"), [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 6, false,
+                                 return new PopupHost(context, regularStocks, false,
                                                       [](SettingsStore &settings) { settings.setCompactMode(true); });
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-all-fields"), [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 6, false, [](SettingsStore &settings) {
+                                 return new PopupHost(context, regularStocks, false, [](SettingsStore &settings) {
                                      settings.setField(MenuRowField::symbol, true);
                                      settings.setField(MenuRowField::price, true);
                                  });
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-compact-all-fields"), [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 6, false, [](SettingsStore &settings) {
+                                 return new PopupHost(context, regularStocks, false, [](SettingsStore &settings) {
                                      settings.setCompactMode(true);
                                      settings.setField(MenuRowField::symbol, true);
                                      settings.setField(MenuRowField::price, true);
                                  });
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-monochrome"), [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 6, false, [](SettingsStore &settings) {
+                                 return new PopupHost(context, regularStocks, false, [](SettingsStore &settings) {
                                      settings.setColorStyle(ChangeColorStyle::monochrome);
                                  });
                              }});
