@@ -69,14 +69,7 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
         remove->setIcon(SymbolIcon::icon(QStringLiteral("trash"), Theme::text(Theme::isDark(this))));
     });
 
-    m_move.setStartValue(0.0);
-    m_move.setEndValue(1.0);
-    m_move.setDuration(StockReorderDrag::previewAnimationMs);
-    m_move.setEasingCurve(QEasingCurve::InOutCubic);
-    connect(&m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_progress = value.toReal();
-        m_canvas->update();
-    });
+    connect(&m_slide, &RowSlide::moved, m_canvas, qOverload<>(&QWidget::update));
 
     m_drag.attach(m_canvas, m_area->viewport());
     m_drag.setOrderSource([this] {
@@ -149,39 +142,11 @@ void MenuStockList::relayout(bool animate)
     for (const Stock &stock : menubarlayout::displayedStocks(m_sorted, m_drag.previewOrder()))
         displayed.append(stock.id);
 
-    QHash<QUuid, qreal> targets;
-    for (qsizetype i = 0; i < displayed.size(); ++i)
-        targets.insert(displayed.at(i), i * pitch());
-    const bool moved = displayed != m_displayed || targets != m_toY;
-    if (animate && moved && m_ready) {
-        // Each row starts from where it is drawn now; a new row appears in its place.
-        QHash<QUuid, qreal> from;
-        for (auto it = targets.cbegin(); it != targets.cend(); ++it)
-            from.insert(it.key(), m_toY.contains(it.key()) ? presentedY(it.key()) : it.value());
-        m_fromY = from;
-        m_toY = targets;
-        m_displayed = displayed;
-        m_progress = 0;
-        m_move.stop();
-        m_move.start();
-    } else if (moved || !animate) {
-        m_move.stop();
-        m_fromY = targets;
-        m_toY = targets;
-        m_displayed = displayed;
-        m_progress = 1;
-    }
+    m_slide.layOut(displayed, pitch(), animate && m_ready);
     const int contentHeight = int(std::max<qsizetype>(0, displayed.size() * qsizetype(pitch()) - menubarlayout::separatorHeight));
     m_canvas->setFixedHeight(contentHeight);
     pushRowFrames();
     m_canvas->update();
-}
-
-qreal MenuStockList::presentedY(const QUuid &id) const
-{
-    const qreal to = m_toY.value(id);
-    const qreal from = m_fromY.value(id, to);
-    return from + (to - from) * m_progress;
 }
 
 StockReorderDrag::RowFrames MenuStockList::rowFrames() const
@@ -190,16 +155,16 @@ StockReorderDrag::RowFrames MenuStockList::rowFrames() const
     const qreal offset = m_canvas->y();
     const qreal width = m_area->viewport()->width() - 2 * menubarlayout::listInset;
     const qreal height = menubarlayout::cellHeight(m_compact);
-    for (const QUuid &id : m_displayed)
-        frames.insert(id, QRectF(menubarlayout::listInset, m_toY.value(id) + offset, width, height));
+    for (const QUuid &id : m_slide.order())
+        frames.insert(id, QRectF(menubarlayout::listInset, m_slide.targetY(id) + offset, width, height));
     return frames;
 }
 
 std::optional<QRectF> MenuStockList::presentedRowRect(const QUuid &id) const
 {
-    if (!m_displayed.contains(id))
+    if (!m_slide.order().contains(id))
         return std::nullopt;
-    return QRectF(menubarlayout::listInset, presentedY(id) + m_canvas->y(),
+    return QRectF(menubarlayout::listInset, m_slide.presentedY(id) + m_canvas->y(),
                   m_canvas->width() - 2 * menubarlayout::listInset, menubarlayout::cellHeight(m_compact));
 }
 
@@ -211,7 +176,7 @@ const StockRowContent *MenuStockList::rowContent(const QUuid &id) const
 
 bool MenuStockList::hasSeparatorBelow(const QUuid &id) const
 {
-    return m_displayed.contains(id) && m_displayed.constLast() != id;
+    return m_slide.order().contains(id) && m_slide.order().constLast() != id;
 }
 
 void MenuStockList::pushRowFrames()
@@ -262,15 +227,15 @@ void MenuStockList::paintRows(QPainter &painter, const QRect &exposed) const
     const qreal separatorInset = m_compact ? 14 : 58;
     const QColor separator = Theme::label(Theme::Label::quaternary, dark);
     const std::optional<QUuid> dragged = m_drag.draggedStockID();
-    for (qsizetype i = 0; i < m_displayed.size(); ++i) {
-        const QUuid &id = m_displayed.at(i);
-        const QRectF cell(menubarlayout::listInset, presentedY(id), width, cellHeight + menubarlayout::separatorHeight);
+    for (qsizetype i = 0; i < m_slide.order().size(); ++i) {
+        const QUuid &id = m_slide.order().at(i);
+        const QRectF cell(menubarlayout::listInset, m_slide.presentedY(id), width, cellHeight + menubarlayout::separatorHeight);
         if (!cell.intersects(exposed))
             continue;
         // The dragged row leaves a gap where it would be.
         if (id != dragged)
             paintRow(painter, QRectF(cell.topLeft(), QSizeF(width, cellHeight)), id);
-        if (i + 1 < m_displayed.size())
+        if (i + 1 < m_slide.order().size())
             painter.fillRect(QRectF(cell.left() + separatorInset, cell.top() + cellHeight, width - separatorInset,
                                     menubarlayout::separatorHeight),
                              separator);
@@ -297,9 +262,7 @@ void MenuStockList::setReady(bool ready)
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents, !ready);
     if (ready) {
         // Shown at once, in place.
-        m_move.stop();
-        m_progress = 1;
-        m_fromY = m_toY;
+        m_slide.settle();
     }
     m_canvas->update();
     Q_EMIT readyChanged(ready);

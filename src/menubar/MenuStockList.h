@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReorderFloatingCopy.h"
+#include "RowSlide.h"
 #include "StockReorderDrag.h"
 #include "StockRowContent.h"
 
@@ -11,7 +12,6 @@
 #include <QList>
 #include <QPointer>
 #include <QUuid>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -44,14 +44,14 @@ public:
     StockReorderDrag &reorderDrag() { return m_drag; }
     bool isReady() const { return m_ready; }
     /// The ids in the order shown (the drag's preview while one is under way).
-    QList<QUuid> displayedIDs() const { return m_displayed; }
+    QList<QUuid> displayedIDs() const { return m_slide.order(); }
     /// The row cells in the list's coordinate space (its visible area), as laid out.
     StockReorderDrag::RowFrames rowFrames() const;
     /// Where the row of the stock is drawn now, in the list's coordinates (mid-animation too).
     std::optional<QRectF> presentedRowRect(const QUuid &id) const;
     /// Whether a separator is drawn under the stock's row.
     bool hasSeparatorBelow(const QUuid &id) const;
-    bool isAnimating() const { return m_move.state() == QAbstractAnimation::Running; }
+    bool isAnimating() const { return m_slide.isSliding(); }
     /// What the stock's row shows, or none for a stock the list does not hold.
     const StockRowContent *rowContent(const QUuid &id) const;
 
@@ -79,7 +79,6 @@ private:
     void relayout(bool animate);
     void pushRowFrames();
     void placeFloatingCopy();
-    qreal presentedY(const QUuid &id) const;
     qreal pitch() const;
     void paintRows(QPainter &painter, const QRect &exposed) const;
     void openRowMenu(const QPoint &position, const QPoint &globalPosition);
@@ -102,9 +101,5 @@ private:
     bool m_ready = false;
     bool m_snapNextLayout = false;
 
-    QList<QUuid> m_displayed;
-    QHash<QUuid, qreal> m_fromY;
-    QHash<QUuid, qreal> m_toY;
-    qreal m_progress = 1;
-    QVariantAnimation m_move;
+    RowSlide m_slide;
 };

@@ -90,14 +90,7 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
             m_onDelete(*stock);
     });
 
-    m_move.setStartValue(0.0);
-    m_move.setEndValue(1.0);
-    m_move.setDuration(StockReorderDrag::previewAnimationMs);
-    m_move.setEasingCurve(QEasingCurve::InOutCubic);
-    connect(&m_move, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_progress = value.toReal();
-        m_canvas->update();
-    });
+    connect(&m_slide, &RowSlide::moved, m_canvas, qOverload<>(&QWidget::update));
 
     m_drag.attach(m_canvas, m_area->viewport());
     // Installed after the drag's own filter, so it sees every event first, also those the drag
@@ -207,38 +200,10 @@ void WatchlistStockList::relayout(bool animate)
             displayed.append(stock.id);
     }
 
-    QHash<QUuid, qreal> targets;
-    for (qsizetype i = 0; i < displayed.size(); ++i)
-        targets.insert(displayed.at(i), qreal(i * rowHeight));
-    const bool moved = displayed != m_displayed || targets != m_toY;
-    if (animate && moved && m_ready) {
-        // Each row starts from where it is drawn now; a new row appears in its place.
-        QHash<QUuid, qreal> from;
-        for (auto it = targets.cbegin(); it != targets.cend(); ++it)
-            from.insert(it.key(), m_toY.contains(it.key()) ? presentedY(it.key()) : it.value());
-        m_fromY = from;
-        m_toY = targets;
-        m_displayed = displayed;
-        m_progress = 0;
-        m_move.stop();
-        m_move.start();
-    } else if (moved || !animate) {
-        m_move.stop();
-        m_fromY = targets;
-        m_toY = targets;
-        m_displayed = displayed;
-        m_progress = 1;
-    }
+    m_slide.layOut(displayed, rowHeight, animate && m_ready);
     m_canvas->setFixedHeight(int(displayed.size()) * rowHeight);
     pushRowFrames();
     m_canvas->update();
-}
-
-qreal WatchlistStockList::presentedY(const QUuid &id) const
-{
-    const qreal to = m_toY.value(id);
-    const qreal from = m_fromY.value(id, to);
-    return from + (to - from) * m_progress;
 }
 
 QRectF WatchlistStockList::contentRect(const QRectF &slot) const
@@ -251,16 +216,16 @@ StockReorderDrag::RowFrames WatchlistStockList::rowFrames() const
     StockReorderDrag::RowFrames frames;
     const qreal offset = m_canvas->y();
     const qreal width = m_area->viewport()->width() - 2 * sideInset;
-    for (const QUuid &id : m_displayed)
-        frames.insert(id, QRectF(sideInset, m_toY.value(id) + offset, width, rowHeight));
+    for (const QUuid &id : m_slide.order())
+        frames.insert(id, QRectF(sideInset, m_slide.targetY(id) + offset, width, rowHeight));
     return frames;
 }
 
 std::optional<QRectF> WatchlistStockList::presentedRowRect(const QUuid &id) const
 {
-    if (!m_displayed.contains(id))
+    if (!m_slide.order().contains(id))
         return std::nullopt;
-    return QRectF(sideInset, presentedY(id) + m_canvas->y(), m_canvas->width() - 2 * sideInset, rowHeight);
+    return QRectF(sideInset, m_slide.presentedY(id) + m_canvas->y(), m_canvas->width() - 2 * sideInset, rowHeight);
 }
 
 const MainStockRow *WatchlistStockList::row(const QUuid &id) const
@@ -298,8 +263,8 @@ void WatchlistStockList::paintRows(QPainter &painter, const QRect &exposed) cons
     const bool dark = Theme::isDark(this);
     const qreal width = m_canvas->width() - 2 * sideInset;
     const std::optional<QUuid> dragged = m_drag.draggedStockID();
-    for (const QUuid &id : m_displayed) {
-        const QRectF slot(sideInset, presentedY(id), width, rowHeight);
+    for (const QUuid &id : m_slide.order()) {
+        const QRectF slot(sideInset, m_slide.presentedY(id), width, rowHeight);
         // The dragged row leaves a gap where it would be.
         if (id == dragged || !slot.intersects(exposed))
             continue;
@@ -365,9 +330,7 @@ void WatchlistStockList::setReady(bool ready)
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents, !ready);
     if (ready) {
         // Shown at once, in place.
-        m_move.stop();
-        m_progress = 1;
-        m_fromY = m_toY;
+        m_slide.settle();
     }
     m_canvas->update();
 }

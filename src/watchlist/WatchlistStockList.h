@@ -2,6 +2,7 @@
 
 #include "MainStockRow.h"
 
+#include "menubar/RowSlide.h"
 #include "menubar/StockReorderDrag.h"
 
 #include "marketdata/records/Stock.h"
@@ -10,7 +11,6 @@
 #include <QList>
 #include <QPointer>
 #include <QUuid>
-#include <QVariantAnimation>
 #include <QWidget>
 
 #include <functional>
@@ -63,13 +63,13 @@ public:
 
     StockReorderDrag &reorderDrag() { return m_drag; }
     bool isReady() const { return m_ready; }
-    QList<QUuid> displayedIDs() const { return m_displayed; }
+    QList<QUuid> displayedIDs() const { return m_slide.order(); }
     /// The row slots in the scroll area's visible frame, as laid out.
     StockReorderDrag::RowFrames rowFrames() const;
     /// Where the stock's slot is drawn now, in the visible frame (mid-animation too).
     std::optional<QRectF> presentedRowRect(const QUuid &id) const;
     const MainStockRow *row(const QUuid &id) const;
-    bool isAnimating() const { return m_move.state() == QAbstractAnimation::Running; }
+    bool isAnimating() const { return m_slide.isSliding(); }
 
     QScrollArea *scrollArea() const { return m_area; }
     QWidget *rowsWidget() const;
@@ -95,7 +95,6 @@ private:
     void relayout(bool animate);
     void pushRowFrames();
     void placeFloatingCopy();
-    qreal presentedY(const QUuid &id) const;
     QRectF contentRect(const QRectF &slot) const;
     void paintRows(QPainter &painter, const QRect &exposed) const;
     void openRowMenu(const QPoint &position, const QPoint &globalPosition);
@@ -121,11 +120,7 @@ private:
     bool m_ready = false;
     bool m_snapNextLayout = false;
 
-    QList<QUuid> m_displayed;
-    QHash<QUuid, qreal> m_fromY;
-    QHash<QUuid, qreal> m_toY;
-    qreal m_progress = 1;
-    QVariantAnimation m_move;
+    RowSlide m_slide;
 
     /// The press of a possible tap, in the visible frame; dropped once it moves 4 pixels.
     std::optional<QPointF> m_tapPress;
