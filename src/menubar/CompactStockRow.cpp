@@ -55,20 +55,7 @@ StockRowLayout layout(const QRectF &row, MenuRowFields fields)
 void paint(QPainter &painter, const QRectF &row, const StockRowContent &content, MenuRowFields fields,
            const StockRowPalette &palette)
 {
-    const StockRowLayout parts = layout(row, fields);
-    const StockRowFonts &fonts = StockRowFonts::get();
-    if (parts.monogram)
-        StockMonogram::paint(painter, *parts.monogram, monogramCornerRadius, content, palette);
-    StockIdentity::paint(painter, parts.identity, content, fields, true, palette);
-    if (parts.sparkline)
-        content.sparkline.paint(painter, *parts.sparkline, content.sparklineColor,
-                                IntradaySparkline::emptyLineColor(palette.dark));
-    if (parts.price)
-        paintRightAligned(painter, content.priceText, fonts.price, fonts.priceMetrics, parts.price->right(),
-                          parts.price->center().y(), palette.primary);
-    if (parts.percent)
-        paintRightAligned(painter, content.percentText, fonts.percent, fonts.percentMetrics, parts.percent->right(),
-                          parts.percent->center().y(), content.changeColor);
+    paintStockRowParts(painter, layout(row, fields), content, fields, palette, monogramCornerRadius, true);
 }
 
 } // namespace CompactStockRow

@@ -1,6 +1,7 @@
 #include "StockRowParts.h"
 
 #include "StockRowContent.h"
+#include "StockRowLayout.h"
 
 #include "ui/Theme.h"
 
@@ -96,4 +97,22 @@ void paintRightAligned(QPainter &painter, const QString &text, const QFont &font
     painter.setPen(color);
     const qreal width = metrics.horizontalAdvance(text);
     painter.drawText(QPointF(right - width, centreY - metrics.height() / 2 + metrics.ascent()), text);
+}
+
+void paintStockRowParts(QPainter &painter, const StockRowLayout &parts, const StockRowContent &content,
+                        MenuRowFields fields, const StockRowPalette &palette, qreal monogramCornerRadius, bool compact)
+{
+    const StockRowFonts &fonts = StockRowFonts::get();
+    if (parts.monogram)
+        StockMonogram::paint(painter, *parts.monogram, monogramCornerRadius, content, palette);
+    StockIdentity::paint(painter, parts.identity, content, fields, compact, palette);
+    if (parts.sparkline)
+        content.sparkline.paint(painter, *parts.sparkline, content.sparklineColor,
+                                IntradaySparkline::emptyLineColor(palette.dark));
+    if (parts.price)
+        paintRightAligned(painter, content.priceText, fonts.price, fonts.priceMetrics, parts.price->right(),
+                          parts.price->center().y(), palette.primary);
+    if (parts.percent)
+        paintRightAligned(painter, content.percentText, fonts.percent, fonts.percentMetrics, parts.percent->right(),
+                          parts.percent->center().y(), content.changeColor);
 }

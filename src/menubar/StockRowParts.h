@@ -9,6 +9,7 @@
 
 class QPainter;
 struct StockRowContent;
+struct StockRowLayout;
 
 /// The colours a row paints with in one appearance.
 struct StockRowPalette
@@ -57,6 +58,10 @@ qreal height(MenuRowFields fields, bool compact);
 void paint(QPainter &painter, const QRectF &rect, const StockRowContent &content, MenuRowFields fields, bool compact,
            const StockRowPalette &palette);
 } // namespace StockIdentity
+
+/// Paints a row's parts where the layout of its kind put them.
+void paintStockRowParts(QPainter &painter, const StockRowLayout &parts, const StockRowContent &content,
+                        MenuRowFields fields, const StockRowPalette &palette, qreal monogramCornerRadius, bool compact);
 
 /// A number right-aligned in its column, vertically centred on `centreY`.
 void paintRightAligned(QPainter &painter, const QString &text, const QFont &font, const QFontMetricsF &metrics,
