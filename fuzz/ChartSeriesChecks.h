@@ -4,8 +4,8 @@
 
 #include "FuzzInput.h"
 
-#include "marketdata/records/ChartSeries.h"
 #include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/records/ChartSeries.h"
 
 #include <cmath>
 

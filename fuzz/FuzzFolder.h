@@ -18,7 +18,8 @@ namespace fuzz {
 class FuzzFolder final
 {
 public:
-    FuzzFolder() : m_dir(templatePath())
+    FuzzFolder()
+        : m_dir(templatePath())
     {
         if (!m_dir.isValid()) {
             std::fprintf(stderr, "no temporary folder\n");

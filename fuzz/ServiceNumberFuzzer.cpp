@@ -7,8 +7,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    for (const QString &text : {fuzz::utf8(data, size),
-                                QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size))}) {
+    for (const QString &text :
+         {fuzz::utf8(data, size), QString::fromLatin1(reinterpret_cast<const char *>(data), qsizetype(size))}) {
         if (const std::optional<double> number = parseServiceNumber(text))
             fuzz::require(std::isfinite(*number), "a read number is finite");
     }

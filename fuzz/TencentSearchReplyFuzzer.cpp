@@ -1,8 +1,8 @@
 // The search reply: bytes decoded as the service's text, then split into matches.
 #include "FuzzInput.h"
 
-#include "marketdata/tencent/TencentSearchReply.h"
 #include "marketdata/tencent/TencentQuoteReply.h"
+#include "marketdata/tencent/TencentSearchReply.h"
 
 #include <QSet>
 

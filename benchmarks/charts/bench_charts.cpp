@@ -17,8 +17,8 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPolygonF>
 
 #include <algorithm>
@@ -153,8 +153,9 @@ void floorLine(QImage &image, const IntradaySeries &series)
     QPolygonF line;
     line.reserve(n);
     for (int i = 0; i < n; ++i)
-        line.append(QPointF(i * chartSize.width() / double(n - 1),
-                            chartSize.height() - (series.points.at(i).price - low) / (high - low) * chartSize.height()));
+        line.append(
+            QPointF(i * chartSize.width() / double(n - 1),
+                    chartSize.height() - (series.points.at(i).price - low) / (high - low) * chartSize.height()));
     painter.setPen(QPen(riseColor, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.drawPolyline(line);
 }
@@ -205,11 +206,13 @@ Figures measure(const Series &series, const std::function<void(QImage &)> &floor
     QImage image(chartSize, QImage::Format_ARGB32_Premultiplied);
 
     Figures figures;
-    std::tie(figures.floor, figures.frame) = medianMicroseconds([&](int) { floor(image); }, [&](int i) {
-        image.fill(Qt::transparent);
-        QPainter painter(&image);
-        renderer.paint(painter, ChartHover{(i * 7) % count, sweep(i)});
-    });
+    std::tie(figures.floor, figures.frame) =
+        medianMicroseconds([&](int) { floor(image); },
+                           [&](int i) {
+                               image.fill(Qt::transparent);
+                               QPainter painter(&image);
+                               renderer.paint(painter, ChartHover{(i * 7) % count, sweep(i)});
+                           });
 
     QWidget window;
     window.resize(chartSize);
@@ -230,18 +233,22 @@ Figures measure(const Series &series, const std::function<void(QImage &)> &floor
     std::vector<double> moves, fulls;
     for (int i = 0; i < frames + 10; ++i) {
         area.counting = true;
-        const double move = elapsedMicroseconds([&](int n) {
-            const QPointF position = sweep(n);
-            QMouseEvent event(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton,
-                              Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(surface, &event);
-            QCoreApplication::processEvents();
-        }, i);
+        const double move = elapsedMicroseconds(
+            [&](int n) {
+                const QPointF position = sweep(n);
+                QMouseEvent event(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton,
+                                  Qt::NoButton, Qt::NoModifier);
+                QApplication::sendEvent(surface, &event);
+                QCoreApplication::processEvents();
+            },
+            i);
         area.counting = false;
-        const double full = elapsedMicroseconds([&](int n) {
-            chart->setColors(n % 2 ? colors() : other);
-            QCoreApplication::processEvents();
-        }, i);
+        const double full = elapsedMicroseconds(
+            [&](int n) {
+                chart->setColors(n % 2 ? colors() : other);
+                QCoreApplication::processEvents();
+            },
+            i);
         if (i >= 10) {
             moves.push_back(move);
             fulls.push_back(full);

@@ -49,7 +49,8 @@ protected:
     {
         if (event->type() == QEvent::Paint && !m_painted && m_ready()) {
             m_painted = true;
-            QMetaObject::invokeMethod(this, [this] { m_done = true; }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { m_done = true; }, Qt::QueuedConnection);
         }
         return false;
     }
@@ -85,7 +86,8 @@ QList<Stock> fiftyStocks()
 {
     QList<Stock> stocks;
     for (int i = 0; i < stockCount; ++i)
-        stocks.append(makeStock(QString::number(600000 + i), QStringLiteral("股票%1").arg(i), StockMarket::shanghai, i));
+        stocks.append(
+            makeStock(QString::number(600000 + i), QStringLiteral("股票%1").arg(i), StockMarket::shanghai, i));
     return stocks;
 }
 
@@ -149,7 +151,8 @@ int main(int argc, char **argv)
     // The offscreen platform's notes on raise() and the like are noise here.
     qputenv("QT_LOGGING_RULES", "qt.qpa.*=false");
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &message) {
-        if (type != QtDebugMsg && type != QtInfoMsg && !message.startsWith(QLatin1String("This plugin does not support")))
+        if (type != QtDebugMsg && type != QtInfoMsg
+            && !message.startsWith(QLatin1String("This plugin does not support")))
             std::fprintf(stderr, "%s\n", qPrintable(message));
     });
     QApplication app(argc, argv);

@@ -85,7 +85,7 @@ void fetchWithCurl(const QString &curl, const QString &config, bool immediate)
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QStringList arguments{QStringLiteral("--silent"), QStringLiteral("--parallel"), QStringLiteral("--parallel-max"),
-                          QStringLiteral("200"), QStringLiteral("--config"), config};
+                          QStringLiteral("200"),      QStringLiteral("--config"),   config};
     if (immediate)
         arguments.append(QStringLiteral("--parallel-immediate"));
     process.start(curl, arguments);
@@ -106,15 +106,17 @@ int main(int argc, char **argv)
         qFatal("cannot listen on 127.0.0.1");
     server.setFallback([](const FixtureRequest &request) {
         const QString symbol = request.path.mid(3); // "/q=sh600000"
-        FixtureReply reply = FixtureReply::gb18030(fixture::tencentQuoteText(symbol, symbol.mid(2), QStringLiteral("测试"), 10));
+        FixtureReply reply =
+            FixtureReply::gb18030(fixture::tencentQuoteText(symbol, symbol.mid(2), QStringLiteral("测试"), 10));
         reply.delay = replyDelay;
         return reply;
     });
     const QString curl = QStandardPaths::findExecutable(QStringLiteral("curl"));
 
-    std::printf("Each reply delayed %lld ms; median of %d runs, milliseconds.\n\n", qlonglong(replyDelay.count()), repetitions);
-    std::printf("%6s %9s %13s %10s %13s %10s %16s %13s\n", "stocks", "one req", "pooled", "in flight",
-                "one manager", "in flight", "curl --parallel", "+ immediate");
+    std::printf("Each reply delayed %lld ms; median of %d runs, milliseconds.\n\n", qlonglong(replyDelay.count()),
+                repetitions);
+    std::printf("%6s %9s %13s %10s %13s %10s %16s %13s\n", "stocks", "one req", "pooled", "in flight", "one manager",
+                "in flight", "curl --parallel", "+ immediate");
 
     NetworkAccessPool pool;
     QNetworkAccessManager manager;
@@ -140,7 +142,8 @@ int main(int argc, char **argv)
             if (!config.open())
                 qFatal("cannot write curl config");
             for (const Stock &stock : stocks)
-                config.write("url = \"" + server.baseUrl().toUtf8() + "/q=sh" + stock.symbol.toUtf8() + "\"\noutput = \"/dev/null\"\n");
+                config.write("url = \"" + server.baseUrl().toUtf8() + "/q=sh" + stock.symbol.toUtf8()
+                             + "\"\noutput = \"/dev/null\"\n");
             config.flush();
             curlMs = medianMs([&] { fetchWithCurl(curl, config.fileName(), false); });
             curlImmediateMs = medianMs([&] { fetchWithCurl(curl, config.fileName(), true); });

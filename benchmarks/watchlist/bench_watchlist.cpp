@@ -127,7 +127,8 @@ public:
         QObject::connect(&store, &WatchlistStore::changed, this, [this] {
             if (!m_pending) {
                 m_pending = true;
-                QMetaObject::invokeMethod(this, [this] { update(); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this, [this] { update(); }, Qt::QueuedConnection);
             }
         });
         update();
@@ -140,7 +141,8 @@ private:
         const QList<Stock> &stocks = m_store.stocks();
         for (qsizetype i = 0; i < stocks.size() && i < m_labels.size(); ++i) {
             const std::optional<StockQuote> quote = m_store.quotes().contains(stocks[i].id)
-                ? std::optional(m_store.quotes().value(stocks[i].id)) : std::nullopt;
+                ? std::optional(m_store.quotes().value(stocks[i].id))
+                : std::nullopt;
             m_labels[i][0]->setText(stocks[i].name);
             m_labels[i][1]->setText(quote ? formatTwoDecimals(quote->price) : QStringLiteral("--.--"));
             m_labels[i][2]->setText(quote ? formatTwoDecimals(quote->change) : QStringLiteral("--"));
@@ -279,9 +281,8 @@ int main(int argc, char **argv)
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     Fixture fixture;
-    const auto [paneBuild, paneRefresh] = measure(fixture, [&] {
-        return new WatchlistView(*fixture.store, fixture.settings, fixture.alerts);
-    });
+    const auto [paneBuild, paneRefresh] =
+        measure(fixture, [&] { return new WatchlistView(*fixture.store, fixture.settings, fixture.alerts); });
     const auto [labelBuild, labelRefresh] = measure(fixture, [&] { return new PlainLabelList(*fixture.store); });
 
     std::printf("%d stocks, median of %d runs (ms)\n", stockCount, repetitions);

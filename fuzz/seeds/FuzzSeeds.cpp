@@ -68,9 +68,10 @@ QHash<QString, QList<QByteArray>> seeds()
         chartreplies::tencentQt(u"sh600519"_s, {u"1"_s, u"贵州茅台"_s, u"600519"_s, u"1700"_s, u"1690"_s}));
     const QByteArray hongKongMinutes =
         chartreplies::tencentMinuteBody(u"hk00700"_s, u"20240105"_s, chartreplies::tencentMinuteLines(3, 300));
-    const QByteArray tencentKLines = chartreplies::tencentKLineBody(
-        u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 4)},
-                        {u"qfqmonth"_s, chartreplies::tencentKLineDays(QDate(2023, 1, 1), 3)}});
+    const QByteArray tencentKLines =
+        chartreplies::tencentKLineBody(u"sh600519"_s,
+                                       {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 4)},
+                                        {u"qfqmonth"_s, chartreplies::tencentKLineDays(QDate(2023, 1, 1), 3)}});
     const QByteArray usKLines = chartreplies::tencentKLineBody(
         u"usAAPL.OQ"_s, {{u"week"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 3)}});
     const QByteArray eastMoneyQuote = fixture::eastMoneyQuoteJson(u"600519"_s, u"贵州茅台"_s, 1701);
@@ -98,13 +99,16 @@ QHash<QString, QList<QByteArray>> seeds()
         {u"JsonReader"_s,
          {tencentMinutes, tencentKLines, eastMoneyQuote, eastMoneyTrends, eastMoneyKLines,
           R"({"n":-9223372036854775808,"m":9223372036854775807,"x":1e300,"t":"\u0041","l":[null,true,"a"]})"}},
-        {u"ServiceNumber"_s, utf8({u"1700.50"_s, u"-3.2"_s, u"+7"_s, u"1.5e3"_s, u".5"_s, u"0x1p4"_s, u"1e-400"_s,
-                                    u"nan"_s, u"-Infinity"_s, u"1e999"_s, u"１２"_s})},
+        {u"ServiceNumber"_s,
+         utf8({u"1700.50"_s, u"-3.2"_s, u"+7"_s, u"1.5e3"_s, u".5"_s, u"0x1p4"_s, u"1e-400"_s, u"nan"_s, u"-Infinity"_s,
+               u"1e999"_s, u"１２"_s})},
         {u"MarketDate"_s,
          utf8({u"yyyyMMddHHmmss\n20240105150003"_s, u"yyyyMMdd HHmm\n20240105 0931"_s,
-               u"yyyy-MM-dd HH:mm\n2024-01-05 09:31"_s, u"yyyy-MM-dd\n2024-01-05"_s, u"yyyy-MM-dd HH:mm\n2024-03-10 02:30"_s})},
-        {u"StockCodeResolver"_s, utf8({u"600519"_s, u"hk 700"_s, u"aapl"_s, u"SZ000001"_s, u"830799"_s, u"usBRK.B"_s,
-                                   u"600\u3000519"_s, u"SH\u0301600519"_s, u"６００５１９"_s, u"hk七〇〇"_s})},
+               u"yyyy-MM-dd HH:mm\n2024-01-05 09:31"_s, u"yyyy-MM-dd\n2024-01-05"_s,
+               u"yyyy-MM-dd HH:mm\n2024-03-10 02:30"_s})},
+        {u"StockCodeResolver"_s,
+         utf8({u"600519"_s, u"hk 700"_s, u"aapl"_s, u"SZ000001"_s, u"830799"_s, u"usBRK.B"_s, u"600\u3000519"_s,
+               u"SH\u0301600519"_s, u"６００５１９"_s, u"hk七〇〇"_s})},
         {u"WatchlistFile"_s, {stocksFile(), "[]", R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])"}},
         {u"AlertsFile"_s, {rulesFile(), "[]", "[{\"id\":\"6F9619FF-8B86-D0"}},
     };

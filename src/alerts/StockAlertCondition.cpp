@@ -19,4 +19,3 @@ bool stockalertcondition::holds(StockAlertCondition condition, double threshold,
     }
     return false;
 }
-

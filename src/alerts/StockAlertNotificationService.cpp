@@ -25,8 +25,8 @@ QCoro::Task<StockAlertAuthorization> StockAlertNotificationService::refreshAutho
 {
     const QPointer<StockAlertNotificationService> self(this);
     const bool available = co_await m_desktop->isAvailable();
-    const StockAlertAuthorization status = available ? StockAlertAuthorization::allowed
-                                                     : StockAlertAuthorization::denied;
+    const StockAlertAuthorization status =
+        available ? StockAlertAuthorization::allowed : StockAlertAuthorization::denied;
     if (self)
         setAuthorization(status);
     co_return status;
@@ -41,7 +41,7 @@ QCoro::Task<void> StockAlertNotificationService::deliver(StockAlertRule rule, St
 {
     // Built before the await: temporaries inside a co_await expression are what GCC 12 gets wrong.
     DesktopNotifications::Notification notification{notificationIdentifier(rule), notificationTitle(stock),
-                                                     notificationBody(rule, quote), stock.id};
+                                                    notificationBody(rule, quote), stock.id};
     co_await m_desktop->post(std::move(notification));
 }
 

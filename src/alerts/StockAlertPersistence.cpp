@@ -75,7 +75,8 @@ QString StockAlertPersistence::backupPath() const
 
 QList<StockAlertRule> StockAlertPersistence::load() const
 {
-    std::optional<QList<StockAlertRule>> rules = JsonFile(filePath.value_or(QString())).load<QList<StockAlertRule>>(&decode);
+    std::optional<QList<StockAlertRule>> rules =
+        JsonFile(filePath.value_or(QString())).load<QList<StockAlertRule>>(&decode);
     if (!rules)
         return {};
     if (giveRepeatedIDsFreshOnes(*rules, &StockAlertRule::id))

@@ -14,12 +14,9 @@ QString StockAlertRule::formattedThreshold(StockAlertCondition condition, double
 {
     switch (condition) {
     case StockAlertCondition::priceAbove:
-    case StockAlertCondition::priceBelow:
-        return formatTwoDecimals(value);
-    case StockAlertCondition::percentRise:
-        return QLatin1Char('+') + formatTwoDecimals(value) + QLatin1Char('%');
-    case StockAlertCondition::percentFall:
-        return QLatin1Char('-') + formatTwoDecimals(value) + QLatin1Char('%');
+    case StockAlertCondition::priceBelow: return formatTwoDecimals(value);
+    case StockAlertCondition::percentRise: return QLatin1Char('+') + formatTwoDecimals(value) + QLatin1Char('%');
+    case StockAlertCondition::percentFall: return QLatin1Char('-') + formatTwoDecimals(value) + QLatin1Char('%');
     }
     return {};
 }
@@ -63,8 +60,8 @@ std::optional<StockAlertRule> StockAlertRule::fromJson(const QJsonObject &object
     if (!stockCondition)
         return std::nullopt;
 
-    StockAlertRule rule{*id, *stockID, *stockCondition, threshold.toDouble(), isEnabled.toBool(),
-                        createdAt.toDouble(), std::nullopt};
+    StockAlertRule rule{
+        *id, *stockID, *stockCondition, threshold.toDouble(), isEnabled.toBool(), createdAt.toDouble(), std::nullopt};
     if (triggeredAt.isDouble())
         rule.triggeredAt = triggeredAt.toDouble();
     else if (!triggeredAt.isUndefined() && !triggeredAt.isNull())

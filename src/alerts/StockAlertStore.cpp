@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-StockAlertStore::StockAlertStore(StockAlertNotifying *notifier, StockAlertPersistence persistence,
-                                 QSettings *defaults, QString globalEnabledKey, QObject *parent, Clock now)
+StockAlertStore::StockAlertStore(StockAlertNotifying *notifier, StockAlertPersistence persistence, QSettings *defaults,
+                                 QString globalEnabledKey, QObject *parent, Clock now)
     : QObject(parent)
     , m_notifier(notifier)
     , m_persistence(std::move(persistence))

@@ -10,7 +10,10 @@ class StockAlertStoreError final : public UserFacingError
 public:
     enum class Kind { invalidThreshold, missingQuote, conditionAlreadySatisfied, notificationsDenied };
 
-    explicit StockAlertStoreError(Kind kind) : m_kind(kind) {}
+    explicit StockAlertStoreError(Kind kind)
+        : m_kind(kind)
+    {
+    }
 
     Kind kind() const { return m_kind; }
     QString message() const override;

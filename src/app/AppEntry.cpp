@@ -26,21 +26,20 @@ int runKestrion(int argc, char *argv[])
     // while we already run has nothing to show.
     SingleInstance instance;
     switch (instance.claim(!loginItemLaunch)) {
-    case SingleInstance::Role::secondary:
-        return 0;
+    case SingleInstance::Role::secondary: return 0;
     case SingleInstance::Role::unresponsive:
         // Running as a second instance would write the same files as the first.
         std::fprintf(stderr, "Kestrion 已在运行，但没有回应。\n");
         return 1;
     case SingleInstance::Role::primary:
-    case SingleInstance::Role::standalone:
-        break;
+    case SingleInstance::Role::standalone: break;
     }
 
     TerminationSignals termination;
     StandardAppComponents components;
     KestrionApp kestrion(components);
-    QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion, [&kestrion] { kestrion.showMainWindow(); });
+    QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion,
+                     [&kestrion] { kestrion.showMainWindow(); });
 
     kestrion.willFinishLaunching(loginItemLaunch);
     QTimer::singleShot(0, &kestrion, &KestrionApp::didFinishLaunching);

@@ -68,10 +68,9 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     m_appearance->setPreferredScheme(appearancemode::colorScheme(m_settings->appearance()));
     connect(m_settings.get(), &SettingsStore::appearanceChanged, m_appearance.get(),
             [this](AppearanceMode mode) { m_appearance->setPreferredScheme(appearancemode::colorScheme(mode)); });
-    m_settings->setSystemDarkAppearanceProvider(
-        [appearance = QPointer<AppAppearance>(m_appearance.get())] {
-            return appearance && appearance->systemScheme() == PaletteScheme::dark;
-        });
+    m_settings->setSystemDarkAppearanceProvider([appearance = QPointer<AppAppearance>(m_appearance.get())] {
+        return appearance && appearance->systemScheme() == PaletteScheme::dark;
+    });
 
     m_trayAvailable = components.isSystemTrayAvailable();
     if (!m_trayAvailable)

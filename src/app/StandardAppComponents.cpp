@@ -1,9 +1,6 @@
 #include "StandardAppComponents.h"
 
 #include "alerts/StockAlertNotificationService.h"
-#include "platform/AutostartEntry.h"
-#include "platform/ContinuousClockSleeper.h"
-#include "platform/DBusNotifications.h"
 #include "core/RefreshSleeper.h"
 #include "core/SettingsStore.h"
 #include "marketdata/providers/EastMoneyKLineProvider.h"
@@ -11,7 +8,9 @@
 #include "marketdata/providers/TencentPrimaryKLineProvider.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
 #include "marketdata/providers/TencentStockSearchService.h"
-
+#include "platform/AutostartEntry.h"
+#include "platform/ContinuousClockSleeper.h"
+#include "platform/DBusNotifications.h"
 
 StandardAppComponents::StandardAppComponents()
     : m_endpoints(MarketDataEndpoints::fromSettings(m_defaults))

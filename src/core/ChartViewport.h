@@ -34,8 +34,7 @@ struct ChartViewport
     /// A viewport of about `toVisibleCount` points that keeps the point under `anchor` (a fraction
     /// of the chart's width, 0 left, 1 right, clamped to that; not-a-number counts as the middle)
     /// at the same fraction.
-    ChartViewport zoomed(qint64 toVisibleCount, qint64 count, qint64 minimumVisibleCount,
-                         double anchor) const;
+    ChartViewport zoomed(qint64 toVisibleCount, qint64 count, qint64 minimumVisibleCount, double anchor) const;
 
     /// The same-sized viewport moved by `delta` points (positive: towards later points),
     /// stopped at either end of the series.

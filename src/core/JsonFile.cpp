@@ -63,7 +63,8 @@ bool JsonFile::save(const QByteArray &data) const
     QSaveFile file(m_filePath);
     const auto fail = [&](int systemError) {
         // Qt does not always keep the system's reason (a failed flush reads "Unknown error").
-        const QString reason = systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
+        const QString reason =
+            systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
         qCWarning(lcKestrionFiles, "Cannot save %s: %s", qPrintable(m_filePath), qPrintable(reason));
         file.cancelWriting();
         return false;
@@ -102,8 +103,8 @@ void JsonFile::keepUndecodable(const QByteArray &data) const
         if (backup.size() == data.size() && backup.open(QIODevice::ReadOnly) && backup.readAll() == data)
             return;
     }
-    const QString path = kept.isEmpty() ? m_filePath + backupSuffix
-                                        : m_filePath + backupSuffix + u'.' + QString::number(kept.size());
+    const QString path =
+        kept.isEmpty() ? m_filePath + backupSuffix : m_filePath + backupSuffix + u'.' + QString::number(kept.size());
     QFile backup(path);
     // NewOnly: a backup is never written over an existing file.
     if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly) || backup.write(data) != data.size()

@@ -19,7 +19,7 @@ template<>
 struct EnumCaseTable<MenuRowField>
 {
     static constexpr EnumCase<MenuRowField, qint64> cases[] = {
-        {MenuRowField::icon, 1}, {MenuRowField::name, 2},     {MenuRowField::symbol, 4},
+        {MenuRowField::icon, 1},  {MenuRowField::name, 2},     {MenuRowField::symbol, 4},
         {MenuRowField::price, 8}, {MenuRowField::percent, 16}, {MenuRowField::chart, 32},
     };
 };

@@ -45,7 +45,7 @@ QString fromVariant(const QVariant &value, const QString &fallback)
     return value.canConvert<QString>() ? value.toString() : fallback;
 }
 
-template <typename T>
+template<typename T>
 T read(const QSettings &settings, const Setting<T> &setting)
 {
     const QVariant value = settings.value(QLatin1String(setting.key));
@@ -54,7 +54,7 @@ T read(const QSettings &settings, const Setting<T> &setting)
     return fromVariant(value, setting.defaultValue);
 }
 
-template <typename T>
+template<typename T>
 void write(QSettings &settings, const Setting<T> &setting, const T &value)
 {
     settings.setValue(QLatin1String(setting.key), QVariant::fromValue(value));

@@ -7,9 +7,8 @@
 WatchlistStore::WatchlistStore(SettingsStore &settings, StockAlertEvaluating &alertStore,
                                std::shared_ptr<StockQuoteProvider> provider,
                                std::shared_ptr<StockIntradayProvider> intradayProvider,
-                               std::shared_ptr<StockKLineProvider> kLineProvider,
-                               WatchlistPersistence persistence, std::unique_ptr<RefreshSleeper> sleeper,
-                               QObject *parent)
+                               std::shared_ptr<StockKLineProvider> kLineProvider, WatchlistPersistence persistence,
+                               std::unique_ptr<RefreshSleeper> sleeper, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_alertStore(alertStore)
@@ -99,8 +98,8 @@ void WatchlistStore::setErrorMessage(const std::optional<QString> &message)
 
 std::optional<Stock> WatchlistStore::stockWithID(const QUuid &stockID) const
 {
-    const auto found = std::find_if(m_stocks.cbegin(), m_stocks.cend(),
-                                    [&](const Stock &stock) { return stock.id == stockID; });
+    const auto found =
+        std::find_if(m_stocks.cbegin(), m_stocks.cend(), [&](const Stock &stock) { return stock.id == stockID; });
     if (found == m_stocks.cend())
         return std::nullopt;
     return *found;
@@ -108,8 +107,7 @@ std::optional<Stock> WatchlistStore::stockWithID(const QUuid &stockID) const
 
 bool WatchlistStore::containsStock(const QUuid &stockID) const
 {
-    return std::any_of(m_stocks.cbegin(), m_stocks.cend(),
-                       [&](const Stock &stock) { return stock.id == stockID; });
+    return std::any_of(m_stocks.cbegin(), m_stocks.cend(), [&](const Stock &stock) { return stock.id == stockID; });
 }
 
 bool WatchlistStore::hasKLineSeries(const QUuid &stockID, StockChartPeriod period) const

@@ -65,8 +65,7 @@ QCoro::Task<void> WatchlistStore::loadKLines(QUuid stockID, StockChartPeriod per
             const KLineViewportKey key{stockID, period};
             const auto stored = m_kLineViewports.find(key);
             if (stored != m_kLineViewports.end()) {
-                *stored = watchlistviewports::clamped(*stored, count,
-                                                      watchlistviewports::kLineMinimumVisibleCount);
+                *stored = watchlistviewports::clamped(*stored, count, watchlistviewports::kLineMinimumVisibleCount);
                 announce(&WatchlistStore::kLineViewportsChanged);
             }
         } else if (!isCancellation(failure) && !hasKLineSeries(stockID, period)) {
@@ -85,8 +84,7 @@ ChartViewport WatchlistStore::intradayViewport(const IntradayViewportKey &key, q
     return watchlistviewports::clamped(viewport, count, watchlistviewports::intradayMinimumVisibleCount);
 }
 
-void WatchlistStore::setIntradayViewport(const ChartViewport &viewport, const IntradayViewportKey &key,
-                                         qint64 count)
+void WatchlistStore::setIntradayViewport(const ChartViewport &viewport, const IntradayViewportKey &key, qint64 count)
 {
     m_intradayViewports.insert(
         key, watchlistviewports::clamped(viewport, count, watchlistviewports::intradayMinimumVisibleCount));
@@ -101,7 +99,7 @@ ChartViewport WatchlistStore::kLineViewport(const KLineViewportKey &key, qint64 
 
 void WatchlistStore::setKLineViewport(const ChartViewport &viewport, const KLineViewportKey &key, qint64 count)
 {
-    m_kLineViewports.insert(
-        key, watchlistviewports::clamped(viewport, count, watchlistviewports::kLineMinimumVisibleCount));
+    m_kLineViewports.insert(key,
+                            watchlistviewports::clamped(viewport, count, watchlistviewports::kLineMinimumVisibleCount));
     announce(&WatchlistStore::kLineViewportsChanged);
 }

@@ -35,8 +35,8 @@ QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
     if (alreadyListed)
         co_return;
 
-    m_stocks.append(Stock{QUuid::createUuid(), resolved.code, name.isEmpty() ? resolved.code : name,
-                          resolved.market, m_stocks.size(), referencedate::secondsFrom(m_now())});
+    m_stocks.append(Stock{QUuid::createUuid(), resolved.code, name.isEmpty() ? resolved.code : name, resolved.market,
+                          m_stocks.size(), referencedate::secondsFrom(m_now())});
     announce(&WatchlistStore::stocksChanged);
     save();
 
@@ -82,8 +82,8 @@ void WatchlistStore::moveStocks(const QSet<int> &sourceOffsets, int destination)
 
 void WatchlistStore::moveStockToTop(const QUuid &stockID)
 {
-    const auto found = std::find_if(m_stocks.cbegin(), m_stocks.cend(),
-                                    [&](const Stock &stock) { return stock.id == stockID; });
+    const auto found =
+        std::find_if(m_stocks.cbegin(), m_stocks.cend(), [&](const Stock &stock) { return stock.id == stockID; });
     if (found == m_stocks.cend())
         return;
     const AnnouncementBatch batch(*this);

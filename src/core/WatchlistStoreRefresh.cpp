@@ -32,8 +32,7 @@ QCoro::Task<QuoteResults> fetchQuotes(std::shared_ptr<StockQuoteProvider> provid
 }
 
 // Intraday failures are silent anyway; a provider that throws as a whole delivers nothing.
-QCoro::Task<IntradayResults> fetchIntradaySeries(std::shared_ptr<StockIntradayProvider> provider,
-                                                 QList<Stock> stocks)
+QCoro::Task<IntradayResults> fetchIntradaySeries(std::shared_ptr<StockIntradayProvider> provider, QList<Stock> stocks)
 {
     try {
         co_return co_await provider->fetchAllIntradaySeries(stocks);
@@ -56,8 +55,7 @@ QCoro::Task<void> WatchlistStore::start()
     m_refreshTask.emplace(refreshLoop(self, m_loopCancelled));
 }
 
-QCoro::Task<void> WatchlistStore::refreshLoop(QPointer<WatchlistStore> weakStore,
-                                              std::shared_ptr<const bool> cancelled)
+QCoro::Task<void> WatchlistStore::refreshLoop(QPointer<WatchlistStore> weakStore, std::shared_ptr<const bool> cancelled)
 {
     for (;;) {
         if (*cancelled || !weakStore)
@@ -171,9 +169,8 @@ void WatchlistStore::mergeIntradaySeries(const QUuid &stockID, const IntradaySer
     }
     const qint64 oldCount = sameDay ? old->points.size() : 0;
 
-    const qsizetype dropped = m_intradayViewports.removeIf([&](const auto &entry) {
-        return entry.key().stockID == stockID && entry.key().tradingDate != day;
-    });
+    const qsizetype dropped = m_intradayViewports.removeIf(
+        [&](const auto &entry) { return entry.key().stockID == stockID && entry.key().tradingDate != day; });
     if (dropped > 0)
         announce(&WatchlistStore::intradayViewportsChanged);
 

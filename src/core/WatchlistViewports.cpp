@@ -22,8 +22,8 @@ ChartViewport latestCandles(qint64 count)
     return ChartViewport{available - visible, visible};
 }
 
-ChartViewport carryOverIntradayViewport(const std::optional<ChartViewport> &oldViewport,
-                                        qint64 oldCount, qint64 newCount)
+ChartViewport carryOverIntradayViewport(const std::optional<ChartViewport> &oldViewport, qint64 oldCount,
+                                        qint64 newCount)
 {
     if (newCount <= 0)
         return ChartViewport{0, 0};
@@ -34,8 +34,8 @@ ChartViewport carryOverIntradayViewport(const std::optional<ChartViewport> &oldV
     if (old.startIndex == 0 && old.visibleCount == oldCount)
         return wholeSeries(newCount);
 
-    const qint64 visible = std::min(std::max(old.visibleCount, std::min(newCount, intradayMinimumVisibleCount)),
-                                    newCount);
+    const qint64 visible =
+        std::min(std::max(old.visibleCount, std::min(newCount, intradayMinimumVisibleCount)), newCount);
     if (old.startIndex + old.visibleCount == oldCount)
         return ChartViewport{newCount - visible, visible};
     return ChartViewport{std::min(old.startIndex, newCount - visible), visible};

@@ -29,7 +29,7 @@ ChartViewport latestCandles(qint64 count);
 /// The intraday window for a new series of the same stock. A window that showed the whole old
 /// series shows the whole new one; one that ended at the last point keeps following the tail;
 /// any other stays where it was. Without an old window (or old points) the whole day is shown.
-ChartViewport carryOverIntradayViewport(const std::optional<ChartViewport> &oldViewport,
-                                        qint64 oldCount, qint64 newCount);
+ChartViewport carryOverIntradayViewport(const std::optional<ChartViewport> &oldViewport, qint64 oldCount,
+                                        qint64 newCount);
 
 } // namespace watchlistviewports

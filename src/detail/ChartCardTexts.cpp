@@ -18,14 +18,14 @@ QString priceRangeText(const std::optional<chartgeometry::PriceRange> &range)
     if (!range)
         return {};
     return QStringLiteral("最低 ") + formatTwoDecimals(range->low) + QStringLiteral("   最高 ")
-           + formatTwoDecimals(range->high);
+        + formatTwoDecimals(range->high);
 }
 
 /// "最新" when the window ends at the series' last point (also with no points), else "区间末值".
 QString latestText(const ChartViewport &window, qint64 count, const std::optional<double> &lastValue)
 {
-    const QString label = window.startIndex + window.visibleCount == count ? QStringLiteral("最新")
-                                                                           : QStringLiteral("区间末值");
+    const QString label =
+        window.startIndex + window.visibleCount == count ? QStringLiteral("最新") : QStringLiteral("区间末值");
     return label + QLatin1Char(' ') + (lastValue ? formatTwoDecimals(*lastValue) : QStringLiteral("--.--"));
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "marketdata/records/ChartSeries.h"
 #include "core/ChartViewport.h"
+#include "marketdata/records/ChartSeries.h"
 #include "marketdata/records/StockChartPeriod.h"
 
 #include <QString>

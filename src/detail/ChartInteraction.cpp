@@ -34,9 +34,8 @@ void ChartInteraction::hoverAt(QPointF location, QSizeF size, const ChartViewpor
     if (visible.visibleCount <= 0 || !(size.width() > 0))
         return;
     const qint64 offset = m_layout == ChartLayout::line
-                              ? pointOffsetAt(location.x(), visible.visibleCount, size.width())
-                              : candleOffsetAt(location.x(), slotWidth(visible.visibleCount, size.width()),
-                                               visible.visibleCount);
+        ? pointOffsetAt(location.x(), visible.visibleCount, size.width())
+        : candleOffsetAt(location.x(), slotWidth(visible.visibleCount, size.width()), visible.visibleCount);
     m_hover = ChartHover{visible.startIndex + offset, location};
 }
 

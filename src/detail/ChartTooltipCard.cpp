@@ -155,8 +155,8 @@ ChartTooltipCard::ChartTooltipCard(QString heading, QList<TooltipLine> lines, do
     , m_lineSpacing(lineSpacing)
     , m_dark(dark)
 {
-    const double height = 2 * padding + headingMetrics().height()
-                          + double(m_lines.size()) * (m_lineSpacing + lineMetrics().height());
+    const double height =
+        2 * padding + headingMetrics().height() + double(m_lines.size()) * (m_lineSpacing + lineMetrics().height());
     m_size = QSizeF(width, std::ceil(height));
 }
 
@@ -175,7 +175,6 @@ QRectF ChartTooltipCard::paintedRect(QPointF center) const
 
 void ChartTooltipCard::paintText(QPainter &painter, const QRectF &card) const
 {
-
     const QColor secondary = Theme::label(Theme::Label::secondary, m_dark);
     const QColor primary = Theme::label(Theme::Label::primary, m_dark);
     const double left = card.left() + padding;
@@ -230,8 +229,8 @@ QString ChartTooltipCard::cacheKey(qreal devicePixelRatio) const
                       .arg(m_lines.size());
     for (const TooltipLine &line : m_lines)
         key += QLatin1Char('|') + line.leftTitle + QLatin1Char('|') + line.leftValue + QLatin1Char('|')
-               + line.rightTitle + QLatin1Char('|') + line.rightValue + QLatin1Char('|')
-               + QString::number(line.valueColor.rgba(), 16);
+            + line.rightTitle + QLatin1Char('|') + line.rightValue + QLatin1Char('|')
+            + QString::number(line.valueColor.rgba(), 16);
     return key;
 }
 

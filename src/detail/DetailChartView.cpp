@@ -162,7 +162,8 @@ void DetailChartView::paintEvent(QPaintEvent *event)
     // Rectangle by rectangle: one blit of the whole picture through the region of a hover move
     // (a cross and a card) takes Qt's clipped path, thirty times slower.
     for (const QRect &rect : event->region())
-        painter.drawPixmap(QRectF(rect), m_picture, QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
+        painter.drawPixmap(QRectF(rect), m_picture,
+                           QRectF(QPointF(rect.topLeft()) * ratio, QSizeF(rect.size()) * ratio));
     if (const std::optional<ChartHover> hover = m_interaction.visibleHover(pointCount()))
         paintHover(painter, *hover);
 }

@@ -61,9 +61,9 @@ QString numericDatePattern(const QLocale &locale)
         QString pattern;
     };
     QList<Field> fields;
-    for (const auto &[letter, pattern] : {std::pair{QLatin1Char('y'), QStringLiteral("yyyy")},
-                                          std::pair{QLatin1Char('M'), QStringLiteral("MM")},
-                                          std::pair{QLatin1Char('d'), QStringLiteral("dd")}}) {
+    for (const auto &[letter, pattern] :
+         {std::pair{QLatin1Char('y'), QStringLiteral("yyyy")}, std::pair{QLatin1Char('M'), QStringLiteral("MM")},
+          std::pair{QLatin1Char('d'), QStringLiteral("dd")}}) {
         const qsizetype position = format.indexOf(letter);
         fields.append({position < 0 ? format.size() : position, pattern});
     }
@@ -110,14 +110,14 @@ QString dateTimeWithSecondsText(const QDateTime &instant, const QLocale &locale)
 {
     const QDateTime local = instant.toLocalTime();
     return locale.toString(local.date(), numericDatePattern(locale)) + QLatin1Char(' ')
-           + locale.toString(local.time(), timeWithSecondsPattern(locale));
+        + locale.toString(local.time(), timeWithSecondsPattern(locale));
 }
 
 QString dateTimeShortText(const QDateTime &instant, const QLocale &locale)
 {
     const QDateTime local = instant.toLocalTime();
     return locale.toString(local.date(), numericDatePattern(locale)) + QLatin1Char(' ')
-           + locale.toString(local.time(), QLocale::ShortFormat);
+        + locale.toString(local.time(), QLocale::ShortFormat);
 }
 
 } // namespace detailtexts

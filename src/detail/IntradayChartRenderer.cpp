@@ -111,8 +111,8 @@ ChartTooltipCard IntradayChartRenderer::tooltip(const ChartHover &hover) const
         {QStringLiteral("涨跌"), detailtexts::changeText(point.price, m_previousClose), QStringLiteral("幅度"),
          detailtexts::changePercentText(point.price, m_previousClose), accent},
     };
-    return ChartTooltipCard(detailtexts::shortTimeText(point.timestamp), std::move(lines),
-                            intradayTooltipMetrics.width, tooltipLineSpacing, m_colors.dark);
+    return ChartTooltipCard(detailtexts::shortTimeText(point.timestamp), std::move(lines), intradayTooltipMetrics.width,
+                            tooltipLineSpacing, m_colors.dark);
 }
 
 void IntradayChartRenderer::paintHover(QPainter &painter, const ChartHover &hover) const

@@ -5,8 +5,8 @@
 #include "ChartInteraction.h"
 #include "ChartTooltipCard.h"
 
-#include "marketdata/records/ChartSeries.h"
 #include "core/ChartViewport.h"
+#include "marketdata/records/ChartSeries.h"
 
 #include <QPointF>
 #include <QRect>

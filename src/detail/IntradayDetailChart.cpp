@@ -71,6 +71,6 @@ QString IntradayDetailChart::accessibilitySummary() const
     if (!range)
         return QStringLiteral("暂无分时数据");
     return QStringLiteral("当前区间开端 ") + formatTwoDecimals(visible.front().price) + QStringLiteral("，末值 ")
-           + formatTwoDecimals(visible.back().price) + QStringLiteral("，最低 ") + formatTwoDecimals(range->low)
-           + QStringLiteral("，最高 ") + formatTwoDecimals(range->high);
+        + formatTwoDecimals(visible.back().price) + QStringLiteral("，最低 ") + formatTwoDecimals(range->low)
+        + QStringLiteral("，最高 ") + formatTwoDecimals(range->high);
 }

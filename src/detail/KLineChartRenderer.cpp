@@ -129,8 +129,8 @@ ChartTooltipCard KLineChartRenderer::tooltip(const ChartHover &hover) const
          detailtexts::changePercentText(candle.close, previousClose), change},
         {QStringLiteral("成交量"), {}, {}, detailtexts::quantityText(candle.volume), primary},
     };
-    return ChartTooltipCard(detailtexts::candleDateText(candle.timestamp), std::move(lines),
-                            kLineTooltipMetrics.width, tooltipLineSpacing, m_colors.dark);
+    return ChartTooltipCard(detailtexts::candleDateText(candle.timestamp), std::move(lines), kLineTooltipMetrics.width,
+                            tooltipLineSpacing, m_colors.dark);
 }
 
 void KLineChartRenderer::paintHover(QPainter &painter, const ChartHover &hover) const

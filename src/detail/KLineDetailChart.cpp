@@ -45,7 +45,8 @@ void KLineDetailChart::updateSpinner()
 
 void KLineDetailChart::updateAccessibleName()
 {
-    setAccessibleName((m_series ? chartperiod::title(m_series->period) : QStringLiteral("K 线")) + QStringLiteral("图"));
+    setAccessibleName((m_series ? chartperiod::title(m_series->period) : QStringLiteral("K 线"))
+                      + QStringLiteral("图"));
 }
 
 void KLineDetailChart::resizeEvent(QResizeEvent *event)
@@ -100,5 +101,5 @@ QString KLineDetailChart::accessibilitySummary() const
     if (!range)
         return QStringLiteral("暂无 K 线数据");
     return QStringLiteral("当前区间收盘 ") + formatTwoDecimals(visible.back().close) + QStringLiteral("，最低 ")
-           + formatTwoDecimals(range->low) + QStringLiteral("，最高 ") + formatTwoDecimals(range->high);
+        + formatTwoDecimals(range->low) + QStringLiteral("，最高 ") + formatTwoDecimals(range->high);
 }

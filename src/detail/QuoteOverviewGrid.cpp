@@ -16,8 +16,14 @@ constexpr double tilePadding = 14;
 constexpr double tileRadius = 12;
 constexpr double titleSpacing = 5;
 
-QFont titleFont() { return Theme::font(Theme::TextStyle::caption); }
-QFont valueFont() { return Theme::font(17, QFont::Medium); }
+QFont titleFont()
+{
+    return Theme::font(Theme::TextStyle::caption);
+}
+QFont valueFont()
+{
+    return Theme::font(17, QFont::Medium);
+}
 
 int tileHeight()
 {

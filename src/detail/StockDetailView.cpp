@@ -46,7 +46,7 @@ QCoro::Task<void> refreshAndReload(QPointer<WatchlistStore> store, QUuid stockID
     co_await store->loadKLines(stockID, store->selectedChartPeriod(), true);
 }
 
-const QStringList infoTitles{QStringLiteral("股票代码"), QStringLiteral("交易市场"), QStringLiteral("行情数据源"),
+const QStringList infoTitles{QStringLiteral("股票代码"),   QStringLiteral("交易市场"), QStringLiteral("行情数据源"),
                              QStringLiteral("曲线数据源"), QStringLiteral("行情更新"), QStringLiteral("加入自选")};
 
 QString missingOr(const std::optional<double> &value)
@@ -56,8 +56,7 @@ QString missingOr(const std::optional<double> &value)
 
 } // namespace
 
-StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings, const QUuid &stockID,
-                                 QWidget *parent)
+StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings, const QUuid &stockID, QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_settings(&settings)
@@ -85,8 +84,8 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
     auto *overviewLayout = new QVBoxLayout(overview);
     overviewLayout->setContentsMargins(22, 22, 22, 22);
     overviewLayout->setSpacing(16);
-    overviewLayout->addWidget(new KestrionLabel(QStringLiteral("行情概览"), Theme::font(Theme::TextStyle::headline),
-                                                Theme::Label::primary));
+    overviewLayout->addWidget(
+        new KestrionLabel(QStringLiteral("行情概览"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary));
     m_overviewGrid = new QuoteOverviewGrid;
     overviewLayout->addWidget(m_overviewGrid);
     auto *overviewCard = new KestrionGlassCard;
@@ -94,8 +93,8 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
     pane->addBlock(overviewCard);
 
     auto *informationCard = new KestrionGlassCard;
-    auto *informationTitle = new KestrionLabel(QStringLiteral("股票信息"), Theme::font(Theme::TextStyle::headline),
-                                               Theme::Label::primary);
+    auto *informationTitle =
+        new KestrionLabel(QStringLiteral("股票信息"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary);
     informationTitle->setContentsMargins(22, 16, 22, 16);
     informationCard->addRow(informationTitle);
     for (const QString &title : infoTitles) {
@@ -124,7 +123,8 @@ QWidget *StockDetailView::buildHeader()
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
-    auto *back = new KestrionHeaderIconButton(QStringLiteral("chevron.backward"), QStringLiteral("返回股票列表"), header);
+    auto *back =
+        new KestrionHeaderIconButton(QStringLiteral("chevron.backward"), QStringLiteral("返回股票列表"), header);
     // The tile follows the quote's change, as the price does.
     m_sectionHeader = new KestrionSectionHeader(
         QStringLiteral("chart.line.uptrend.xyaxis"),
@@ -164,12 +164,13 @@ void StockDetailView::connectCharts()
     });
     // The windows are stored under the key and point count of the series shown at the moment
     // of the write, not of the page's last update.
-    connect(m_chartCard->intradayChart(), &DetailChartView::viewportEdited, this, [this](const ChartViewport &viewport) {
-        if (!m_store)
-            return;
-        const std::optional<IntradaySeries> series = intradaySeries();
-        m_store->setIntradayViewport(viewport, intradayKey(), series ? series->points.size() : 0);
-    });
+    connect(m_chartCard->intradayChart(), &DetailChartView::viewportEdited, this,
+            [this](const ChartViewport &viewport) {
+                if (!m_store)
+                    return;
+                const std::optional<IntradaySeries> series = intradaySeries();
+                m_store->setIntradayViewport(viewport, intradayKey(), series ? series->points.size() : 0);
+            });
     connect(m_chartCard->kLineChart(), &DetailChartView::viewportEdited, this, [this](const ChartViewport &viewport) {
         if (!m_store)
             return;
@@ -217,9 +218,8 @@ std::optional<KLineSeries> StockDetailView::kLineSeries() const
 IntradayViewportKey StockDetailView::intradayKey() const
 {
     const auto found = m_store->intradaySeries().constFind(m_stockID);
-    return IntradayViewportKey{m_stockID, found == m_store->intradaySeries().constEnd()
-                                              ? QString()
-                                              : digitsOnly(found->tradingDate)};
+    return IntradayViewportKey{
+        m_stockID, found == m_store->intradaySeries().constEnd() ? QString() : digitsOnly(found->tradingDate)};
 }
 
 bool StockDetailView::isRefreshing() const
@@ -227,7 +227,7 @@ bool StockDetailView::isRefreshing() const
     if (!m_store)
         return false;
     return m_store->isRefreshing()
-           || m_store->loadingKLines().contains(KLineRequest{m_stockID, m_store->selectedChartPeriod()});
+        || m_store->loadingKLines().contains(KLineRequest{m_stockID, m_store->selectedChartPeriod()});
 }
 
 void StockDetailView::updateFromStores()

@@ -18,11 +18,26 @@ constexpr double minimumGap = 24;
 constexpr double lineSpacing = 5;
 constexpr double changeSpacing = 10;
 
-QFont nameFont() { return Theme::font(22, QFont::DemiBold); }
-QFont subtitleFont() { return Theme::font(Theme::TextStyle::callout); }
-QFont priceFont() { return Theme::font(31, QFont::DemiBold); }
-QFont changeFont() { return Theme::font(14, QFont::DemiBold); }
-QFont monogramFont() { return Theme::font(24, QFont::DemiBold); }
+QFont nameFont()
+{
+    return Theme::font(22, QFont::DemiBold);
+}
+QFont subtitleFont()
+{
+    return Theme::font(Theme::TextStyle::callout);
+}
+QFont priceFont()
+{
+    return Theme::font(31, QFont::DemiBold);
+}
+QFont changeFont()
+{
+    return Theme::font(14, QFont::DemiBold);
+}
+QFont monogramFont()
+{
+    return Theme::font(24, QFont::DemiBold);
+}
 
 double contentHeight()
 {

@@ -138,9 +138,7 @@ bool FramelessWindowFrame::eventFilter(QObject *watched, QEvent *event)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
     case QEvent::Resize:
-    case QEvent::ChildAdded:
-        placeGrips();
-        break;
+    case QEvent::ChildAdded: placeGrips(); break;
     case QEvent::MouseButtonPress: {
         // Presses that a child took never get here: only the background moves the window.
         auto *mouse = static_cast<QMouseEvent *>(event);
@@ -156,11 +154,8 @@ bool FramelessWindowFrame::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
-    case QEvent::MouseButtonRelease:
-        m_movingByHand = false;
-        break;
-    default:
-        break;
+    case QEvent::MouseButtonRelease: m_movingByHand = false; break;
+    default: break;
     }
     return QObject::eventFilter(watched, event);
 }

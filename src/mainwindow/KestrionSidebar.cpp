@@ -129,8 +129,8 @@ KestrionSidebar::KestrionSidebar(WatchlistStore &store, QWidget *parent)
     layout->addLayout(rows);
     layout->addStretch(1);
     layout->addSpacing(24);
-    auto *footer = new KestrionLabel(QStringLiteral("行情仅供参考"), Theme::font(11),
-                                     [](bool) { return sidebarText(0.38); });
+    auto *footer =
+        new KestrionLabel(QStringLiteral("行情仅供参考"), Theme::font(11), [](bool) { return sidebarText(0.38); });
     layout->addWidget(footer, 0, Qt::AlignHCenter);
 
     connect(&store, &WatchlistStore::mainSectionIDChanged, this, &KestrionSidebar::showSelection);

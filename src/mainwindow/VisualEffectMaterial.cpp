@@ -22,14 +22,10 @@ void VisualEffectMaterial::setMaterial(Material material)
 QColor VisualEffectMaterial::color(Material material, bool dark)
 {
     switch (material) {
-    case Material::underWindowBackground:
-        return dark ? QColor(0x1f, 0x1f, 0x21) : QColor(0xea, 0xea, 0xec);
-    case Material::hudWindow:
-        return QColor(0x2c, 0x2c, 0x2e);
-    case Material::popover:
-        return dark ? QColor(0x2a, 0x2a, 0x2c) : QColor(0xf4, 0xf4, 0xf5);
-    case Material::regular:
-        return dark ? QColor(0x32, 0x32, 0x34) : QColor(0xf7, 0xf7, 0xf8);
+    case Material::underWindowBackground: return dark ? QColor(0x1f, 0x1f, 0x21) : QColor(0xea, 0xea, 0xec);
+    case Material::hudWindow: return QColor(0x2c, 0x2c, 0x2e);
+    case Material::popover: return dark ? QColor(0x2a, 0x2a, 0x2c) : QColor(0xf4, 0xf4, 0xf5);
+    case Material::regular: return dark ? QColor(0x32, 0x32, 0x34) : QColor(0xf7, 0xf7, 0xf8);
     }
     return dark ? Qt::black : Qt::white;
 }

@@ -19,8 +19,8 @@ StockRowLayout layout(const QRectF &row, MenuRowFields fields)
     const bool numbers = price || percent;
 
     const int parts = 1 + int(icon) + int(chart) + int(numbers);
-    const qreal fixed = (icon ? monogramSize : 0) + (chart ? sparklineWidth : 0) + (numbers ? numbersWidth : 0)
-                        + spacing * (parts - 1);
+    const qreal fixed =
+        (icon ? monogramSize : 0) + (chart ? sparklineWidth : 0) + (numbers ? numbersWidth : 0) + spacing * (parts - 1);
     const qreal identityWidth = std::max(identityMinimumWidth, content.width() - fixed);
 
     StockRowLayout result;

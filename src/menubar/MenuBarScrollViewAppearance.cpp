@@ -26,7 +26,7 @@ MenuBarScrollViewAppearance::MenuBarScrollViewAppearance(QAbstractScrollArea *ar
 bool MenuBarScrollViewAppearance::isStyled(const QAbstractScrollArea *area)
 {
     return area && OverlayScrollBar::of(area) && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
-           && !area->autoFillBackground() && !area->viewport()->autoFillBackground();
+        && !area->autoFillBackground() && !area->viewport()->autoFillBackground();
 }
 
 bool MenuBarScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)

@@ -33,10 +33,7 @@ protected:
         m_list->paintRows(painter, event->rect());
     }
 
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        m_list->openRowMenu(event->pos(), event->globalPos());
-    }
+    void contextMenuEvent(QContextMenuEvent *event) override { m_list->openRowMenu(event->pos(), event->globalPos()); }
 
 private:
     MenuStockList *m_list;
@@ -55,12 +52,13 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
     m_canvas->setAutoFillBackground(false);
     m_area->setWidgetResizable(true);
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_appearance = new MenuBarScrollViewAppearance(m_area, [this] { setReady(true); }, this);
+    m_appearance = new MenuBarScrollViewAppearance(
+        m_area, [this] { setReady(true); }, this);
     m_area->viewport()->installEventFilter(this);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &MenuStockList::pushRowFrames);
 
-    QAction *remove = m_menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), Theme::text(false)),
-                                        QStringLiteral("移除股票"));
+    QAction *remove =
+        m_menu->addAction(SymbolIcon::icon(QStringLiteral("trash"), Theme::text(false)), QStringLiteral("移除股票"));
     connect(remove, &QAction::triggered, this, [this] {
         if (const std::optional<QUuid> stock = std::exchange(m_menuStock, std::nullopt); stock && m_onRemove)
             m_onRemove(*stock);
@@ -90,10 +88,13 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
         // The watchlist now holds the previewed order (or the drag came to nothing): the rows
         // take the stored order without animation, once the new order has arrived.
         m_snapNextLayout = true;
-        QMetaObject::invokeMethod(this, [this] {
-            if (m_snapNextLayout)
-                relayout(false);
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_snapNextLayout)
+                    relayout(false);
+            },
+            Qt::QueuedConnection);
     });
     m_floating->setRowPainter([this](QPainter &painter, const QRectF &row) {
         if (const std::optional<QUuid> dragged = m_drag.draggedStockID())
@@ -143,7 +144,8 @@ void MenuStockList::relayout(bool animate)
         displayed.append(stock.id);
 
     m_slide.layOut(displayed, pitch(), animate && m_ready);
-    const int contentHeight = int(std::max<qsizetype>(0, displayed.size() * qsizetype(pitch()) - menubarlayout::separatorHeight));
+    const int contentHeight =
+        int(std::max<qsizetype>(0, displayed.size() * qsizetype(pitch()) - menubarlayout::separatorHeight));
     m_canvas->setFixedHeight(contentHeight);
     pushRowFrames();
     m_canvas->update();
@@ -188,8 +190,8 @@ void MenuStockList::placeFloatingCopy()
 {
     const std::optional<QUuid> dragged = m_drag.draggedStockID();
     const std::optional<QPointF> location = m_drag.dragLocation();
-    const bool known = dragged && std::any_of(m_sorted.cbegin(), m_sorted.cend(),
-                                              [&](const Stock &stock) { return stock.id == *dragged; });
+    const bool known = dragged
+        && std::any_of(m_sorted.cbegin(), m_sorted.cend(), [&](const Stock &stock) { return stock.id == *dragged; });
     if (!m_floating)
         return;
     if (!known || !location || !m_floatingLayer) {
@@ -229,7 +231,8 @@ void MenuStockList::paintRows(QPainter &painter, const QRect &exposed) const
     const std::optional<QUuid> dragged = m_drag.draggedStockID();
     for (qsizetype i = 0; i < m_slide.order().size(); ++i) {
         const QUuid &id = m_slide.order().at(i);
-        const QRectF cell(menubarlayout::listInset, m_slide.presentedY(id), width, cellHeight + menubarlayout::separatorHeight);
+        const QRectF cell(menubarlayout::listInset, m_slide.presentedY(id), width,
+                          cellHeight + menubarlayout::separatorHeight);
         if (!cell.intersects(exposed))
             continue;
         // The dragged row leaves a gap where it would be.

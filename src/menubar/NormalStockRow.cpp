@@ -20,7 +20,7 @@ StockRowLayout layout(const QRectF &row, MenuRowFields fields)
     // The identity takes what the fixed parts and the spacing between the parts leave.
     const int parts = 1 + int(icon) + int(chart) + int(price) + int(percent);
     const qreal fixed = (icon ? monogramSize : 0) + (chart ? sparklineWidth : 0) + (price ? priceWidth : 0)
-                        + (percent ? percentWidth : 0) + spacing * (parts - 1);
+        + (percent ? percentWidth : 0) + spacing * (parts - 1);
     const qreal identityWidth = std::max(identityMinimumWidth, content.width() - fixed);
 
     StockRowLayout result;

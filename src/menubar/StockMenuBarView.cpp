@@ -135,10 +135,11 @@ void StockMenuBarView::applyStoreState()
         const std::optional<IntradaySeries> series =
             seriesFound != store.intradaySeries().cend() ? std::optional<IntradaySeries>(*seriesFound) : std::nullopt;
         const auto previous = m_contents.constFind(stock.id);
-        contents.insert(stock.id, previous != m_contents.cend()
-                                      ? StockRowContent::update(*previous, m_contentSeries.value(stock.id), stock,
-                                                                stockQuote, series, settings, m_dark)
-                                      : StockRowContent::make(stock, stockQuote, series, settings, m_dark));
+        contents.insert(stock.id,
+                        previous != m_contents.cend()
+                            ? StockRowContent::update(*previous, m_contentSeries.value(stock.id), stock, stockQuote,
+                                                      series, settings, m_dark)
+                            : StockRowContent::make(stock, stockQuote, series, settings, m_dark));
         contentSeries.insert(stock.id, series);
     }
     m_contents = contents;

@@ -24,7 +24,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         const bool escape = (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
-                            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
+            && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape;
         if (!escape)
             return QObject::eventFilter(watched, event);
         // Claimed from any shortcut on Escape, so that the key press comes to us.
@@ -90,11 +90,8 @@ bool StockReorderDrag::eventFilter(QObject *watched, QEvent *event)
     }
     case QEvent::Hide:
     case QEvent::WindowDeactivate:
-    case QEvent::UngrabMouse:
-        cancel();
-        return false;
-    default:
-        return false;
+    case QEvent::UngrabMouse: cancel(); return false;
+    default: return false;
     }
 }
 
@@ -173,7 +170,8 @@ void StockReorderDrag::handleDragChanged(const QPointF &start, const QPointF &cu
     Q_EMIT dragLocationChanged(current);
     if (!m_previewOrder)
         return;
-    if (std::optional<QList<QUuid>> order = updatedPreviewOrder(*m_previewOrder, *m_draggedStockID, current, m_rowFrames)) {
+    if (std::optional<QList<QUuid>> order =
+            updatedPreviewOrder(*m_previewOrder, *m_draggedStockID, current, m_rowFrames)) {
         m_previewOrder = std::move(order);
         Q_EMIT previewOrderChanged();
     }

@@ -85,7 +85,7 @@ public:
     /// after every other row whose centre lies above the pointer. Rows without a frame are
     /// skipped; a pointer beside the rows changes nothing.
     static std::optional<QList<QUuid>> updatedPreviewOrder(const QList<QUuid> &order, const QUuid &dragged,
-                                                            const QPointF &pointer, const RowFrames &frames);
+                                                           const QPointF &pointer, const RowFrames &frames);
     /// The move that puts the dragged stock where the preview shows it, worked out on the
     /// watchlist as it is now: ids gone since the drag began are dropped from the preview, and
     /// the stock lands right after the stock the preview puts before it (first when none).

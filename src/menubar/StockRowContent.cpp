@@ -22,8 +22,8 @@ StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<Sto
     content.changeColor = settings.changeColor(content.change);
     content.changeTint = settings.changeTint(content.change);
     content.sparklineColor = settings.colorStyle() == ChangeColorStyle::monochrome
-                                 ? Theme::label(Theme::Label::primary, dark)
-                                 : content.changeColor;
+        ? Theme::label(Theme::Label::primary, dark)
+        : content.changeColor;
     return content;
 }
 

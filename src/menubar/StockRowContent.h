@@ -44,7 +44,8 @@ struct StockRowContent
     /// As make(), keeping `previous`'s samples when the series is the one it was built from.
     static StockRowContent update(const StockRowContent &previous, const std::optional<IntradaySeries> &previousSeries,
                                   const Stock &stock, const std::optional<StockQuote> &quote,
-                                  const std::optional<IntradaySeries> &series, const SettingsStore &settings, bool dark);
+                                  const std::optional<IntradaySeries> &series, const SettingsStore &settings,
+                                  bool dark);
 
     static QString formatPrice(const std::optional<StockQuote> &quote);
     static QString formatPercent(const std::optional<StockQuote> &quote);

@@ -24,11 +24,11 @@ struct StockRowPalette
 /// The fonts of the rows, built once.
 struct StockRowFonts
 {
-    QFont nameNormal;  // body, medium
+    QFont nameNormal; // body, medium
     QFont nameCompact; // body, semibold
-    QFont code;        // caption
-    QFont price;       // body, semibold
-    QFont percent;     // caption, semibold
+    QFont code; // caption
+    QFont price; // body, semibold
+    QFont percent; // caption, semibold
     QFont monogramLarge; // headline, for tiles over 30
     QFont monogramSmall; // subheadline, semibold
     QFontMetricsF nameNormalMetrics{nameNormal};
@@ -46,7 +46,7 @@ namespace StockMonogram {
 inline constexpr qreal darkTintOpacity = 0.18;
 void paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
            const StockRowPalette &palette);
-}
+} // namespace StockMonogram
 
 /// The name line over the code line, each only when its field is on.
 namespace StockIdentity {

@@ -21,7 +21,8 @@ QDBusMessage notificationsCall(const QString &method)
 
 QDBusMessage busCall(const QString &method)
 {
-    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+    return QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                          QStringLiteral("/org/freedesktop/DBus"),
                                           QStringLiteral("org.freedesktop.DBus"), method);
 }
 
@@ -41,9 +42,9 @@ DBusNotifications::DBusNotifications(QDBusConnection connection, std::chrono::mi
 {
     // Naming the service makes the bus deliver only the signals of its current owner.
     m_connection.connect(notificationsService, notificationsPath, notificationsInterface,
-                         QStringLiteral("ActionInvoked"), this, SLOT(handleActionInvoked(uint,QString)));
+                         QStringLiteral("ActionInvoked"), this, SLOT(handleActionInvoked(uint, QString)));
     m_connection.connect(notificationsService, notificationsPath, notificationsInterface,
-                         QStringLiteral("NotificationClosed"), this, SLOT(handleNotificationClosed(uint,uint)));
+                         QStringLiteral("NotificationClosed"), this, SLOT(handleNotificationClosed(uint, uint)));
 }
 
 void DBusNotifications::setOnClicked(std::function<void(QUuid)> onClicked)
@@ -68,8 +69,8 @@ QCoro::Task<bool> DBusNotifications::isAvailable()
     const QDBusPendingCall activatableCall =
         connection.asyncCall(busCall(QStringLiteral("ListActivatableNames")), timeout);
     const QDBusMessage activatable = co_await activatableCall;
-    co_return activatable.type() == QDBusMessage::ReplyMessage
-        && activatable.arguments().value(0).toStringList().contains(notificationsService);
+    co_return activatable.type()
+        == QDBusMessage::ReplyMessage &&activatable.arguments().value(0).toStringList().contains(notificationsService);
 }
 
 QCoro::Task<void> DBusNotifications::post(Notification notification)

@@ -52,8 +52,8 @@ SingleInstance::Role SingleInstance::claim(bool showOwnerWindow, int timeoutMs)
 
 SingleInstance::Answer SingleInstance::askOwnerToShow(int timeoutMs) const
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(m_serviceName, objectPath, interfaceName,
-                                                       QStringLiteral("ShowMainWindow"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_serviceName, objectPath, interfaceName, QStringLiteral("ShowMainWindow"));
     // BlockWithGui lets an owner that lives in this very process answer (tests do that).
     const QDBusMessage answer = m_bus.call(call, QDBus::BlockWithGui, timeoutMs);
     if (answer.type() == QDBusMessage::ReplyMessage)

@@ -30,8 +30,7 @@ public:
     };
 
     explicit SingleInstance(const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                            const QString &serviceName = defaultServiceName,
-                            QObject *parent = nullptr);
+                            const QString &serviceName = defaultServiceName, QObject *parent = nullptr);
     ~SingleInstance() override;
 
     static constexpr int defaultTimeoutMs = 3000;

@@ -29,9 +29,11 @@ QImage tintedImage(const QString &path, const QSize &pixelSize, const QColor &co
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     // Keep the symbol's aspect ratio, centred in the square the caller asked for.
-    QSizeF drawn = renderer.defaultSize().isEmpty() ? QSizeF(pixelSize)
-                                                    : QSizeF(renderer.defaultSize()).scaled(pixelSize, Qt::KeepAspectRatio);
-    QRectF target(QPointF((pixelSize.width() - drawn.width()) / 2.0, (pixelSize.height() - drawn.height()) / 2.0), drawn);
+    QSizeF drawn = renderer.defaultSize().isEmpty()
+        ? QSizeF(pixelSize)
+        : QSizeF(renderer.defaultSize()).scaled(pixelSize, Qt::KeepAspectRatio);
+    QRectF target(QPointF((pixelSize.width() - drawn.width()) / 2.0, (pixelSize.height() - drawn.height()) / 2.0),
+                  drawn);
     renderer.render(&painter, target);
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);
@@ -103,7 +105,8 @@ QPixmap SymbolIcon::pixmap(const QString &name, const QSize &size, const QColor 
     if (size.isEmpty() || !exists(name))
         return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
-    const QSize pixelSize(qMax(1, int(std::lround(size.width() * dpr))), qMax(1, int(std::lround(size.height() * dpr))));
+    const QSize pixelSize(qMax(1, int(std::lround(size.width() * dpr))),
+                          qMax(1, int(std::lround(size.height() * dpr))));
     QPixmap result = QPixmap::fromImage(tintedImage(resourcePath(name), pixelSize, color));
     result.setDevicePixelRatio(dpr);
     return result;

@@ -15,8 +15,8 @@ const QString colorSchemeKey = QStringLiteral("color-scheme");
 // Read() wraps the value in one more variant than ReadOne() does; peel every layer.
 QVariant unwrap(QVariant value)
 {
-    for (int depth = 0; depth < 4 && value.canConvert<QDBusVariant>()
-                        && value.metaType() == QMetaType::fromType<QDBusVariant>();
+    for (int depth = 0;
+         depth < 4 && value.canConvert<QDBusVariant>() && value.metaType() == QMetaType::fromType<QDBusVariant>();
          ++depth)
         value = value.value<QDBusVariant>().variant();
     return value;
@@ -37,7 +37,8 @@ SystemColorScheme::SystemColorScheme(const QDBusConnection &bus, int timeoutMs, 
 
 void SystemColorScheme::read()
 {
-    QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface, QStringLiteral("Read"));
     call << appearanceGroup << colorSchemeKey;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call, m_timeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *finished) {

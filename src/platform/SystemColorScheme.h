@@ -6,7 +6,6 @@
 #include <QDBusVariant>
 #include <QObject>
 
-
 /// The desktop's light or dark preference, read from the desktop portal's
 /// org.freedesktop.appearance color-scheme setting and followed as it changes. Until the portal
 /// answers, when no portal runs, or when it does not answer within the time-out, the scheme is
@@ -19,8 +18,7 @@ public:
     static constexpr int defaultTimeoutMs = 2000;
 
     explicit SystemColorScheme(const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                               int timeoutMs = defaultTimeoutMs,
-                               QObject *parent = nullptr);
+                               int timeoutMs = defaultTimeoutMs, QObject *parent = nullptr);
 
     PaletteScheme scheme() const { return m_scheme; }
 

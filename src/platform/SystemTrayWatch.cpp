@@ -44,8 +44,8 @@ SystemTrayWatch::SystemTrayWatch(const QDBusConnection &bus, QObject *parent)
 
 bool SystemTrayWatch::isTrayAvailable() const
 {
-    const bool watcherPresent = m_bus.isConnected() && m_bus.interface()
-        && m_bus.interface()->isServiceRegistered(watcherService).value();
+    const bool watcherPresent =
+        m_bus.isConnected() && m_bus.interface() && m_bus.interface()->isServiceRegistered(watcherService).value();
     if (!watcherPresent && !hasX11TrayManager())
         return false;
     return QSystemTrayIcon::isSystemTrayAvailable();

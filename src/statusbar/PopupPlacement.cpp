@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-QPoint popupplacement::position(const QSize &popupSize, const std::optional<QRect> &iconGeometry,
-                                const QPoint &cursor, const QRect &availableArea)
+QPoint popupplacement::position(const QSize &popupSize, const std::optional<QRect> &iconGeometry, const QPoint &cursor,
+                                const QRect &availableArea)
 {
     const bool haveIcon = iconGeometry && !iconGeometry->isEmpty();
     const int anchorX = haveIcon ? iconGeometry->x() + iconGeometry->width() / 2 : cursor.x();
@@ -13,7 +13,9 @@ QPoint popupplacement::position(const QSize &popupSize, const std::optional<QRec
     int x = anchorX - popupSize.width() / 2;
     int y = anchorBottom + gap;
     const bool anchorInLowerHalf = anchorTop > availableArea.center().y();
-    if (anchorInLowerHalf || (y + popupSize.height() > availableArea.bottom() + 1 && anchorTop - gap - popupSize.height() >= availableArea.top()))
+    if (anchorInLowerHalf
+        || (y + popupSize.height() > availableArea.bottom() + 1
+            && anchorTop - gap - popupSize.height() >= availableArea.top()))
         y = anchorTop - gap - popupSize.height();
 
     // Keep it on screen; a popup larger than the screen keeps its top-left corner visible.

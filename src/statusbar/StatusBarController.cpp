@@ -1,8 +1,8 @@
 #include "StatusBarController.h"
 
 #include "PopupPlacement.h"
-#include "WatchlistPlaceholderView.h"
 #include "StatusPopupWindow.h"
+#include "WatchlistPlaceholderView.h"
 
 #include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
@@ -146,8 +146,7 @@ void StatusBarController::handleActivation(QSystemTrayIcon::ActivationReason rea
         if (m_popup)
             m_popup->hide();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QObject>
 #include <QPoint>
-#include <QRect>
 #include <QPointer>
+#include <QRect>
 #include <QSystemTrayIcon>
 
 #include <functional>
@@ -27,8 +27,8 @@ class StatusBarController final : public QObject
 public:
     /// Builds the popup's content; `dismiss` closes the popup (call it before opening another
     /// window from the popup).
-    using PopupContentFactory = std::function<QWidget *(WatchlistStore &store, SettingsStore &settings,
-                                                        std::function<void()> dismiss)>;
+    using PopupContentFactory =
+        std::function<QWidget *(WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss)>;
     /// Milliseconds on a monotonic clock.
     using Clock = std::function<qint64()>;
 

@@ -44,7 +44,8 @@ void WatchlistPlaceholderView::rebuild()
     if (!m_store)
         return;
     QList<Stock> stocks = m_store->stocks();
-    std::stable_sort(stocks.begin(), stocks.end(), [](const Stock &a, const Stock &b) { return a.sortIndex < b.sortIndex; });
+    std::stable_sort(stocks.begin(), stocks.end(),
+                     [](const Stock &a, const Stock &b) { return a.sortIndex < b.sortIndex; });
 
     while (m_rowLabels.size() > stocks.size())
         delete m_rowLabels.takeLast();

@@ -58,7 +58,8 @@ OverlayScrollBar::OverlayScrollBar(QAbstractScrollArea *area)
     m_fade.setEndValue(0.0);
     m_fade.setDuration(holdMs + fadeMs);
     m_fade.setEasingCurve(QEasingCurve::Linear);
-    connect(&m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { setOpacity(value.toReal()); });
+    connect(&m_fade, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setOpacity(value.toReal()); });
 
     QScrollBar *bar = scrollBar();
     connect(bar, &QScrollBar::valueChanged, this, &OverlayScrollBar::flash);

@@ -25,14 +25,10 @@ QColor text(bool dark)
 QColor label(Label level, bool dark)
 {
     switch (level) {
-    case Label::primary:
-        return withOpacity(text(dark), 0.85);
-    case Label::secondary:
-        return withOpacity(text(dark), 0.50);
-    case Label::tertiary:
-        return withOpacity(text(dark), 0.26);
-    case Label::quaternary:
-        return withOpacity(text(dark), 0.10);
+    case Label::primary: return withOpacity(text(dark), 0.85);
+    case Label::secondary: return withOpacity(text(dark), 0.50);
+    case Label::tertiary: return withOpacity(text(dark), 0.26);
+    case Label::quaternary: return withOpacity(text(dark), 0.10);
     }
     return text(dark);
 }
@@ -40,20 +36,13 @@ QColor label(Label level, bool dark)
 QColor system(SystemColor color, bool dark)
 {
     switch (color) {
-    case SystemColor::red:
-        return dark ? QColor(0xff, 0x45, 0x3a) : QColor(0xff, 0x3b, 0x30);
-    case SystemColor::orange:
-        return dark ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00);
-    case SystemColor::yellow:
-        return dark ? QColor(0xff, 0xd6, 0x0a) : QColor(0xff, 0xcc, 0x00);
-    case SystemColor::green:
-        return dark ? QColor(0x30, 0xd1, 0x58) : QColor(0x34, 0xc7, 0x59);
-    case SystemColor::teal:
-        return dark ? QColor(0x40, 0xc8, 0xe0) : QColor(0x30, 0xb0, 0xc7);
-    case SystemColor::blue:
-        return dark ? QColor(0x0a, 0x84, 0xff) : QColor(0x00, 0x7a, 0xff);
-    case SystemColor::purple:
-        return dark ? QColor(0xbf, 0x5a, 0xf2) : QColor(0xaf, 0x52, 0xde);
+    case SystemColor::red: return dark ? QColor(0xff, 0x45, 0x3a) : QColor(0xff, 0x3b, 0x30);
+    case SystemColor::orange: return dark ? QColor(0xff, 0x9f, 0x0a) : QColor(0xff, 0x95, 0x00);
+    case SystemColor::yellow: return dark ? QColor(0xff, 0xd6, 0x0a) : QColor(0xff, 0xcc, 0x00);
+    case SystemColor::green: return dark ? QColor(0x30, 0xd1, 0x58) : QColor(0x34, 0xc7, 0x59);
+    case SystemColor::teal: return dark ? QColor(0x40, 0xc8, 0xe0) : QColor(0x30, 0xb0, 0xc7);
+    case SystemColor::blue: return dark ? QColor(0x0a, 0x84, 0xff) : QColor(0x00, 0x7a, 0xff);
+    case SystemColor::purple: return dark ? QColor(0xbf, 0x5a, 0xf2) : QColor(0xaf, 0x52, 0xde);
     }
     return text(dark);
 }
@@ -80,25 +69,17 @@ QLinearGradient standardGradient(const QColor &color, const QRectF &rect)
 int pixelSize(TextStyle style)
 {
     switch (style) {
-    case TextStyle::largeTitle:
-        return 26;
-    case TextStyle::title:
-        return 22;
-    case TextStyle::title2:
-        return 17;
-    case TextStyle::title3:
-        return 15;
+    case TextStyle::largeTitle: return 26;
+    case TextStyle::title: return 22;
+    case TextStyle::title2: return 17;
+    case TextStyle::title3: return 15;
     case TextStyle::headline:
-    case TextStyle::body:
-        return 13;
-    case TextStyle::callout:
-        return 12;
-    case TextStyle::subheadline:
-        return 11;
+    case TextStyle::body: return 13;
+    case TextStyle::callout: return 12;
+    case TextStyle::subheadline: return 11;
     case TextStyle::footnote:
     case TextStyle::caption:
-    case TextStyle::caption2:
-        return 10;
+    case TextStyle::caption2: return 10;
     }
     return 13;
 }

@@ -1,7 +1,7 @@
 #include "AddStockChoice.h"
 
-#include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/records/QuoteProviderError.h"
 
 namespace addstockchoice {
 
@@ -10,16 +10,11 @@ namespace {
 QString marketPrefix(StockMarket market)
 {
     switch (market) {
-    case StockMarket::shanghai:
-        return QStringLiteral("SH");
-    case StockMarket::shenzhen:
-        return QStringLiteral("SZ");
-    case StockMarket::beijing:
-        return QStringLiteral("BJ");
-    case StockMarket::hongKong:
-        return QStringLiteral("HK");
-    case StockMarket::unitedStates:
-        return QStringLiteral("US");
+    case StockMarket::shanghai: return QStringLiteral("SH");
+    case StockMarket::shenzhen: return QStringLiteral("SZ");
+    case StockMarket::beijing: return QStringLiteral("BJ");
+    case StockMarket::hongKong: return QStringLiteral("HK");
+    case StockMarket::unitedStates: return QStringLiteral("US");
     }
     return {};
 }

@@ -78,8 +78,8 @@ void AddStockResultList::paintEvent(QPaintEvent *event)
     }
 }
 
-void AddStockResultList::paintRow(QPainter &painter, const QRect &rect, const StockSearchResult &result,
-                                  bool selected, bool dark) const
+void AddStockResultList::paintRow(QPainter &painter, const QRect &rect, const StockSearchResult &result, bool selected,
+                                  bool dark) const
 {
     const QColor blue = Theme::system(Theme::SystemColor::blue, dark);
     if (selected) {
@@ -102,11 +102,13 @@ void AddStockResultList::paintRow(QPainter &painter, const QRect &rect, const St
     const QPixmap markSymbol = selected
         ? SymbolIcon::pixmap(QStringLiteral("checkmark.circle.fill"), mark.size(), blue, devicePixelRatioF())
         : SymbolIcon::pixmap(QStringLiteral("circle"), mark.size(),
-                             Theme::withOpacity(Theme::label(Theme::Label::secondary, dark), 0.35), devicePixelRatioF());
+                             Theme::withOpacity(Theme::label(Theme::Label::secondary, dark), 0.35),
+                             devicePixelRatioF());
     painter.drawPixmap(mark, markSymbol);
 
     QFont initialsFont = Theme::font(Theme::TextStyle::caption);
-    initialsFont.setFamilies({QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
+    initialsFont.setFamilies(
+        {QStringLiteral("Noto Sans Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")});
     initialsFont.setStyleHint(QFont::Monospace);
     const QFontMetrics initialsMetrics(initialsFont);
     const int initialsWidth = initialsMetrics.horizontalAdvance(result.initials);

@@ -39,7 +39,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
-    void paintRow(QPainter &painter, const QRect &rect, const StockSearchResult &result, bool selected, bool dark) const;
+    void paintRow(QPainter &painter, const QRect &rect, const StockSearchResult &result, bool selected,
+                  bool dark) const;
 
     QList<StockSearchResult> m_results;
     std::optional<QString> m_selectedID;

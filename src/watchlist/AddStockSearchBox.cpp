@@ -55,7 +55,8 @@ AddStockSearchBox::AddStockSearchBox(QWidget *parent)
 void AddStockSearchBox::setAccessory(bool searching, bool hasText)
 {
     QWidget *shown = searching ? static_cast<QWidget *>(m_spinner)
-                               : hasText ? static_cast<QWidget *>(m_clearButton) : m_accessory->widget(0);
+        : hasText              ? static_cast<QWidget *>(m_clearButton)
+                               : m_accessory->widget(0);
     m_accessory->setCurrentWidget(shown);
 }
 
@@ -71,7 +72,8 @@ void AddStockSearchBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const bool dark = Theme::isDark(this);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(Theme::withOpacity(Theme::system(Theme::SystemColor::blue, dark), m_field->hasFocus() ? 0.48 : 0.16), 1));
+    painter.setPen(
+        QPen(Theme::withOpacity(Theme::system(Theme::SystemColor::blue, dark), m_field->hasFocus() ? 0.48 : 0.16), 1));
     painter.setBrush(fillColor(dark));
     painter.drawRoundedRect(box, 10, 10);
 }

@@ -1,9 +1,9 @@
 #include "AddStockSheetModel.h"
 
 #include "core/WatchlistStore.h"
+#include "marketdata/http/HttpCancellation.h"
 #include "marketdata/providers/StockSearchService.h"
 #include "marketdata/records/UserFacingError.h"
-#include "marketdata/http/HttpCancellation.h"
 
 #include <algorithm>
 

@@ -4,8 +4,8 @@
 #include "AddStockSearchBox.h"
 #include "AddStockSheetModel.h"
 #include "PlainSymbolButton.h"
-#include "ui/ProminentButton.h"
 #include "SymbolLabel.h"
+#include "ui/ProminentButton.h"
 
 #include "mainwindow/kit/KestrionLabel.h"
 
@@ -81,7 +81,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const bool dark = Theme::isDark(this);
-        painter.setBrush(dark ? QColor::fromRgbF(0.87f, 0.95f, 1.0f, 0.07f) : QColor::fromRgbF(0.87f, 0.95f, 1.0f, 0.34f));
+        painter.setBrush(dark ? QColor::fromRgbF(0.87f, 0.95f, 1.0f, 0.07f)
+                              : QColor::fromRgbF(0.87f, 0.95f, 1.0f, 0.34f));
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
     }
 };
@@ -136,10 +137,10 @@ QWidget *AddStockView::buildHeader()
 
     auto *titles = new QVBoxLayout;
     titles->setSpacing(4);
-    titles->addWidget(new KestrionLabel(QStringLiteral("添加股票"), Theme::font(Theme::TextStyle::title2, QFont::DemiBold),
-                                      Theme::Label::primary));
+    titles->addWidget(new KestrionLabel(QStringLiteral("添加股票"),
+                                        Theme::font(Theme::TextStyle::title2, QFont::DemiBold), Theme::Label::primary));
     titles->addWidget(new KestrionLabel(QStringLiteral("支持中文名称、拼音首字母和股票代码搜索"),
-                                      Theme::font(Theme::TextStyle::body), secondary));
+                                        Theme::font(Theme::TextStyle::body), secondary));
     layout->addLayout(titles);
     layout->addStretch(1);
 
@@ -176,7 +177,8 @@ QWidget *AddStockView::buildResultsArea()
     auto *noMatch = new CentredFace(8);
     noMatch->add(new SymbolLabel(QStringLiteral("magnifyingglass"), 26, secondary));
     noMatch->addText(QStringLiteral("没有找到相关股票"), Theme::font(Theme::TextStyle::body));
-    noMatch->addText(QStringLiteral("可以尝试完整名称、每个字的拼音首字母或股票代码"), Theme::font(Theme::TextStyle::caption));
+    noMatch->addText(QStringLiteral("可以尝试完整名称、每个字的拼音首字母或股票代码"),
+                     Theme::font(Theme::TextStyle::caption));
     m_noMatchFace = noMatch;
 
     auto *box = new ResultListBox;
@@ -210,7 +212,7 @@ QWidget *AddStockView::buildFooter()
     auto *layout = new QHBoxLayout(footer);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new KestrionLabel(QStringLiteral("搜索结果来自腾讯财经，添加后会立即获取最新行情。"),
-                                      Theme::font(Theme::TextStyle::caption), secondary));
+                                        Theme::font(Theme::TextStyle::caption), secondary));
     layout->addStretch(1);
 
     m_cancelButton = new QPushButton(QStringLiteral("取消"));
@@ -235,18 +237,10 @@ void AddStockView::sync()
     m_errorText->setText(model.errorMessage().value_or(QString()));
     m_resultList->setResults(model.results(), model.selectedID());
     switch (model.face()) {
-    case AddStockSheetModel::Face::prompt:
-        m_resultsArea->setCurrentWidget(m_promptFace);
-        break;
-    case AddStockSheetModel::Face::error:
-        m_resultsArea->setCurrentWidget(m_errorFace);
-        break;
-    case AddStockSheetModel::Face::noMatch:
-        m_resultsArea->setCurrentWidget(m_noMatchFace);
-        break;
-    case AddStockSheetModel::Face::results:
-        m_resultsArea->setCurrentIndex(3);
-        break;
+    case AddStockSheetModel::Face::prompt: m_resultsArea->setCurrentWidget(m_promptFace); break;
+    case AddStockSheetModel::Face::error: m_resultsArea->setCurrentWidget(m_errorFace); break;
+    case AddStockSheetModel::Face::noMatch: m_resultsArea->setCurrentWidget(m_noMatchFace); break;
+    case AddStockSheetModel::Face::results: m_resultsArea->setCurrentIndex(3); break;
     }
     m_addButton->setText(model.isAdding() ? QStringLiteral("添加中…") : QStringLiteral("添加"));
     m_addButton->setEnabled(model.canAdd());
@@ -269,7 +263,8 @@ void AddStockView::scrollSelectionIntoView()
 void AddStockView::focusSearchField()
 {
     // Given on the next turn, after whatever took it on activation.
-    QTimer::singleShot(0, m_searchBox->field(), [field = m_searchBox->field()] { field->setFocus(Qt::OtherFocusReason); });
+    QTimer::singleShot(0, m_searchBox->field(),
+                       [field = m_searchBox->field()] { field->setFocus(Qt::OtherFocusReason); });
 }
 
 void AddStockView::paintEvent(QPaintEvent *)
@@ -277,7 +272,8 @@ void AddStockView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const bool dark = Theme::isDark(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.fillRect(rect(), dark ? QColor::fromRgbF(0.88f, 0.95f, 1.0f, 0.05f) : QColor::fromRgbF(0.88f, 0.95f, 1.0f, 0.30f));
+    painter.fillRect(rect(),
+                     dark ? QColor::fromRgbF(0.88f, 0.95f, 1.0f, 0.05f) : QColor::fromRgbF(0.88f, 0.95f, 1.0f, 0.30f));
     painter.setPen(Theme::label(Theme::Label::quaternary, dark));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -18,7 +18,8 @@ constexpr int dialogWidth = 360;
 
 DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &deleteTitle, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_title(new KestrionLabel(QStringLiteral("删除股票"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary))
+    , m_title(
+          new KestrionLabel(QStringLiteral("删除股票"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary))
     , m_message(new KestrionLabel(message, Theme::font(Theme::TextStyle::body), Theme::Label::secondary))
     , m_delete(new QPushButton(deleteTitle))
     , m_cancel(new QPushButton(QStringLiteral("取消")))

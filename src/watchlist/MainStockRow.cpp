@@ -162,12 +162,14 @@ void MainStockRow::paint(QPainter &painter, const QRectF &rect, bool dark) const
     const qreal identityWidth = column.identity.width();
     painter.setFont(nameFont);
     painter.setPen(primary);
-    painter.drawText(QRectF(column.identity.left(), top, identityWidth, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(column.identity.left(), top, identityWidth, nameMetrics.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter,
                      nameMetrics.elidedText(displayName(), Qt::ElideRight, identityWidth));
     painter.setFont(codeFont);
     painter.setPen(Theme::label(Theme::Label::secondary, dark));
-    painter.drawText(QRectF(column.identity.left(), top + nameMetrics.height() + 3, identityWidth, codeMetrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter, codeLine());
+    painter.drawText(
+        QRectF(column.identity.left(), top + nameMetrics.height() + 3, identityWidth, codeMetrics.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, codeLine());
 
     const QFont numberFont = Theme::font(Theme::TextStyle::body);
     painter.setFont(numberFont);

@@ -31,5 +31,6 @@ void SymbolLabel::setColor(ColorForAppearance color)
 void SymbolLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(rect(), SymbolIcon::pixmap(m_symbolName, size(), m_color(Theme::isDark(this)), devicePixelRatioF()));
+    painter.drawPixmap(rect(),
+                       SymbolIcon::pixmap(m_symbolName, size(), m_color(Theme::isDark(this)), devicePixelRatioF()));
 }

@@ -1,9 +1,9 @@
 #include "WatchlistPaneParts.h"
 
 #include "MainStockRow.h"
-#include "ui/ProminentButton.h"
 #include "SymbolLabel.h"
 #include "WatchlistStockList.h"
+#include "ui/ProminentButton.h"
 
 #include "mainwindow/kit/KestrionLabel.h"
 #include "ui/Theme.h"
@@ -35,12 +35,14 @@ void WatchlistColumnTitles::paintEvent(QPaintEvent *)
     const int inset = WatchlistStockList::sideInset + WatchlistStockList::rowPadding;
     const MainStockRow::Columns columns = MainStockRow::columns(QRectF(rect()).adjusted(inset, 0, -inset, 0));
     const QRectF identity = columns.identity.united(columns.badge).adjusted(0, -columns.badge.top(), 0, 0);
-    painter.drawText(QRectF(identity.left(), 0, identity.width(), height()), Qt::AlignLeft | Qt::AlignVCenter, titles.at(0));
+    painter.drawText(QRectF(identity.left(), 0, identity.width(), height()), Qt::AlignLeft | Qt::AlignVCenter,
+                     titles.at(0));
     const QRectF numbers[] = {columns.price, columns.change, columns.percent};
     for (int i = 0; i < 3; ++i)
         painter.drawText(QRectF(numbers[i].left(), 0, numbers[i].width(), height()), Qt::AlignRight | Qt::AlignVCenter,
                          titles.at(1 + i));
-    painter.drawText(QRectF(columns.sparkline.left(), 0, columns.sparkline.width(), height()), Qt::AlignCenter, titles.at(4));
+    painter.drawText(QRectF(columns.sparkline.left(), 0, columns.sparkline.width(), height()), Qt::AlignCenter,
+                     titles.at(4));
 }
 
 WatchlistEmptyState::WatchlistEmptyState(QWidget *parent)
@@ -86,9 +88,12 @@ void WatchlistFooter::setStatus(const QString &text, bool isError)
         return;
     m_isError = isError;
     const auto orange = [](bool dark) { return Theme::system(Theme::SystemColor::orange, dark); };
-    m_symbol->setSymbol(isError ? QStringLiteral("exclamationmark.triangle") : QStringLiteral("clock.arrow.circlepath"));
-    m_symbol->setColor(isError ? KestrionLabel::ColorForAppearance(orange) : KestrionLabel::ColorForAppearance(secondary));
-    m_status->setColor(isError ? KestrionLabel::ColorForAppearance(orange) : KestrionLabel::ColorForAppearance(secondary));
+    m_symbol->setSymbol(isError ? QStringLiteral("exclamationmark.triangle")
+                                : QStringLiteral("clock.arrow.circlepath"));
+    m_symbol->setColor(isError ? KestrionLabel::ColorForAppearance(orange)
+                               : KestrionLabel::ColorForAppearance(secondary));
+    m_status->setColor(isError ? KestrionLabel::ColorForAppearance(orange)
+                               : KestrionLabel::ColorForAppearance(secondary));
 }
 
 QString WatchlistFooter::statusText() const

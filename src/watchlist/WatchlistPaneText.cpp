@@ -23,8 +23,8 @@ QString deleteConfirmationMessage(const Stock &stock, const QList<StockAlertRule
 {
     const auto count = std::count_if(rules.cbegin(), rules.cend(),
                                      [&](const StockAlertRule &rule) { return rule.stockID == stock.id; });
-    const QString removed = QStringLiteral("删除后将从自选股票中移除：") + stock.name + QStringLiteral("（") + stock.symbol
-        + QStringLiteral("）");
+    const QString removed = QStringLiteral("删除后将从自选股票中移除：") + stock.name + QStringLiteral("（")
+        + stock.symbol + QStringLiteral("）");
     if (count == 0)
         return removed;
     return removed + QStringLiteral("，并删除关联的 ") + QString::number(count) + QStringLiteral(" 条提醒。");

@@ -46,10 +46,7 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override { event->accept(); }
     void mouseReleaseEvent(QMouseEvent *event) override { event->accept(); }
 
-    void contextMenuEvent(QContextMenuEvent *event) override
-    {
-        m_list->openRowMenu(event->pos(), event->globalPos());
-    }
+    void contextMenuEvent(QContextMenuEvent *event) override { m_list->openRowMenu(event->pos(), event->globalPos()); }
 
 private:
     WatchlistStockList *m_list;
@@ -72,7 +69,8 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
     // The card shows through (setWidget gives the rows a background of their own).
     m_canvas->setAutoFillBackground(false);
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_appearance = new MenuBarScrollViewAppearance(m_area, [this] { setReady(true); }, this);
+    m_appearance = new MenuBarScrollViewAppearance(
+        m_area, [this] { setReady(true); }, this);
     m_area->viewport()->installEventFilter(this);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &WatchlistStockList::pushRowFrames);
 
@@ -310,15 +308,16 @@ void WatchlistStockList::trackTap(QEvent *event)
         break;
     case QEvent::MouseMove:
         // A press that has moved this far is a drag, even if it comes back.
-        if (m_tapPress && std::hypot(point.x() - m_tapPress->x(), point.y() - m_tapPress->y()) >= StockReorderDrag::minimumDistance)
+        if (m_tapPress
+            && std::hypot(point.x() - m_tapPress->x(), point.y() - m_tapPress->y())
+                >= StockReorderDrag::minimumDistance)
             m_tapPress.reset();
         break;
     case QEvent::MouseButtonRelease:
         if (mouse->button() == Qt::LeftButton && std::exchange(m_tapPress, std::nullopt))
             handleRowTap(point);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -1,11 +1,11 @@
 #include "WatchlistView.h"
 
 #include "DeleteStockDialog.h"
-#include "ui/ProminentButton.h"
 #include "WatchlistDetailPage.h"
 #include "WatchlistPaneParts.h"
 #include "WatchlistPaneText.h"
 #include "WatchlistStockList.h"
+#include "ui/ProminentButton.h"
 
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
@@ -62,8 +62,8 @@ QWidget *WatchlistView::buildHeader()
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new KestrionSectionHeader(QStringLiteral("chart.line.uptrend.xyaxis"),
-                                                [](bool) { return headerBlue; }, QStringLiteral("我的股票")));
+    layout->addWidget(new KestrionSectionHeader(
+        QStringLiteral("chart.line.uptrend.xyaxis"), [](bool) { return headerBlue; }, QStringLiteral("我的股票")));
     layout->addStretch(1);
 
     m_refreshButton = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新行情"));

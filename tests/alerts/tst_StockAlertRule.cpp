@@ -135,7 +135,8 @@ private Q_SLOTS:
 
         for (const StockAlertRule &rule : {fired, armed}) {
             const QByteArray bytes = QJsonDocument(rule.toJson()).toJson(QJsonDocument::Compact);
-            const std::optional<StockAlertRule> read = StockAlertRule::fromJson(QJsonDocument::fromJson(bytes).object());
+            const std::optional<StockAlertRule> read =
+                StockAlertRule::fromJson(QJsonDocument::fromJson(bytes).object());
             QVERIFY(read.has_value());
             QCOMPARE(*read, rule);
         }
@@ -144,7 +145,8 @@ private Q_SLOTS:
         QVERIFY(!json.contains(QStringLiteral("triggeredAt")));
         QCOMPARE(json.keys(), (QStringList{"condition", "createdAt", "id", "isEnabled", "stockID", "threshold"}));
         QCOMPARE(json.value(QStringLiteral("id")).toString(), armed.id.toString(QUuid::WithoutBraces).toUpper());
-        QCOMPARE(json.value(QStringLiteral("stockID")).toString(), armed.stockID.toString(QUuid::WithoutBraces).toUpper());
+        QCOMPARE(json.value(QStringLiteral("stockID")).toString(),
+                 armed.stockID.toString(QUuid::WithoutBraces).toUpper());
         QCOMPARE(json.value(QStringLiteral("condition")).toString(), QStringLiteral("priceBelow"));
     }
 

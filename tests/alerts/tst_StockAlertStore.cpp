@@ -6,8 +6,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
-#include <QSignalSpy>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -132,7 +132,8 @@ class TestStockAlertStore : public QObject
     }
 
     /// A store holding one armed rule of each given condition on the stock, quote at 10 / 0 %.
-    std::unique_ptr<StockAlertStore> storeWithRules(const Stock &stock, const QList<std::pair<StockAlertCondition, double>> &rules)
+    std::unique_ptr<StockAlertStore> storeWithRules(const Stock &stock,
+                                                    const QList<std::pair<StockAlertCondition, double>> &rules)
     {
         auto store = makeStore();
         for (const auto &[condition, threshold] : rules) {
@@ -160,9 +161,10 @@ private Q_SLOTS:
     {
         const Stock stock = makeStock(QStringLiteral("600519"));
         const Stock other = makeStock(QStringLiteral("000001"));
-        auto store = storeWithRules(stock, {{StockAlertCondition::priceAbove, 11},
-                                            {StockAlertCondition::percentRise, 2},
-                                            {StockAlertCondition::priceBelow, 5}});
+        auto store = storeWithRules(stock,
+                                    {{StockAlertCondition::priceAbove, 11},
+                                     {StockAlertCondition::percentRise, 2},
+                                     {StockAlertCondition::priceBelow, 5}});
         QVERIFY(failureOf(store->addRule(other, StockAlertCondition::priceAbove, 11, quoteAt(10))) == std::nullopt);
         m_notifier.calls.clear();
         const QList<StockAlertRule> before = store->rules();
@@ -203,7 +205,8 @@ private Q_SLOTS:
     void ruleDeletedDuringAnEarlierPostIsSkipped()
     {
         const Stock stock = makeStock(QStringLiteral("600519"));
-        auto store = storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
         const StockAlertRule second = store->rules()[1];
         m_notifier.duringDelivery = [&](const StockAlertRule &) { store->deleteRule(second); };
 
@@ -217,7 +220,8 @@ private Q_SLOTS:
     void storeGoneDuringAPostEndsTheEvaluation()
     {
         const Stock stock = makeStock(QStringLiteral("600519"));
-        auto store = storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
         m_notifier.duringDelivery = [&](const StockAlertRule &) { store.reset(); };
 
         QCoro::waitFor(store->evaluate({{stock.id, quoteAt(13)}}, {stock}));
@@ -314,8 +318,8 @@ private Q_SLOTS:
         QSignalSpy rulesChanged(store.get(), &StockAlertStore::rulesChanged);
         const Stock stock = makeStock(QStringLiteral("600519"));
 
-        const auto result = failureOf(store->addRule(
-            stock, StockAlertCondition::priceAbove, threshold, hasQuote ? std::optional(quoteAt(10)) : std::nullopt));
+        const auto result = failureOf(store->addRule(stock, StockAlertCondition::priceAbove, threshold,
+                                                     hasQuote ? std::optional(quoteAt(10)) : std::nullopt));
 
         QCOMPARE(result, failure);
         QCOMPARE(m_notifier.calls, calls);
@@ -343,7 +347,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         QTest::newRow("invalid") << Kind::invalidThreshold << QStringLiteral("请输入大于 0 的有效提醒值。");
         QTest::newRow("missing") << Kind::missingQuote << QStringLiteral("当前还没有可用行情，请刷新后再设置提醒。");
-        QTest::newRow("met") << Kind::conditionAlreadySatisfied << QStringLiteral("当前行情已经满足该条件，请调整提醒值。");
+        QTest::newRow("met") << Kind::conditionAlreadySatisfied
+                             << QStringLiteral("当前行情已经满足该条件，请调整提醒值。");
         QTest::newRow("denied") << Kind::notificationsDenied << QStringLiteral("通知权限未开启，无法启用提醒。");
     }
 
@@ -358,7 +363,8 @@ private Q_SLOTS:
     void updateRule()
     {
         const Stock stock = makeStock(QStringLiteral("600519"));
-        auto store = storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
         QCoro::waitFor(store->evaluate({{stock.id, quoteAt(11.5)}}, {stock}));
         const StockAlertRule fired = store->rules()[0];
         const StockAlertRule armed = store->rules()[1];
@@ -377,7 +383,8 @@ private Q_SLOTS:
         QCOMPARE(rulesChanged.count(), 0);
 
         // A fired rule needs no quote and is not tested against one.
-        QCOMPARE(failureOf([&] { store->updateRule(fired, StockAlertCondition::percentFall, 2, std::nullopt); }), std::nullopt);
+        QCOMPARE(failureOf([&] { store->updateRule(fired, StockAlertCondition::percentFall, 2, std::nullopt); }),
+                 std::nullopt);
         QCOMPARE(rulesChanged.count(), 1);
         StockAlertRule expected = fired;
         expected.condition = StockAlertCondition::percentFall;
@@ -387,7 +394,8 @@ private Q_SLOTS:
 
         StockAlertRule unknown = armed;
         unknown.id = QUuid::createUuid();
-        QCOMPARE(failureOf([&] { store->updateRule(unknown, StockAlertCondition::priceBelow, 0, std::nullopt); }), std::nullopt);
+        QCOMPARE(failureOf([&] { store->updateRule(unknown, StockAlertCondition::priceBelow, 0, std::nullopt); }),
+                 std::nullopt);
     }
 
     void switchingRulesOnAndOff()
@@ -486,7 +494,8 @@ private Q_SLOTS:
     void rulesSurviveARestart()
     {
         const Stock stock = makeStock(QStringLiteral("600519"));
-        auto store = storeWithRules(stock, {{StockAlertCondition::percentFall, 2.5}, {StockAlertCondition::priceAbove, 11}});
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::percentFall, 2.5}, {StockAlertCondition::priceAbove, 11}});
         QCoro::waitFor(store->evaluate({{stock.id, quoteAt(12)}}, {stock}));
         QVERIFY(store->rules()[1].triggeredAt);
 
@@ -529,9 +538,9 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("object instead of array") << QByteArray("{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\"}");
-        QTest::newRow("rule without createdAt")
-            << QByteArray("[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"stockID\":\"6F9619FF-8B86-D011-B42D-00C04FC964FE\","
-                          "\"condition\":\"priceAbove\",\"threshold\":1,\"isEnabled\":true}]");
+        QTest::newRow("rule without createdAt") << QByteArray(
+            "[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"stockID\":\"6F9619FF-8B86-D011-B42D-00C04FC964FE\","
+            "\"condition\":\"priceAbove\",\"threshold\":1,\"isEnabled\":true}]");
         QTest::newRow("truncated") << QByteArray("[{\"id\":\"6F9619FF-8B86-D0");
         QTest::newRow("not JSON") << QByteArray("\xff\xfe garbage");
     }
@@ -556,8 +565,8 @@ private Q_SLOTS:
     void savingCreatesTheFolder()
     {
         const StockAlertPersistence nested(m_dir->filePath(QStringLiteral("a/b/alerts.json")));
-        const QList<StockAlertRule> rules{
-            StockAlertRule{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::percentRise, 3, true, 5, std::nullopt}};
+        const QList<StockAlertRule> rules{StockAlertRule{QUuid::createUuid(), QUuid::createUuid(),
+                                                         StockAlertCondition::percentRise, 3, true, 5, std::nullopt}};
         nested.save(rules);
         QCOMPARE(nested.load(), rules);
         QVERIFY(!StockAlertPersistence(std::nullopt).filePath->isEmpty());
@@ -566,8 +575,9 @@ private Q_SLOTS:
     void aNumberJsonCannotHoldCostsOnlyItsOwnValue()
     {
         const auto rule = [](double threshold, double createdAt, std::optional<double> triggeredAt) {
-            return StockAlertRule{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceBelow,
-                                  threshold, false, createdAt, triggeredAt};
+            return StockAlertRule{
+                QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceBelow, threshold, false,
+                createdAt,           triggeredAt};
         };
         const double nan = std::nan("");
         const double infinity = std::numeric_limits<double>::infinity();
@@ -587,8 +597,8 @@ private Q_SLOTS:
 
     void aRepeatedRuleIDGetsAFreshOneAndIsSaved()
     {
-        const StockAlertRule first{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceAbove, 11, true, 5,
-                                   std::nullopt};
+        const StockAlertRule first{
+            QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceAbove, 11, true, 5, std::nullopt};
         StockAlertRule twin{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::percentFall, 2, true, 6,
                             std::nullopt};
         twin.id = first.id;
@@ -639,7 +649,8 @@ private Q_SLOTS:
         QFETCH(double, price);
         QFETCH(double, changePercent);
         const Stock stock = makeStock(QStringLiteral("600519"));
-        auto store = storeWithRules(stock, {{StockAlertCondition::priceBelow, 9}, {StockAlertCondition::percentFall, 3}});
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::priceBelow, 9}, {StockAlertCondition::percentFall, 3}});
         StockQuote broken = quoteAt(price);
         broken.changePercent = changePercent;
         QCoro::waitFor(store->evaluate({{stock.id, broken}}, {stock}));

@@ -19,12 +19,12 @@
 #include "platform/DBusNotifications.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "support/FakeNotificationServer.h"
+#include "support/IsolatedDesktop.h"
 #include "ui/ProminentButton.h"
 #include "watchlist/AddStockSheetModel.h"
 #include "watchlist/AddStockView.h"
 #include "watchlist/WatchlistView.h"
-#include "support/FakeNotificationServer.h"
-#include "support/IsolatedDesktop.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,8 +82,9 @@ public:
     {
         calls << QStringLiteral("settings");
         return std::make_unique<SettingsStore>(
-            &m_defaults, std::make_unique<AutostartEntry>(m_dir.filePath(QStringLiteral("autostart/kestrion.desktop")),
-                                                          QStringLiteral("/bin/true")));
+            &m_defaults,
+            std::make_unique<AutostartEntry>(m_dir.filePath(QStringLiteral("autostart/kestrion.desktop")),
+                                             QStringLiteral("/bin/true")));
     }
     std::unique_ptr<StockAlertNotificationService> makeNotificationService() override
     {
@@ -143,7 +144,8 @@ const Stock tencent = makeStock(QStringLiteral("00700"), QStringLiteral("00700")
 
 StockAlertRule ruleAbove(const Stock &stock, double threshold)
 {
-    return StockAlertRule{QUuid::createUuid(), stock.id, StockAlertCondition::priceAbove, threshold, true, 100, std::nullopt};
+    return StockAlertRule{QUuid::createUuid(), stock.id, StockAlertCondition::priceAbove, threshold, true, 100,
+                          std::nullopt};
 }
 
 /// Runs the event loop until `done` or the time runs out; the loop's exit code, 99 on time-out.
@@ -183,10 +185,7 @@ private:
     }
 
 private Q_SLOTS:
-    void init()
-    {
-        m_components = std::make_unique<TestComponents>();
-    }
+    void init() { m_components = std::make_unique<TestComponents>(); }
 
     void cleanup()
     {
@@ -205,8 +204,9 @@ private Q_SLOTS:
         const StockAlertRule rule = ruleAbove(moutai, 1000);
         auto app = makeApp({moutai, tencent}, {rule});
         QCOMPARE(components().calls,
-                 (QStringList{QStringLiteral("settings"), QStringLiteral("notifications"), QStringLiteral("alertPersistence"),
-                              QStringLiteral("quoteProvider"), QStringLiteral("intradayProvider"), QStringLiteral("kLineProvider"),
+                 (QStringList{QStringLiteral("settings"), QStringLiteral("notifications"),
+                              QStringLiteral("alertPersistence"), QStringLiteral("quoteProvider"),
+                              QStringLiteral("intradayProvider"), QStringLiteral("kLineProvider"),
                               QStringLiteral("watchlistPersistence"), QStringLiteral("refreshSleeper"),
                               QStringLiteral("searchService")}));
         // Each store loaded its file while being built.
@@ -423,10 +423,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedSection");
         QTest::addColumn<bool>("expectSheet");
         QTest::newRow("打开应用") << QStringLiteral("openApp") << false << QStringLiteral("watchlist") << false;
-        QTest::newRow("gear: display settings") << QStringLiteral("gear") << false << QStringLiteral("display") << false;
-        QTest::newRow("添加股票 in the footer") << QStringLiteral("add") << false << QStringLiteral("watchlist") << true;
-        QTest::newRow("添加股票 in the empty state") << QStringLiteral("emptyAdd") << true << QStringLiteral("watchlist")
-                                                    << true;
+        QTest::newRow("gear: display settings")
+            << QStringLiteral("gear") << false << QStringLiteral("display") << false;
+        QTest::newRow("添加股票 in the footer")
+            << QStringLiteral("add") << false << QStringLiteral("watchlist") << true;
+        QTest::newRow("添加股票 in the empty state")
+            << QStringLiteral("emptyAdd") << true << QStringLiteral("watchlist") << true;
     }
 
     void popupButtonsReachTheMainWindow()
@@ -499,9 +501,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("showsWindow");
         QTest::addColumn<bool>("showsAddStock");
         QTest::addColumn<int>("extraRefreshes");
-        QTest::newRow("添加股票…") << 0 << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false << true << 0;
-        QTest::newRow("刷新行情") << 1 << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false << false << 1;
-        QTest::newRow("设置…") << 2 << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true << false << 0;
+        QTest::newRow("添加股票…") << 0 << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false
+                                   << true << 0;
+        QTest::newRow("刷新行情") << 1 << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false
+                                  << false << 1;
+        QTest::newRow("设置…") << 2 << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true
+                               << false << 0;
         QTest::newRow("Kestrion 帮助") << 3 << QKeySequence(Qt::Key_F1) << QStringLiteral("help") << true << false << 0;
     }
 
@@ -579,7 +584,8 @@ private Q_SLOTS:
         auto app = makeApp();
         app->settings().setAppearance(mode == AppearanceMode::dark ? AppearanceMode::light : AppearanceMode::dark);
         app->settings().setAppearance(mode);
-        QCOMPARE(QApplication::palette().color(QPalette::Window), AppPalettes::forScheme(expected).color(QPalette::Window));
+        QCOMPARE(QApplication::palette().color(QPalette::Window),
+                 AppPalettes::forScheme(expected).color(QPalette::Window));
         QCOMPARE(app->settings().isDarkAppearance(), expected == PaletteScheme::dark);
     }
 };

@@ -44,8 +44,8 @@ public:
     {
         auto manualSleeper = std::make_unique<ManualSleeper>();
         sleeper = manualSleeper.get();
-        store = std::make_unique<WatchlistStore>(settings, alerts, quoteProvider, intradayProvider,
-                                                 kLineProvider, persistence(), std::move(manualSleeper));
+        store = std::make_unique<WatchlistStore>(settings, alerts, quoteProvider, intradayProvider, kLineProvider,
+                                                 persistence(), std::move(manualSleeper));
         store->setClock([this] { return now; });
         return *store;
     }

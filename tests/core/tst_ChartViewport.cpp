@@ -20,8 +20,7 @@ char *toString(const ChartViewport &viewport)
 
 char *toString(const ChartIndexRange &range)
 {
-    return QTest::toString(QByteArray::number(range.lowerBound) + " to "
-                           + QByteArray::number(range.upperBound));
+    return QTest::toString(QByteArray::number(range.lowerBound) + " to " + QByteArray::number(range.upperBound));
 }
 
 class TestChartViewport : public QObject
@@ -44,7 +43,8 @@ private Q_SLOTS:
         QTest::newRow("minimum above count") << ChartViewport{3, 5} << qint64(4) << qint64(12) << ChartIndexRange{0, 4};
         QTest::newRow("count 0") << ChartViewport{7, 9} << qint64(0) << qint64(30) << ChartIndexRange{0, 0};
         QTest::newRow("negative count") << ChartViewport{7, 9} << qint64(-3) << qint64(1) << ChartIndexRange{0, 0};
-        QTest::newRow("minimum 0 counts as 1") << ChartViewport{4, 0} << qint64(10) << qint64(0) << ChartIndexRange{4, 5};
+        QTest::newRow("minimum 0 counts as 1")
+            << ChartViewport{4, 0} << qint64(10) << qint64(0) << ChartIndexRange{4, 5};
         QTest::newRow("negative minimum counts as 1")
             << ChartViewport{4, -8} << qint64(10) << qint64(-5) << ChartIndexRange{4, 5};
         QTest::newRow("too wide") << ChartViewport{3, 500} << qint64(50) << qint64(12) << ChartIndexRange{0, 50};
@@ -167,8 +167,7 @@ private Q_SLOTS:
             << ChartViewport{400, 20} << qint64(0) << qint64(100) << qint64(12) << ChartViewport{80, 20};
         QTest::newRow("count 0") << ChartViewport{20, 30} << qint64(5) << qint64(0) << qint64(12)
                                  << ChartViewport{0, 0};
-        QTest::newRow("negative count") << ChartViewport{20, 30} << kMax << kMin << qint64(12)
-                                        << ChartViewport{0, 0};
+        QTest::newRow("negative count") << ChartViewport{20, 30} << kMax << kMin << qint64(12) << ChartViewport{0, 0};
         QTest::newRow("largest delta") << ChartViewport{20, 30} << kMax << qint64(100) << qint64(12)
                                        << ChartViewport{70, 30};
         QTest::newRow("smallest delta") << ChartViewport{20, 30} << kMin << qint64(100) << qint64(12)

@@ -11,8 +11,7 @@ using namespace std::chrono_literals;
 namespace {
 
 struct NotAStandardError
-{
-};
+{};
 
 /// Fails as `kind` says, right away or after waiting for the event loop.
 QCoro::Task<void> failing(QString kind, bool afterWaiting, bool *ran)

@@ -99,16 +99,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
 
         QTest::newRow("chinese name, trimmed") << "600519" << QStringLiteral(" \n贵州茅台  ") << QStringLiteral("贵");
-        QTest::newRow("empty name takes the symbol") << "AAPL" << "" << "A";
-        QTest::newRow("blank name takes the symbol") << "AAPL" << " \t" << "A";
-        QTest::newRow("case kept") << "aapl" << "apple" << "a";
-        QTest::newRow("nothing at all") << "" << "" << "?";
-        QTest::newRow("symbol not trimmed") << " AAPL" << "" << " ";
+        QTest::newRow("empty name takes the symbol") << "AAPL"
+                                                     << ""
+                                                     << "A";
+        QTest::newRow("blank name takes the symbol") << "AAPL"
+                                                     << " \t"
+                                                     << "A";
+        QTest::newRow("case kept") << "aapl"
+                                   << "apple"
+                                   << "a";
+        QTest::newRow("nothing at all") << ""
+                                        << ""
+                                        << "?";
+        QTest::newRow("symbol not trimmed") << " AAPL"
+                                            << ""
+                                            << " ";
         QTest::newRow("character beyond the basic plane") << "X" << QStringLiteral("𠀀字") << QStringLiteral("𠀀");
         QTest::newRow("combining accent") << "X" << QStringLiteral("e\u0301cole") << QStringLiteral("e\u0301");
-        QTest::newRow("emoji sequence")
-            << "X" << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 家")
-            << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+        QTest::newRow("emoji sequence") << "X" << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467 家")
+                                        << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467");
     }
 
     void monogramCharacter()
@@ -124,10 +133,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("no digits") << "abc-/" << "";
-        QTest::newRow("hyphenated date") << "2024-05-06" << "20240506";
-        QTest::newRow("eight digits") << "20240506" << "20240506";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("no digits") << "abc-/"
+                                   << "";
+        QTest::newRow("hyphenated date") << "2024-05-06"
+                                         << "20240506";
+        QTest::newRow("eight digits") << "20240506"
+                                      << "20240506";
         QTest::newRow("arabic-indic digits") << QStringLiteral("٢٠-٢٤") << QStringLiteral("٢٠٢٤");
         QTest::newRow("full-width digits") << QStringLiteral("２０２４年") << QStringLiteral("２０２４");
         QTest::newRow("other numeric characters") << QStringLiteral("Ⅻ ½ x") << QStringLiteral("Ⅻ½");

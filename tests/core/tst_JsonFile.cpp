@@ -58,7 +58,10 @@ private:
     QTemporaryDir m_dir;
 
     QString path() const { return m_dir.filePath(QStringLiteral("Kestrion/watchlist.json")); }
-    QStringList folderEntries() const { return QDir(m_dir.filePath(QStringLiteral("Kestrion"))).entryList(QDir::Files); }
+    QStringList folderEntries() const
+    {
+        return QDir(m_dir.filePath(QStringLiteral("Kestrion"))).entryList(QDir::Files);
+    }
 
 private Q_SLOTS:
     void init()
@@ -77,9 +80,9 @@ private Q_SLOTS:
         {
             FileSizeLimit full(64);
             QVERIFY(full.isActive());
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")
-                                                                  + QRegularExpression::escape(path())
-                                                                  + QStringLiteral(": .*(large|space)")));
+            QTest::ignoreMessage(QtWarningMsg,
+                                 QRegularExpression(QStringLiteral("^Cannot save ") + QRegularExpression::escape(path())
+                                                    + QStringLiteral(": .*(large|space)")));
             QVERIFY(!file.save(bigger));
         }
         QCOMPARE(readFile(path()), old);
@@ -93,8 +96,9 @@ private Q_SLOTS:
     {
         QVERIFY(writeFile(m_dir.filePath(QStringLiteral("blocked")), "a file, not a folder"));
         const QString blockedPath = m_dir.filePath(QStringLiteral("blocked/Kestrion/watchlist.json"));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")
-                                                              + QRegularExpression::escape(blockedPath)));
+        QTest::ignoreMessage(
+            QtWarningMsg,
+            QRegularExpression(QStringLiteral("^Cannot save ") + QRegularExpression::escape(blockedPath)));
         QVERIFY(!JsonFile(blockedPath).save("[]"));
         QCOMPARE(readFile(m_dir.filePath(QStringLiteral("blocked"))), QByteArray("a file, not a folder"));
     }
@@ -153,9 +157,9 @@ private Q_SLOTS:
         writeFile(path() + QStringLiteral(".notes.txt"), "someone else's");
         writeFile(m_dir.filePath(QStringLiteral("Kestrion/alerts.json.Zz9Yy8")), "another file's");
         QCOMPARE(JsonFile(path()).load<QByteArray>(&acceptArrays), std::optional(QByteArray("[]")));
-        QCOMPARE(folderEntries(), (QStringList{QStringLiteral("alerts.json.Zz9Yy8"), QStringLiteral("watchlist.json"),
-                                               QStringLiteral("watchlist.json.bak"),
-                                               QStringLiteral("watchlist.json.notes.txt")}));
+        QCOMPARE(folderEntries(),
+                 (QStringList{QStringLiteral("alerts.json.Zz9Yy8"), QStringLiteral("watchlist.json"),
+                              QStringLiteral("watchlist.json.bak"), QStringLiteral("watchlist.json.notes.txt")}));
     }
 
     void noPathMeansNoFile()

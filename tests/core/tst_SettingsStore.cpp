@@ -53,10 +53,7 @@ private:
         settings->sync();
     }
 
-    QVariant storedValue(const QString &key) const
-    {
-        return openSettings()->value(key);
-    }
+    QVariant storedValue(const QString &key) const { return openSettings()->value(key); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -330,7 +327,8 @@ private Q_SLOTS:
         QTest::newRow("mono fall, light") << S::monochrome << A::light << -1 << false << -0.5 << black;
         QTest::newRow("mono, dark setting") << S::monochrome << A::dark << -1 << true << -0.5 << darkPrimary;
         QTest::newRow("mono, dark setting, flat") << S::monochrome << A::dark << -1 << true << 0.0 << darkPrimary;
-        QTest::newRow("mono, light setting on a dark system") << S::monochrome << A::light << 1 << false << 1.0 << black;
+        QTest::newRow("mono, light setting on a dark system")
+            << S::monochrome << A::light << 1 << false << 1.0 << black;
         QTest::newRow("mono, system says dark") << S::monochrome << A::system << 1 << true << 1.0 << darkPrimary;
         QTest::newRow("mono, system says light") << S::monochrome << A::system << 0 << true << 1.0 << black;
         QTest::newRow("mono, dark palette decides") << S::monochrome << A::system << -1 << true << 1.0 << darkPrimary;

@@ -208,9 +208,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("existing");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("added");
-        QTest::newRow("same code other case") << "AAPL" << "aapl" << false;
-        QTest::newRow("same code with prefix") << "600519" << "SH600519" << false;
-        QTest::newRow("same digits other market") << "600000" << "sz600000" << true;
+        QTest::newRow("same code other case") << "AAPL"
+                                              << "aapl" << false;
+        QTest::newRow("same code with prefix") << "600519"
+                                               << "SH600519" << false;
+        QTest::newRow("same digits other market") << "600000"
+                                                  << "sz600000" << true;
     }
 
     void addOfADuplicateIsIgnored()

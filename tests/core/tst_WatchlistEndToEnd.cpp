@@ -44,14 +44,15 @@ private Q_SLOTS:
 
         // Moutai: Tencent answers everything.
         server.setRoute(QStringLiteral("/q=sh600519"),
-                        FixtureReply::gb18030(fixture::tencentQuoteText(QStringLiteral("sh600519"), QStringLiteral("600519"),
-                                                                        QStringLiteral("贵州茅台"), 1688.5)));
+                        FixtureReply::gb18030(fixture::tencentQuoteText(
+                            QStringLiteral("sh600519"), QStringLiteral("600519"), QStringLiteral("贵州茅台"), 1688.5)));
         // Tencent Holdings: Tencent fails, East Money answers.
         server.setRoute(QStringLiteral("/q=hk00700"), FixtureReply::withBody("busy", 500));
         // Apple: nobody answers (every unknown path is a 404).
         server.setHandler(eastMoneyQuotePath, [](const FixtureRequest &request) {
             if (request.queryValue(u"secid") == u"116.00700")
-                return FixtureReply::json(fixture::eastMoneyQuoteJson(QStringLiteral("00700"), QStringLiteral("腾讯控股"), 301.2));
+                return FixtureReply::json(
+                    fixture::eastMoneyQuoteJson(QStringLiteral("00700"), QStringLiteral("腾讯控股"), 301.2));
             return FixtureReply::withBody("{}", 500);
         });
         server.setHandler(minutePath, [](const FixtureRequest &request) {
@@ -70,10 +71,12 @@ private Q_SLOTS:
             const QString symbol = request.queryValue(u"param").section(u',', 0, 0);
             if (symbol == u"sh600519")
                 return FixtureReply::json(chartreplies::tencentKLineBody(
-                    symbol, QJsonObject{{QStringLiteral("qfqday"), chartreplies::tencentKLineDays(QDate(2024, 1, 2), 120)}}));
+                    symbol,
+                    QJsonObject{{QStringLiteral("qfqday"), chartreplies::tencentKLineDays(QDate(2024, 1, 2), 120)}}));
             return FixtureReply::withBody("busy", 503);
         });
-        server.setHandler(eastMoneyKLinePath, [](const FixtureRequest &) { return FixtureReply::withBody("busy", 503); });
+        server.setHandler(eastMoneyKLinePath,
+                          [](const FixtureRequest &) { return FixtureReply::withBody("busy", 503); });
 
         const QString base = server.baseUrl();
         const MarketDataEndpoints endpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")};

@@ -78,16 +78,18 @@ private Q_SLOTS:
         QTest::newRow("not JSON") << QByteArray("[{\"id\":");
         QTest::newRow("object, not array") << QByteArray("{}");
         QTest::newRow("unknown market") << "[" + storedStock(QStringLiteral("tokyo")) + "]";
-        QTest::newRow("one good, one bad") << "[" + storedStock(QStringLiteral("shanghai")) + ","
-                                                  + storedStock(QStringLiteral("Shanghai")) + "]";
+        QTest::newRow("one good, one bad")
+            << "[" + storedStock(QStringLiteral("shanghai")) + "," + storedStock(QStringLiteral("Shanghai")) + "]";
         QTest::newRow("missing key") << QByteArray(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])");
         // No stock has a name or code of this size; such a file was not written by us.
-        QTest::newRow("absurd name") << QStringLiteral(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519",)"
-                                                       R"("name":"%1","market":"shanghai","sortIndex":0,"createdAt":1}])")
+        QTest::newRow("absurd name") << QStringLiteral(
+                                            R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519",)"
+                                            R"("name":"%1","market":"shanghai","sortIndex":0,"createdAt":1}])")
                                             .arg(QString(301, u'名'))
                                             .toUtf8();
-        QTest::newRow("absurd symbol") << QStringLiteral(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"%1",)"
-                                                         R"("name":"x","market":"shanghai","sortIndex":0,"createdAt":1}])")
+        QTest::newRow("absurd symbol") << QStringLiteral(
+                                              R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"%1",)"
+                                              R"("name":"x","market":"shanghai","sortIndex":0,"createdAt":1}])")
                                               .arg(QString(301, u'6'))
                                               .toUtf8();
         QTest::newRow("sortIndex below 64 bits")
@@ -151,7 +153,11 @@ private Q_SLOTS:
         const QString folder = dir.filePath(QStringLiteral("a/b/Kestrion"));
         const WatchlistPersistence persistence(folder);
         const Stock stock{QUuid::fromString(QStringLiteral("8e5b3c1a-2f4d-4b6e-9a7c-1d2e3f405162")),
-                          QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0, 737000000.5};
+                          QStringLiteral("600519"),
+                          QStringLiteral("贵州茅台"),
+                          StockMarket::shanghai,
+                          0,
+                          737000000.5};
         persistence.save({stock});
         const QByteArray written = readFile(persistence.filePath());
         QVERIFY(!written.contains('\n') && !written.contains(": "));
@@ -169,9 +175,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const WatchlistPersistence persistence(dir.path());
         const QList<Stock> stocks{
-            Stock{QUuid::createUuid(), QStringLiteral("BRK.B"), QStringLiteral("伯克希尔"), StockMarket::unitedStates, 5,
-                  123456789.123456789},
-            Stock{QUuid::createUuid(), QStringLiteral("830799"), QStringLiteral("830799"), StockMarket::beijing, 2, -1.25},
+            Stock{QUuid::createUuid(), QStringLiteral("BRK.B"), QStringLiteral("伯克希尔"), StockMarket::unitedStates,
+                  5, 123456789.123456789},
+            Stock{QUuid::createUuid(), QStringLiteral("830799"), QStringLiteral("830799"), StockMarket::beijing, 2,
+                  -1.25},
         };
         persistence.save(stocks);
         QCOMPARE(persistence.load(), stocks);
@@ -199,7 +206,7 @@ private Q_SLOTS:
     {
         QStandardPaths::setTestModeEnabled(true);
         const QString expected = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-                                 + QStringLiteral("/Kestrion/watchlist.json");
+            + QStringLiteral("/Kestrion/watchlist.json");
         QCOMPARE(QDir::cleanPath(WatchlistPersistence().filePath()), QDir::cleanPath(expected));
         QStandardPaths::setTestModeEnabled(false);
     }

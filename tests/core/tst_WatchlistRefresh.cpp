@@ -499,8 +499,7 @@ private Q_SLOTS:
         QCOMPARE(harness.quoteProvider->fetches.calls.size(), refreshes ? 2 : 1);
         harness.sleeper->elapse();
         QCOMPARE(harness.quoteProvider->fetches.calls.size(), refreshes ? 3 : 1);
-        QCOMPARE(harness.sleeper->requested,
-                 (QList<std::chrono::milliseconds>{60s, 120s, 120s}));
+        QCOMPARE(harness.sleeper->requested, (QList<std::chrono::milliseconds>{60s, 120s, 120s}));
         QVERIFY(harness.sleeper->isSleeping());
     }
 

@@ -25,26 +25,26 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("newCount");
         QTest::addColumn<ChartViewport>("expected");
 
-        QTest::newRow("whole day grows with the day") << std::optional(ChartViewport{0, 241}) << 241LL << 242LL
-                                                      << ChartViewport{0, 242};
-        QTest::newRow("tail follows the tail") << std::optional(ChartViewport{200, 41}) << 241LL << 245LL
-                                               << ChartViewport{204, 41};
+        QTest::newRow("whole day grows with the day")
+            << std::optional(ChartViewport{0, 241}) << 241LL << 242LL << ChartViewport{0, 242};
+        QTest::newRow("tail follows the tail")
+            << std::optional(ChartViewport{200, 41}) << 241LL << 245LL << ChartViewport{204, 41};
         QTest::newRow("middle stays") << std::optional(ChartViewport{50, 40}) << 241LL << 245LL
                                       << ChartViewport{50, 40};
-        QTest::newRow("too narrow is widened first") << std::optional(ChartViewport{10, 5}) << 241LL << 245LL
-                                                     << ChartViewport{10, 30};
-        QTest::newRow("no old window: whole day") << std::optional<ChartViewport>() << 241LL << 245LL
-                                                  << ChartViewport{0, 245};
-        QTest::newRow("no old points: whole day") << std::optional(ChartViewport{50, 40}) << 0LL << 245LL
-                                                  << ChartViewport{0, 245};
-        QTest::newRow("new series without points") << std::optional(ChartViewport{50, 40}) << 241LL << 0LL
-                                                    << ChartViewport{0, 0};
-        QTest::newRow("shrunk series: window pushed back inside") << std::optional(ChartViewport{100, 40}) << 241LL
-                                                                  << 120LL << ChartViewport{80, 40};
-        QTest::newRow("old window beyond the end counts as the tail") << std::optional(ChartViewport{900, 40})
-                                                                      << 241LL << 250LL << ChartViewport{210, 40};
-        QTest::newRow("short new series shown whole") << std::optional(ChartViewport{50, 40}) << 241LL << 20LL
-                                                      << ChartViewport{0, 20};
+        QTest::newRow("too narrow is widened first")
+            << std::optional(ChartViewport{10, 5}) << 241LL << 245LL << ChartViewport{10, 30};
+        QTest::newRow("no old window: whole day")
+            << std::optional<ChartViewport>() << 241LL << 245LL << ChartViewport{0, 245};
+        QTest::newRow("no old points: whole day")
+            << std::optional(ChartViewport{50, 40}) << 0LL << 245LL << ChartViewport{0, 245};
+        QTest::newRow("new series without points")
+            << std::optional(ChartViewport{50, 40}) << 241LL << 0LL << ChartViewport{0, 0};
+        QTest::newRow("shrunk series: window pushed back inside")
+            << std::optional(ChartViewport{100, 40}) << 241LL << 120LL << ChartViewport{80, 40};
+        QTest::newRow("old window beyond the end counts as the tail")
+            << std::optional(ChartViewport{900, 40}) << 241LL << 250LL << ChartViewport{210, 40};
+        QTest::newRow("short new series shown whole")
+            << std::optional(ChartViewport{50, 40}) << 241LL << 20LL << ChartViewport{0, 20};
     }
 
     void carryOver()
@@ -65,8 +65,8 @@ private Q_SLOTS:
         QTest::newRow("50 candles: all") << std::optional<ChartViewport>() << 50LL << ChartViewport{0, 50};
         QTest::newRow("no candles") << std::optional<ChartViewport>() << 0LL << ChartViewport{0, 0};
         QTest::newRow("negative count") << std::optional<ChartViewport>() << -3LL << ChartViewport{0, 0};
-        QTest::newRow("stored window beyond a shorter series") << std::optional(ChartViewport{400, 80}) << 300LL
-                                                               << ChartViewport{220, 80};
+        QTest::newRow("stored window beyond a shorter series")
+            << std::optional(ChartViewport{400, 80}) << 300LL << ChartViewport{220, 80};
     }
 
     void kLineReader()
@@ -119,11 +119,14 @@ private Q_SLOTS:
         QTest::addColumn<ChartViewport>("given");
         QTest::addColumn<qint64>("count");
         QTest::addColumn<ChartViewport>("stored");
-        QTest::newRow("k-line: visible raised to 12") << false << ChartViewport{10, 5} << 100LL << ChartViewport{10, 12};
+        QTest::newRow("k-line: visible raised to 12")
+            << false << ChartViewport{10, 5} << 100LL << ChartViewport{10, 12};
         QTest::newRow("k-line: start below 0") << false << ChartViewport{-3, 20} << 100LL << ChartViewport{0, 20};
-        QTest::newRow("k-line: start beyond the end") << false << ChartViewport{95, 20} << 100LL << ChartViewport{80, 20};
+        QTest::newRow("k-line: start beyond the end")
+            << false << ChartViewport{95, 20} << 100LL << ChartViewport{80, 20};
         QTest::newRow("k-line: no candles") << false << ChartViewport{5, 20} << 0LL << ChartViewport{0, 0};
-        QTest::newRow("intraday: visible raised to 30") << true << ChartViewport{10, 5} << 241LL << ChartViewport{10, 30};
+        QTest::newRow("intraday: visible raised to 30")
+            << true << ChartViewport{10, 5} << 241LL << ChartViewport{10, 30};
         QTest::newRow("intraday: no points") << true << ChartViewport{10, 50} << 0LL << ChartViewport{0, 0};
     }
 

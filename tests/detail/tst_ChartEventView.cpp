@@ -162,7 +162,8 @@ void ChartEventViewTest::wheelZoomsAroundThePointer_data()
     QTest::addColumn<QPoint>("angleDelta");
     QTest::addColumn<QPointF>("position");
     QTest::addColumn<QString>("call");
-    QTest::newRow("one notch away: zoom in, anchored at a quarter") << QPoint(0, 120) << QPointF(100, 40) << "zoom 1 0.25";
+    QTest::newRow("one notch away: zoom in, anchored at a quarter")
+        << QPoint(0, 120) << QPointF(100, 40) << "zoom 1 0.25";
     QTest::newRow("one notch towards: zoom out") << QPoint(0, -120) << QPointF(200, 40) << "zoom -1 0.5";
     QTest::newRow("a fine step of a smooth wheel") << QPoint(0, 30) << QPointF(400, 40) << "zoom 0.25 1";
     QTest::newRow("left of the origin: anchor 0") << QPoint(0, 120) << QPointF(-5, 40) << "zoom 1 0";

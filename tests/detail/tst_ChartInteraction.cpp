@@ -70,8 +70,8 @@ void ChartInteractionTest::zoomWaitsForTheThreshold_data()
     QTest::addColumn<bool>("zoomed");
     QTest::newRow("0.2 then 0.2 zooms in around the middle")
         << QList<double>{0.2, 0.2} << std::optional<ChartViewport>(ChartViewport{12, 216}) << 0.0 << true;
-    QTest::newRow("0.3 then -0.3 never zooms") << QList<double>{0.3, -0.3} << std::optional<ChartViewport>() << 0.0
-                                              << false;
+    QTest::newRow("0.3 then -0.3 never zooms")
+        << QList<double>{0.3, -0.3} << std::optional<ChartViewport>() << 0.0 << false;
     QTest::newRow("one wheel notch away zooms in")
         << QList<double>{1.0} << std::optional<ChartViewport>(ChartViewport{12, 216}) << 0.0 << true;
     QTest::newRow("one notch towards: already the whole day")

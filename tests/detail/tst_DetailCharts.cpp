@@ -52,7 +52,6 @@ const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("贵州�
 
 } // namespace
 
-
 class DetailChartsTest : public QObject
 {
     Q_OBJECT

@@ -70,9 +70,12 @@ void DetailTextsTest::tradingDates_data()
 {
     QTest::addColumn<QString>("tradingDate");
     QTest::addColumn<QString>("text");
-    QTest::newRow("eight digits") << "20240506" << "2024-05-06";
-    QTest::newRow("already hyphenated") << "2024-05-06" << "2024-05-06";
-    QTest::newRow("anything else unchanged") << "2024506" << "2024506";
+    QTest::newRow("eight digits") << "20240506"
+                                  << "2024-05-06";
+    QTest::newRow("already hyphenated") << "2024-05-06"
+                                        << "2024-05-06";
+    QTest::newRow("anything else unchanged") << "2024506"
+                                             << "2024506";
 }
 
 void DetailTextsTest::tradingDates()
@@ -88,14 +91,21 @@ void DetailTextsTest::changeTexts_data()
     QTest::addColumn<std::optional<double>>("reference");
     QTest::addColumn<QString>("change");
     QTest::addColumn<QString>("percent");
-    QTest::newRow("rise") << 10.5 << std::optional<double>(10) << "+0.50" << "+5.00%";
-    QTest::newRow("fall carries its own sign") << 9.5 << std::optional<double>(10) << "-0.50" << "-5.00%";
-    QTest::newRow("no change has no sign") << 10.0 << std::optional<double>(10) << "0.00" << "0.00%";
-    QTest::newRow("no reference") << 10.0 << std::optional<double>() << "—" << "—";
-    QTest::newRow("a reference of zero makes up no change") << 10.0 << std::optional<double>(0) << "—" << "—";
-    QTest::newRow("a negative reference neither") << 10.0 << std::optional<double>(-3) << "—" << "—";
+    QTest::newRow("rise") << 10.5 << std::optional<double>(10) << "+0.50"
+                          << "+5.00%";
+    QTest::newRow("fall carries its own sign") << 9.5 << std::optional<double>(10) << "-0.50"
+                                               << "-5.00%";
+    QTest::newRow("no change has no sign") << 10.0 << std::optional<double>(10) << "0.00"
+                                           << "0.00%";
+    QTest::newRow("no reference") << 10.0 << std::optional<double>() << "—"
+                                  << "—";
+    QTest::newRow("a reference of zero makes up no change") << 10.0 << std::optional<double>(0) << "—"
+                                                            << "—";
+    QTest::newRow("a negative reference neither") << 10.0 << std::optional<double>(-3) << "—"
+                                                  << "—";
     QTest::newRow("nor one that is not a number")
-        << 10.0 << std::optional<double>(std::numeric_limits<double>::quiet_NaN()) << "—" << "—";
+        << 10.0 << std::optional<double>(std::numeric_limits<double>::quiet_NaN()) << "—"
+        << "—";
 }
 
 void DetailTextsTest::changeTexts()

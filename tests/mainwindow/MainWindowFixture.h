@@ -28,8 +28,8 @@ public:
         : defaults(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , settings(&defaults, std::make_unique<AutostartEntry>(autostartPath(), QStringLiteral("/usr/bin/kestrion")))
         , notifications(std::make_unique<NoDesktopNotifications>())
-        , alerts(&notifications, StockAlertPersistence::inDirectory(m_dir.filePath(QStringLiteral("data"))),
-                 &defaults, QStringLiteral("stockAlertsGloballyEnabled"))
+        , alerts(&notifications, StockAlertPersistence::inDirectory(m_dir.filePath(QStringLiteral("data"))), &defaults,
+                 QStringLiteral("stockAlertsGloballyEnabled"))
     {
         WatchlistPersistence persistence(m_dir.filePath(QStringLiteral("data")));
         if (!stocks.isEmpty())

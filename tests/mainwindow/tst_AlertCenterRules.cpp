@@ -17,8 +17,8 @@ double at(int hour, int minute = 0)
 
 StockAlertRule ruleCreatedAt(double createdAt, bool enabled, std::optional<double> triggeredAt = std::nullopt)
 {
-    return StockAlertRule{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceAbove, 10,
-                          enabled, createdAt, triggeredAt};
+    return StockAlertRule{QUuid::createUuid(), QUuid::createUuid(), StockAlertCondition::priceAbove, 10, enabled,
+                          createdAt,           triggeredAt};
 }
 
 } // namespace

@@ -285,14 +285,16 @@ private Q_SLOTS:
 
     void aLongNameIsCutShortAndKeepsTheControlsInView()
     {
-        const Stock longName = stockOf(QStringLiteral("TSM"),
-                                       QStringLiteral("Taiwan Semiconductor Manufacturing Company Limited Sponsored ADR"),
-                                       StockMarket::unitedStates);
+        const Stock longName = stockOf(
+            QStringLiteral("TSM"), QStringLiteral("Taiwan Semiconductor Manufacturing Company Limited Sponsored ADR"),
+            StockMarket::unitedStates);
         const Stock shortName = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Harness harness({longName, shortName});
         harness.deliverQuotes({quoteOf(longName, 100), quoteOf(shortName, 10)});
-        const StockAlertRule cut = harness.addRule(longName, StockAlertCondition::priceAbove, 110, quoteOf(longName, 100));
-        const StockAlertRule whole = harness.addRule(shortName, StockAlertCondition::priceAbove, 11, quoteOf(shortName, 10));
+        const StockAlertRule cut =
+            harness.addRule(longName, StockAlertCondition::priceAbove, 110, quoteOf(longName, 100));
+        const StockAlertRule whole =
+            harness.addRule(shortName, StockAlertCondition::priceAbove, 11, quoteOf(shortName, 10));
         auto view = makeView(harness);
         view->resize(620, 700);
 

@@ -83,7 +83,8 @@ class TestAlertEditor : public QObject
     /// Opens the editor over a shown window, as the program does.
     StockAlertEditorView *openNew(Harness &harness, const Stock &stock)
     {
-        auto *presenter = new StockAlertEditorPresenter(*harness.store, *harness.alerts, m_window.get(), m_window.get());
+        auto *presenter =
+            new StockAlertEditorPresenter(*harness.store, *harness.alerts, m_window.get(), m_window.get());
         StockAlertEditorView *editor = presenter->openNewRule(stock.id);
         if (editor && !QTest::qWaitForWindowExposed(editor))
             qWarning("the editor did not show");
@@ -92,7 +93,8 @@ class TestAlertEditor : public QObject
 
     StockAlertEditorView *openExisting(Harness &harness, const StockAlertRule &rule)
     {
-        auto *presenter = new StockAlertEditorPresenter(*harness.store, *harness.alerts, m_window.get(), m_window.get());
+        auto *presenter =
+            new StockAlertEditorPresenter(*harness.store, *harness.alerts, m_window.get(), m_window.get());
         StockAlertEditorView *editor = presenter->openRule(rule.id);
         if (editor && !QTest::qWaitForWindowExposed(editor))
             qWarning("the editor did not show");
@@ -118,12 +120,11 @@ private Q_SLOTS:
         QTest::addColumn<double>("changePercent");
         QTest::addColumn<QStringList>("suggestions"); // price above, below, rise, fall
 
-        QTest::newRow("no quote") << std::optional<double>() << 0.0
-                                  << QStringList{"1.00", "1.00", "1.00", "1.00"};
-        QTest::newRow("price 10, change +2.5") << std::optional<double>(10) << 2.5
-                                               << QStringList{"10.10", "9.90", "3.50", "1.00"};
-        QTest::newRow("price 10, change -2.5") << std::optional<double>(10) << -2.5
-                                               << QStringList{"10.10", "9.90", "1.00", "3.50"};
+        QTest::newRow("no quote") << std::optional<double>() << 0.0 << QStringList{"1.00", "1.00", "1.00", "1.00"};
+        QTest::newRow("price 10, change +2.5")
+            << std::optional<double>(10) << 2.5 << QStringList{"10.10", "9.90", "3.50", "1.00"};
+        QTest::newRow("price 10, change -2.5")
+            << std::optional<double>(10) << -2.5 << QStringList{"10.10", "9.90", "1.00", "3.50"};
         QTest::newRow("price 0.005") << std::optional<double>(0.005) << 0.0
                                      << QStringList{"0.01", "0.01", "1.00", "1.00"};
     }

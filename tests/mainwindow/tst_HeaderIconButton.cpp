@@ -22,8 +22,8 @@ private:
     {
         m_window = std::make_unique<QWidget>();
         m_window->resize(120, 80);
-        m_button = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新"),
-                                                m_window.get());
+        m_button =
+            new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新"), m_window.get());
         m_button->move(40, 20);
         m_button->setTurnDuration(40);
         m_button->setRotatesOnAction(rotatesOnAction);
@@ -183,12 +183,8 @@ private Q_SLOTS:
         QCoreApplication::sendEvent(&button, &enter);
         QVERIFY(button.isHovered());
         switch (way) {
-        case 0:
-            button.hide();
-            break;
-        case 1:
-            button.setEnabled(false);
-            break;
+        case 0: button.hide(); break;
+        case 1: button.setEnabled(false); break;
         default: {
             QEvent deactivate(QEvent::WindowDeactivate);
             QCoreApplication::sendEvent(m_window.get(), &deactivate);

@@ -63,7 +63,8 @@ private:
     }
 
     /// A window of its own holding the view, shown.
-    static std::unique_ptr<QWidget> hostWindow(MainWindowView *&view, Fixture &fixture, SectionPanes sectionPanes = panes())
+    static std::unique_ptr<QWidget> hostWindow(MainWindowView *&view, Fixture &fixture,
+                                               SectionPanes sectionPanes = panes())
     {
         auto window = std::make_unique<QWidget>();
         auto *layout = new QVBoxLayout(window.get());
@@ -80,15 +81,33 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sectionID");
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("highlighted");
-        QTest::newRow("watchlist") << "watchlist" << "stock list" << "watchlist";
-        QTest::newRow("display") << "display" << "display pane" << "display";
-        QTest::newRow("alerts") << "alerts" << "alert centre" << "alerts";
-        QTest::newRow("data") << "data" << "data pane" << "data";
-        QTest::newRow("about") << "about" << "about pane" << "about";
-        QTest::newRow("help") << "help" << "help pane" << "help";
-        QTest::newRow("unknown id") << "settings" << "stock list" << "";
-        QTest::newRow("other letter case") << "Display" << "stock list" << "";
-        QTest::newRow("empty") << "" << "stock list" << "";
+        QTest::newRow("watchlist") << "watchlist"
+                                   << "stock list"
+                                   << "watchlist";
+        QTest::newRow("display") << "display"
+                                 << "display pane"
+                                 << "display";
+        QTest::newRow("alerts") << "alerts"
+                                << "alert centre"
+                                << "alerts";
+        QTest::newRow("data") << "data"
+                              << "data pane"
+                              << "data";
+        QTest::newRow("about") << "about"
+                               << "about pane"
+                               << "about";
+        QTest::newRow("help") << "help"
+                              << "help pane"
+                              << "help";
+        QTest::newRow("unknown id") << "settings"
+                                    << "stock list"
+                                    << "";
+        QTest::newRow("other letter case") << "Display"
+                                           << "stock list"
+                                           << "";
+        QTest::newRow("empty") << ""
+                               << "stock list"
+                               << "";
     }
 
     void routesTheStoredSection()

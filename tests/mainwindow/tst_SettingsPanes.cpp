@@ -92,8 +92,8 @@ private Q_SLOTS:
         QTest::newRow("neither name nor code (0)") << qint64(0) << "已选 4 项" << defaults << QStringList{"名称"};
         QTest::newRow("code alone (20)") << qint64(20) << "已选 2 项" << QStringList{"代码", "涨跌幅"}
                                          << QStringList{"代码"};
-        QTest::newRow("name and code (55)") << qint64(55) << "已选 5 项"
-                                            << QStringList{"图标", "名称", "代码", "涨跌幅", "曲线"} << QStringList{};
+        QTest::newRow("name and code (55)")
+            << qint64(55) << "已选 5 项" << QStringList{"图标", "名称", "代码", "涨跌幅", "曲线"} << QStringList{};
     }
 
     void rowFieldsPullDownStates()
@@ -258,8 +258,8 @@ private Q_SLOTS:
 
     void refreshNowFollowsTheStore()
     {
-        const Stock moutai = watchlisttest::makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"),
-                                                      StockMarket::shanghai, 0);
+        const Stock moutai =
+            watchlisttest::makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
         Fixture fixture({moutai});
         KestrionDataPane pane(*fixture.store, fixture.settings);
         pane.resize(660, 700);

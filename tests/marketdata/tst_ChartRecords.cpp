@@ -14,14 +14,17 @@ QDateTime at(int hour, int minute)
 
 IntradaySeries sampleIntraday()
 {
-    return IntradaySeries{u"600519"_s, u"20240102"_s, 1503.75,
+    return IntradaySeries{u"600519"_s,
+                          u"20240102"_s,
+                          1503.75,
                           {IntradayPoint{at(1, 30), 1500.0}, IntradayPoint{at(1, 31), 1501.5}},
                           QuoteSource::tencent};
 }
 
 KLineSeries sampleKLines()
 {
-    return KLineSeries{u"00700"_s, StockChartPeriod::week,
+    return KLineSeries{u"00700"_s,
+                       StockChartPeriod::week,
                        {KLinePoint{at(0, 0), 300.0, 310.0, 312.5, 298.0, 1.5e7},
                         KLinePoint{at(0, 0).addDays(7), 310.0, 305.0, 315.0, 301.0, 1.2e7}},
                        QuoteSource::eastMoney};

@@ -75,7 +75,8 @@ private Q_SLOTS:
     {
         m_server.setRoute(QStringLiteral("/s3/"), FixtureReply::withBody("ok"));
         HttpRequest request;
-        request.url = QUrl::fromEncoded(m_server.baseUrl().toUtf8() + "/s3/?q=%E8%8C%85%26x%3D1&t=all", QUrl::StrictMode);
+        request.url =
+            QUrl::fromEncoded(m_server.baseUrl().toUtf8() + "/s3/?q=%E8%8C%85%26x%3D1&t=all", QUrl::StrictMode);
         request.cachePolicy = HttpCachePolicy::alwaysNetwork;
         request.headers = {{"Referer", "https://finance.qq.com/"}};
         QVERIFY(fixture::waitForResult(HttpClient(m_manager).get(request)).hasValue());

@@ -1,8 +1,8 @@
+#include "marketdata/http/HttpClient.h"
+#include "marketdata/http/HttpError.h"
 #include "marketdata/providers/EastMoneyKLineProvider.h"
 #include "marketdata/providers/TencentPrimaryKLineProvider.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
-#include "marketdata/http/HttpClient.h"
-#include "marketdata/http/HttpError.h"
 
 #include "support/AwaitTask.h"
 #include "support/ChartReplyBodies.h"
@@ -36,7 +36,7 @@ Stock maotai()
 /// The Tencent services at one server and the East Money ones at another.
 MarketDataEndpoints endpoints(const FixtureServer &tencent, const FixtureServer &eastMoney)
 {
-    return {tencent.baseUrl(), tencent.baseUrl(), tencent.baseUrl(),
+    return {tencent.baseUrl(),   tencent.baseUrl(),   tencent.baseUrl(),
             eastMoney.baseUrl(), eastMoney.baseUrl(), u"https://finance.qq.com/"_s};
 }
 
@@ -70,15 +70,17 @@ private:
 
     void serveGoodAnswers(FixtureServer &server)
     {
-        server.setRoute(u"/q=sh600519"_s,
-                        FixtureReply::gb18030(fixture::tencentQuoteText(u"sh600519"_s, u"600519"_s, u"贵州茅台"_s, 1700.5)));
+        server.setRoute(
+            u"/q=sh600519"_s,
+            FixtureReply::gb18030(fixture::tencentQuoteText(u"sh600519"_s, u"600519"_s, u"贵州茅台"_s, 1700.5)));
         server.setRoute(eastMoneyQuotePath,
                         FixtureReply::json(fixture::eastMoneyQuoteJson(u"600519"_s, u"贵州茅台"_s, 1701)));
         server.setRoute(tencentKLinePath,
                         FixtureReply::json(chartreplies::tencentKLineBody(
                             u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 30)}})));
-        server.setRoute(eastMoneyKLinePath, FixtureReply::json(chartreplies::eastMoneyKLineBody(
-                                                chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 20))));
+        server.setRoute(eastMoneyKLinePath,
+                        FixtureReply::json(
+                            chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 20))));
     }
 
     Result<StockQuote> fetchQuote(const MarketDataEndpoints &at)
@@ -189,7 +191,8 @@ private Q_SLOTS:
         // Accepts the connection and never says a word: the client's hello goes unanswered.
         QTcpServer silent;
         QVERIFY(silent.listen(QHostAddress::LocalHost));
-        const HttpError error = getError(m_manager, u"https://127.0.0.1:%1/q=sh600519"_s.arg(silent.serverPort()), 300ms);
+        const HttpError error =
+            getError(m_manager, u"https://127.0.0.1:%1/q=sh600519"_s.arg(silent.serverPort()), 300ms);
         QCOMPARE(error.kind(), HttpError::Kind::timedOut);
     }
 

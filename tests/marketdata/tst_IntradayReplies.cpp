@@ -43,11 +43,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
 
         const QString date = u"20240105"_s;
-        QTest::newRow("single spaces") << u"0931 1702.50 1234 210000.00"_s << date << u"2024-01-05T01:31:00Z"_s << 1702.5;
+        QTest::newRow("single spaces") << u"0931 1702.50 1234 210000.00"_s << date << u"2024-01-05T01:31:00Z"_s
+                                       << 1702.5;
         QTest::newRow("tabs") << u"0931\t1702.50\t1234"_s << date << u"2024-01-05T01:31:00Z"_s << 1702.5;
-        QTest::newRow("several spaces and padding") << u"  0931    1702.50  "_s << date << u"2024-01-05T01:31:00Z"_s << 1702.5;
+        QTest::newRow("several spaces and padding")
+            << u"  0931    1702.50  "_s << date << u"2024-01-05T01:31:00Z"_s << 1702.5;
         QTest::newRow("time and price only") << u"1500 9.5"_s << date << u"2024-01-05T07:00:00Z"_s << 9.5;
-        QTest::newRow("longer time piece reads its first four") << u"093100 9.5"_s << date << u"2024-01-05T01:31:00Z"_s << 9.5;
+        QTest::newRow("longer time piece reads its first four")
+            << u"093100 9.5"_s << date << u"2024-01-05T01:31:00Z"_s << 9.5;
         QTest::newRow("time of three characters") << u"931 9.5"_s << date << QString() << 0.0;
         QTest::newRow("price not a number") << u"0931 --"_s << date << QString() << 0.0;
         QTest::newRow("price with a comma") << u"0931 9,5"_s << date << QString() << 0.0;
@@ -90,48 +93,52 @@ private Q_SLOTS:
         QTest::newRow("full day") << tencentMinuteBody(sh, date, lines, tencentQt(sh, quote)) << u"none"_s << 240
                                   << OptionalNumber(1688.0);
         QTest::newRow("no qt") << tencentMinuteBody(sh, date, lines) << u"none"_s << 240 << none;
-        QTest::newRow("qt null") << QByteArray(R"({"code":0,"data":{"sh600519":{"data":{"data":["0930 1.0","0931 1.1"],"date":"20240105"},"qt":null}}})")
+        QTest::newRow("qt null") << QByteArray(
+            R"({"code":0,"data":{"sh600519":{"data":{"data":["0930 1.0","0931 1.1"],"date":"20240105"},"qt":null}}})")
                                  << u"none"_s << 2 << none;
-        QTest::newRow("qt of four fields") << tencentMinuteBody(sh, date, lines, tencentQt(sh, quote.first(4)))
-                                           << u"none"_s << 240 << none;
+        QTest::newRow("qt of four fields")
+            << tencentMinuteBody(sh, date, lines, tencentQt(sh, quote.first(4))) << u"none"_s << 240 << none;
         QTest::newRow("qt previous close not a number")
-            << tencentMinuteBody(sh, date, lines, tencentQt(sh, {u"1"_s, u"a"_s, u"b"_s, u"c"_s, u"--"_s}))
-            << u"none"_s << 240 << none;
+            << tencentMinuteBody(sh, date, lines, tencentQt(sh, {u"1"_s, u"a"_s, u"b"_s, u"c"_s, u"--"_s})) << u"none"_s
+            << 240 << none;
         QTest::newRow("qt without the symbol")
             << tencentMinuteBody(sh, date, lines, tencentQt(u"sz000001"_s, quote)) << u"none"_s << 240 << none;
         QTest::newRow("malformed lines skipped")
             << tencentMinuteBody(sh, date, {u"0930 1.0"_s, u"093 1.1"_s, u"0932 x"_s, u"0933 1.3"_s}) << u"none"_s << 2
             << none;
-        QTest::newRow("one good line") << tencentMinuteBody(sh, date, {u"0930 1.0"_s, u"bad"_s}) << u"missingData"_s << 0
-                                       << none;
+        QTest::newRow("one good line") << tencentMinuteBody(sh, date, {u"0930 1.0"_s, u"bad"_s}) << u"missingData"_s
+                                       << 0 << none;
         QTest::newRow("no lines") << tencentMinuteBody(sh, date, {}) << u"missingData"_s << 0 << none;
-        QTest::newRow("trading date of seven characters") << tencentMinuteBody(sh, u"2024015"_s, lines)
-                                                          << u"missingData"_s << 0 << none;
+        QTest::newRow("trading date of seven characters")
+            << tencentMinuteBody(sh, u"2024015"_s, lines) << u"missingData"_s << 0 << none;
         QTest::newRow("trading date with a combining mark")
             << tencentMinuteBody(sh, u"2024010\u03015"_s, lines) << u"missingData"_s << 0 << none;
         QTest::newRow("trading date of a hundred thousand characters")
-            << tencentMinuteBody(sh, date + QString(100000, u'5'), tencentMinuteLines(2000)) << u"missingData"_s << 0 << none;
+            << tencentMinuteBody(sh, date + QString(100000, u'5'), tencentMinuteLines(2000)) << u"missingData"_s << 0
+            << none;
         QTest::newRow("code not 0") << tencentMinuteBody(sh, date, lines, std::nullopt, -1) << u"missingData"_s << 0
                                     << none;
-        QTest::newRow("other symbol only") << tencentMinuteBody(u"sz000001"_s, date, lines) << u"missingData"_s << 0
-                                           << none;
+        QTest::newRow("other symbol only")
+            << tencentMinuteBody(u"sz000001"_s, date, lines) << u"missingData"_s << 0 << none;
         QTest::newRow("empty data") << QByteArray(R"({"code":0,"data":{}})") << u"missingData"_s << 0 << none;
         QTest::newRow("qt value not a list of texts")
             << tencentMinuteBody(sh, date, lines, QJsonObject{{sh, QJsonArray{1, 2}}}) << u"json:typeMismatch"_s << 0
             << none;
-        QTest::newRow("data entry not an item")
-            << QByteArray(R"({"code":0,"data":{"sh600519":{"data":{"data":["0930 1.0","0931 1.1"],"date":"20240105"}},"prec":"1.0"}})")
-            << u"json:typeMismatch"_s << 0 << none;
+        QTest::newRow("data entry not an item") << QByteArray(
+            R"({"code":0,"data":{"sh600519":{"data":{"data":["0930 1.0","0931 1.1"],"date":"20240105"}},"prec":"1.0"}})")
+                                                << u"json:typeMismatch"_s << 0 << none;
         QTest::newRow("date missing") << QByteArray(R"({"code":0,"data":{"sh600519":{"data":{"data":[]}}}})")
                                       << u"json:keyNotFound"_s << 0 << none;
-        QTest::newRow("lines null") << QByteArray(R"({"code":0,"data":{"sh600519":{"data":{"data":null,"date":"20240105"}}}})")
+        QTest::newRow("lines null") << QByteArray(
+            R"({"code":0,"data":{"sh600519":{"data":{"data":null,"date":"20240105"}}}})")
                                     << u"json:valueNotFound"_s << 0 << none;
         QTest::newRow("code missing") << QByteArray(R"({"data":{}})") << u"json:keyNotFound"_s << 0 << none;
         QTest::newRow("code as text") << QByteArray(R"({"code":"0","data":{}})") << u"json:typeMismatch"_s << 0 << none;
-        QTest::newRow("code fractional") << QByteArray(R"({"code":0.5,"data":{}})") << u"json:dataCorrupted"_s << 0 << none;
+        QTest::newRow("code fractional") << QByteArray(R"({"code":0.5,"data":{}})") << u"json:dataCorrupted"_s << 0
+                                         << none;
         QTest::newRow("not JSON") << QByteArray("v_sh600519=\"1~贵州茅台\";") << u"json:dataCorrupted"_s << 0 << none;
-        QTest::newRow("truncated JSON") << tencentMinuteBody(sh, date, lines).chopped(10) << u"json:dataCorrupted"_s << 0
-                                        << none;
+        QTest::newRow("truncated JSON") << tencentMinuteBody(sh, date, lines).chopped(10) << u"json:dataCorrupted"_s
+                                        << 0 << none;
     }
 
     void tencentReply()
@@ -153,7 +160,8 @@ private Q_SLOTS:
 
     void tencentSeriesKeepsDateAndOrder()
     {
-        const QByteArray body = chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(3));
+        const QByteArray body =
+            chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(3));
         const IntradaySeries series = parseTencentMinuteReply(body, moutai());
         QCOMPARE(series.tradingDate, u"20240105"_s);
         const QList<IntradayPoint> expected{
@@ -183,8 +191,8 @@ private Q_SLOTS:
             parseTencentMinuteReply(chartreplies::tencentMinuteBody(code.tencentSymbol, u"20240105"_s, lines), code);
         QCOMPARE(utcText(tencent.points.first().timestamp), firstUtc);
 
-        const IntradaySeries eastMoney =
-            parseEastMoneyTrendReply(chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, 2)), code);
+        const IntradaySeries eastMoney = parseEastMoneyTrendReply(
+            chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, 2)), code);
         QCOMPARE(utcText(eastMoney.points.first().timestamp), firstUtc);
     }
 
@@ -231,24 +239,22 @@ private Q_SLOTS:
 
         QTest::newRow("full day") << eastMoneyTrendBody(lines, u"600519"_s, 1688.0) << u"none"_s << u"600519"_s
                                   << u"2024-01-05"_s << 241 << OptionalNumber(1688.0);
-        QTest::newRow("service's own code") << eastMoneyTrendBody(lines, u"600000"_s) << u"none"_s << u"600000"_s
-                                            << u"2024-01-05"_s << 241 << none;
-        QTest::newRow("no code: the resolved one") << eastMoneyTrendBody(lines) << u"none"_s << u"600519"_s
-                                                   << u"2024-01-05"_s << 241 << none;
+        QTest::newRow("service's own code")
+            << eastMoneyTrendBody(lines, u"600000"_s) << u"none"_s << u"600000"_s << u"2024-01-05"_s << 241 << none;
+        QTest::newRow("no code: the resolved one")
+            << eastMoneyTrendBody(lines) << u"none"_s << u"600519"_s << u"2024-01-05"_s << 241 << none;
         QTest::newRow("date of an unreadable first line")
             << eastMoneyTrendBody(QStringList{u"2024-01-04 junk"_s} + lines.first(2)) << u"none"_s << u"600519"_s
             << u"2024-01-04"_s << 2 << none;
-        QTest::newRow("first line shorter than a date")
-            << eastMoneyTrendBody(QStringList{u"x,1"_s} + lines.first(2)) << u"none"_s << u"600519"_s << u"x,1"_s << 2
-            << none;
+        QTest::newRow("first line shorter than a date") << eastMoneyTrendBody(QStringList{u"x,1"_s} + lines.first(2))
+                                                        << u"none"_s << u"600519"_s << u"x,1"_s << 2 << none;
         QTest::newRow("one good line") << eastMoneyTrendBody(lines.first(1) + QStringList{u"2024-01-05 09:31,1,,2"_s})
                                        << u"missingData"_s << QString() << QString() << 0 << none;
         QTest::newRow("no lines") << eastMoneyTrendBody({}) << u"missingData"_s << QString() << QString() << 0 << none;
         QTest::newRow("rc not 0") << eastMoneyTrendBody(lines, std::nullopt, std::nullopt, 102) << u"missingData"_s
                                   << QString() << QString() << 0 << none;
-        QTest::newRow("rc the largest 64-bit integer")
-            << QByteArray(R"({"rc":9223372036854775807,"data":null})") << u"missingData"_s << QString() << QString()
-            << 0 << none;
+        QTest::newRow("rc the largest 64-bit integer") << QByteArray(R"({"rc":9223372036854775807,"data":null})")
+                                                       << u"missingData"_s << QString() << QString() << 0 << none;
         QTest::newRow("rc fractional") << QByteArray(R"({"rc":0.5,"data":null})") << u"json:dataCorrupted"_s
                                        << QString() << QString() << 0 << none;
         QTest::newRow("rc one above the smallest 64-bit integer")
@@ -280,8 +286,8 @@ private Q_SLOTS:
                                           << u"json:typeMismatch"_s << QString() << QString() << 0 << none;
         QTest::newRow("rc missing") << QByteArray(R"({"data":null})") << u"json:keyNotFound"_s << QString() << QString()
                                     << 0 << none;
-        QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << u"json:dataCorrupted"_s << QString() << QString()
-                                  << 0 << none;
+        QTest::newRow("not JSON") << QByteArray("<html>busy</html>") << u"json:dataCorrupted"_s << QString()
+                                  << QString() << 0 << none;
     }
 
     void eastMoneyReply()

@@ -28,7 +28,8 @@ FixtureReply tencentDays(const QString &symbol, int days = 180)
 
 FixtureReply eastMoneyDays(int days = 180)
 {
-    return FixtureReply::json(chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), days)));
+    return FixtureReply::json(
+        chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), days)));
 }
 
 /// The symbol part of a Tencent "param" query value.
@@ -44,7 +45,10 @@ class TestKLineProviders : public ChartServicesTest
     Q_OBJECT
 
 public:
-    TestKLineProviders() : ChartServicesTest(tencentPath, paramSymbol, eastMoneyPath) {}
+    TestKLineProviders()
+        : ChartServicesTest(tencentPath, paramSymbol, eastMoneyPath)
+    {
+    }
 
 private:
     std::shared_ptr<EastMoneyKLineProvider> eastMoney(std::chrono::milliseconds timeout = 2s)
@@ -55,7 +59,8 @@ private:
     TencentPrimaryKLineProvider tencent(std::chrono::milliseconds tencentTimeout = 2s,
                                         std::chrono::milliseconds eastMoneyTimeout = 2s)
     {
-        return TencentPrimaryKLineProvider(HttpClient(m_manager), endpoints(), eastMoney(eastMoneyTimeout), tencentTimeout);
+        return TencentPrimaryKLineProvider(HttpClient(m_manager), endpoints(), eastMoney(eastMoneyTimeout),
+                                           tencentTimeout);
     }
 
     static Result<KLineSeries> fetch(StockKLineProvider &provider, const Stock &stock, StockChartPeriod period)
@@ -99,8 +104,8 @@ private Q_SLOTS:
         QTest::newRow("day") << StockChartPeriod::day << u"sh600519,day,,,180,qfq"_s << u"101"_s << u"180"_s;
         QTest::newRow("week") << StockChartPeriod::week << u"sh600519,week,,,156,qfq"_s << u"102"_s << u"156"_s;
         QTest::newRow("month") << StockChartPeriod::month << u"sh600519,month,,,120,qfq"_s << u"103"_s << u"120"_s;
-        QTest::newRow("year: forty years of months") << StockChartPeriod::year << u"sh600519,month,,,480,qfq"_s << u"106"_s
-                                                    << u"40"_s;
+        QTest::newRow("year: forty years of months")
+            << StockChartPeriod::year << u"sh600519,month,,,480,qfq"_s << u"106"_s << u"40"_s;
     }
 
     void eachPeriodsRequests()
@@ -123,16 +128,17 @@ private Q_SLOTS:
         const QList<FixtureRequest> received = m_server.requestsTo(eastMoneyPath);
         QCOMPARE(received.size(), 1);
         const FixtureRequest &request = received.first();
-        QCOMPARE(request.query, (QList<QPair<QString, QString>>{
-                                    {u"secid"_s, u"1.600519"_s},
-                                    {u"klt"_s, klt},
-                                    {u"fqt"_s, u"1"_s},
-                                    {u"lmt"_s, lmt},
-                                    {u"end"_s, u"20500101"_s},
-                                    {u"iscca"_s, u"1"_s},
-                                    {u"fields1"_s, u"f1,f2,f3,f4,f5,f6"_s},
-                                    {u"fields2"_s, u"f51,f52,f53,f54,f55,f56,f57,f58,f59,f60,f61"_s},
-                                }));
+        QCOMPARE(request.query,
+                 (QList<QPair<QString, QString>>{
+                     {u"secid"_s, u"1.600519"_s},
+                     {u"klt"_s, klt},
+                     {u"fqt"_s, u"1"_s},
+                     {u"lmt"_s, lmt},
+                     {u"end"_s, u"20500101"_s},
+                     {u"iscca"_s, u"1"_s},
+                     {u"fields1"_s, u"f1,f2,f3,f4,f5,f6"_s},
+                     {u"fields2"_s, u"f51,f52,f53,f54,f55,f56,f57,f58,f59,f60,f61"_s},
+                 }));
         QVERIFY(request.header("Referer").isNull());
         QVERIFY(request.header("Cache-Control").isNull());
     }
@@ -142,10 +148,12 @@ private Q_SLOTS:
         QJsonArray months;
         for (int i = 0; i < 26; ++i) {
             const QDate month = QDate(2022, 11, 1).addMonths(i);
-            months.append(chartreplies::tencentKLineRow(QDate(month.year(), month.month(), month.daysInMonth()).toString(Qt::ISODate),
-                                                        10 + i, 11 + i, 20 + i, 5 + i));
+            months.append(chartreplies::tencentKLineRow(
+                QDate(month.year(), month.month(), month.daysInMonth()).toString(Qt::ISODate), 10 + i, 11 + i, 20 + i,
+                5 + i));
         }
-        m_tencent.insert(u"sh600519"_s, FixtureReply::json(chartreplies::tencentKLineBody(u"sh600519"_s, {{u"qfqmonth"_s, months}})));
+        m_tencent.insert(u"sh600519"_s,
+                         FixtureReply::json(chartreplies::tencentKLineBody(u"sh600519"_s, {{u"qfqmonth"_s, months}})));
         TencentPrimaryKLineProvider provider = tencent();
         const Result<KLineSeries> result = fetch(provider, stock(u"600519"_s), StockChartPeriod::year);
         QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
@@ -158,17 +166,20 @@ private Q_SLOTS:
     void anyTencentFailureAsksTheFallback_data()
     {
         QTest::addColumn<FixtureReply>("reply");
-        const QByteArray good = chartreplies::tencentKLineBody(u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 5)}});
+        const QByteArray good = chartreplies::tencentKLineBody(
+            u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 5)}});
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("code not 0") << FixtureReply::json(R"({"code":-1,"msg":"bad param","data":[]})");
         QTest::newRow("one candle") << tencentDays(u"sh600519"_s, 1);
         QTest::newRow("empty adjusted list beside a full plain one")
             << FixtureReply::json(chartreplies::tencentKLineBody(
-                   u"sh600519"_s, {{u"qfqday"_s, QJsonArray{}}, {u"day"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 5)}}));
-        QTest::newRow("close not a number")
-            << FixtureReply::json(chartreplies::tencentKLineBody(
-                   u"sh600519"_s, {{u"qfqday"_s, QJsonArray{chartreplies::tencentKLineRow(u"2024-01-02"_s, 1, 2, 3, 1),
-                                                           QJsonArray{u"2024-01-03"_s, u"1"_s, u"n/a"_s, u"3"_s, u"1"_s}}}}));
+                   u"sh600519"_s,
+                   {{u"qfqday"_s, QJsonArray{}}, {u"day"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 5)}}));
+        QTest::newRow("close not a number") << FixtureReply::json(chartreplies::tencentKLineBody(
+            u"sh600519"_s,
+            {{u"qfqday"_s,
+              QJsonArray{chartreplies::tencentKLineRow(u"2024-01-02"_s, 1, 2, 3, 1),
+                         QJsonArray{u"2024-01-03"_s, u"1"_s, u"n/a"_s, u"3"_s, u"1"_s}}}}));
     }
 
     void anyTencentFailureAsksTheFallback()
@@ -228,7 +239,8 @@ private Q_SLOTS:
         m_tencent.insert(u"sh600519"_s, tencentDays(u"sh600519"_s));
         m_eastMoney.insert(u"1.600519"_s, eastMoneyDays());
         TencentPrimaryKLineProvider primary = tencent();
-        QCOMPARE(errornames::of(fetch(primary, stock(u"600519"_s), StockChartPeriod::intraday).error()), u"missingData"_s);
+        QCOMPARE(errornames::of(fetch(primary, stock(u"600519"_s), StockChartPeriod::intraday).error()),
+                 u"missingData"_s);
         // East Money refuses before it even resolves the symbol.
         QCOMPARE(errornames::of(fetch(*eastMoney(), stock(u"贵州茅台"_s), StockChartPeriod::intraday).error()),
                  u"missingData"_s);
@@ -246,8 +258,10 @@ private Q_SLOTS:
 
         // Loads of several stocks at once, as the detail pages make them.
         QCoro::Task<KLineSeries> first = primary.fetchKLineSeries(stock(u"600519"_s), StockChartPeriod::day);
-        QCoro::Task<KLineSeries> second = primary.fetchKLineSeries(stock(u"000001"_s, StockMarket::shenzhen), StockChartPeriod::day);
-        QCoro::Task<KLineSeries> third = primary.fetchKLineSeries(stock(u"00700"_s, StockMarket::hongKong), StockChartPeriod::day);
+        QCoro::Task<KLineSeries> second =
+            primary.fetchKLineSeries(stock(u"000001"_s, StockMarket::shenzhen), StockChartPeriod::day);
+        QCoro::Task<KLineSeries> third =
+            primary.fetchKLineSeries(stock(u"00700"_s, StockMarket::hongKong), StockChartPeriod::day);
         const Result<KLineSeries> failing = fixture::waitForResult(std::move(third));
         const Result<KLineSeries> fromEastMoney = fixture::waitForResult(std::move(second));
         const Result<KLineSeries> fromTencent = fixture::waitForResult(std::move(first));

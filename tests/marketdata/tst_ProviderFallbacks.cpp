@@ -38,19 +38,22 @@ Services servicesOf(Provider provider)
     case Provider::quotes:
         return {u"/q=sh600519"_s,
                 FixtureReply::gb18030(fixture::tencentQuoteText(u"sh600519"_s, u"600519"_s, u"贵州茅台"_s, 1700)),
-                u"/api/qt/stock/get"_s, FixtureReply::json(fixture::eastMoneyQuoteJson(u"600519"_s, u"贵州茅台"_s, 1701))};
+                u"/api/qt/stock/get"_s,
+                FixtureReply::json(fixture::eastMoneyQuoteJson(u"600519"_s, u"贵州茅台"_s, 1701))};
     case Provider::intraday:
         return {u"/appstock/app/minute/query"_s,
                 FixtureReply::json(chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s,
                                                                    chartreplies::tencentMinuteLines(240))),
                 u"/api/qt/stock/trends2/get"_s,
-                FixtureReply::json(chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, 241)))};
+                FixtureReply::json(
+                    chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, 241)))};
     case Provider::kLines:
         return {u"/appstock/app/fqkline/get"_s,
                 FixtureReply::json(chartreplies::tencentKLineBody(
                     u"sh600519"_s, {{u"qfqday"_s, chartreplies::tencentKLineDays(QDate(2024, 1, 1), 180)}})),
                 u"/api/qt/stock/kline/get"_s,
-                FixtureReply::json(chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 180)))};
+                FixtureReply::json(
+                    chartreplies::eastMoneyKLineBody(chartreplies::eastMoneyKLineDays(QDate(2024, 1, 1), 180)))};
     }
     Q_UNREACHABLE();
 }
@@ -124,9 +127,9 @@ private:
             return sourceOf(fixture::waitForResult(intraday.fetchIntradaySeries(stock)));
         }
         case Provider::kLines: {
-            TencentPrimaryKLineProvider kLines(client, endpoints(),
-                                               std::make_shared<EastMoneyKLineProvider>(client, endpoints(), limits.eastMoney),
-                                               limits.tencent);
+            TencentPrimaryKLineProvider kLines(
+                client, endpoints(), std::make_shared<EastMoneyKLineProvider>(client, endpoints(), limits.eastMoney),
+                limits.tencent);
             return sourceOf(fixture::waitForResult(kLines.fetchKLineSeries(stock, StockChartPeriod::day)));
         }
         }
@@ -140,7 +143,8 @@ private:
             {"quotes", Provider::quotes}, {"intraday", Provider::intraday}, {"K-lines", Provider::kLines}};
         for (const auto &[providerName, provider] : providers) {
             for (qsizetype i = 0; i < failures.size(); ++i) {
-                QTestData &row = QTest::addRow("%s: %s", providerName, failures[i].first) << provider << failures[i].second;
+                QTestData &row = QTest::addRow("%s: %s", providerName, failures[i].first)
+                    << provider << failures[i].second;
                 if (!errors.isEmpty())
                     row << QString::fromLatin1(errors[i]);
             }

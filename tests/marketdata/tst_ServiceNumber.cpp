@@ -2,7 +2,6 @@
 
 #include <QTest>
 
-
 using OptionalNumber = std::optional<double>;
 Q_DECLARE_METATYPE(OptionalNumber)
 
@@ -34,7 +33,10 @@ private Q_SLOTS:
         QTest::newRow("dash") << "-" << none;
         QTest::newRow("dashes") << "--" << none;
         QTest::newRow("full-width digits") << QStringLiteral("１２") << none;
-        QTest::newRow("embedded nul") << QString::fromUtf8("12\0" "5", 4) << none;
+        QTest::newRow("embedded nul") << QString::fromUtf8("12\0"
+                                                           "5",
+                                                           4)
+                                      << none;
         QTest::newRow("nan") << "nan" << none;
         QTest::newRow("NAN") << "NAN" << none;
         QTest::newRow("inf") << "inf" << none;

@@ -1,5 +1,5 @@
-#include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/records/QuoteProviderError.h"
 
 #include <QTest>
 
@@ -35,16 +35,13 @@ private Q_SLOTS:
         row("00700", u"00700"_s, u"00700"_s, "hongKong", u"hk00700"_s, u"116.00700"_s);
         row("HK700", u"HK700"_s, u"00700"_s, "hongKong", u"hk00700"_s, u"116.00700"_s);
         row("hk 700", u"hk 700"_s, u"00700"_s, "hongKong", u"hk00700"_s, u"116.00700"_s);
-        row("HK00700 with spaces around", u"  HK00700 \t\n"_s, u"00700"_s, "hongKong", u"hk00700"_s,
-            u"116.00700"_s);
-        row("HK123456 keeps six digits", u"HK123456"_s, u"123456"_s, "hongKong", u"hk123456"_s,
-            u"116.123456"_s);
+        row("HK00700 with spaces around", u"  HK00700 \t\n"_s, u"00700"_s, "hongKong", u"hk00700"_s, u"116.00700"_s);
+        row("HK123456 keeps six digits", u"HK123456"_s, u"123456"_s, "hongKong", u"hk123456"_s, u"116.123456"_s);
 
         // United States: letters and dots, a leading US always removed first.
         row("aapl", u"aapl"_s, u"AAPL"_s, "unitedStates", u"usAAPL"_s, u"105.AAPL"_s);
         row("BRK.B", u"BRK.B"_s, u"BRK.B"_s, "unitedStates", u"usBRK.B"_s, u"105.BRK.B"_s);
-        row("ten letters", u"ABCDEFGHIJ"_s, u"ABCDEFGHIJ"_s, "unitedStates", u"usABCDEFGHIJ"_s,
-            u"105.ABCDEFGHIJ"_s);
+        row("ten letters", u"ABCDEFGHIJ"_s, u"ABCDEFGHIJ"_s, "unitedStates", u"usABCDEFGHIJ"_s, u"105.ABCDEFGHIJ"_s);
         row("USB is B", u"USB"_s, u"B"_s, "unitedStates", u"usB"_s, u"105.B"_s);
         row("US600519", u"US600519"_s, u"600519"_s, "shanghai", u"sh600519"_s, u"1.600519"_s);
         row("US00700", u"us00700"_s, u"00700"_s, "hongKong", u"hk00700"_s, u"116.00700"_s);
@@ -56,27 +53,22 @@ private Q_SLOTS:
 
         // White space: Unicode white space and line breaks go from the ends, U+0020 from inside.
         row("inner spaces", u"60 05 19"_s, u"600519"_s, "shanghai", u"sh600519"_s, u"1.600519"_s);
-        row("ideographic spaces around", u"\u3000600519\u3000"_s, u"600519"_s, "shanghai",
-            u"sh600519"_s, u"1.600519"_s);
-        row("line breaks around", u"\u2028\r\n600519\u0085"_s, u"600519"_s, "shanghai", u"sh600519"_s,
+        row("ideographic spaces around", u"\u3000600519\u3000"_s, u"600519"_s, "shanghai", u"sh600519"_s,
             u"1.600519"_s);
+        row("line breaks around", u"\u2028\r\n600519\u0085"_s, u"600519"_s, "shanghai", u"sh600519"_s, u"1.600519"_s);
 
         // Unicode upper-casing: the long s upper-cases to S.
-        row("long s prefix", u"\u017Fh600519"_s, u"600519"_s, "shanghai", u"sh600519"_s,
-            u"1.600519"_s);
+        row("long s prefix", u"\u017Fh600519"_s, u"600519"_s, "shanghai", u"sh600519"_s, u"1.600519"_s);
 
         // Numeric characters of other scripts count, but only the ASCII digits pick a market.
         row("full-width digits", u"６００５１９"_s, u"６００５１９"_s, "shenzhen", u"sz６００５１９"_s,
             u"0.６００５１９"_s);
-        row("Han numerals", u"六〇〇五一九"_s, u"六〇〇五一九"_s, "shenzhen", u"sz六〇〇五一九"_s,
-            u"0.六〇〇五一九"_s);
-        row("HK with Han numerals", u"HK七百"_s, u"000七百"_s, "hongKong", u"hk000七百"_s,
-            u"116.000七百"_s);
+        row("Han numerals", u"六〇〇五一九"_s, u"六〇〇五一九"_s, "shenzhen", u"sz六〇〇五一九"_s, u"0.六〇〇五一九"_s);
+        row("HK with Han numerals", u"HK七百"_s, u"000七百"_s, "hongKong", u"hk000七百"_s, u"116.000七百"_s);
         // Characters, not UTF-16 units or code points, are counted.
-        row("digits outside the BMP", u"𝟔𝟎𝟎𝟓𝟏𝟗"_s, u"𝟔𝟎𝟎𝟓𝟏𝟗"_s, "shenzhen", u"sz𝟔𝟎𝟎𝟓𝟏𝟗"_s,
-            u"0.𝟔𝟎𝟎𝟓𝟏𝟗"_s);
-        row("digit with a combining mark", u"60051\u0301"_s, u"60051\u0301"_s, "hongKong",
-            u"hk60051\u0301"_s, u"116.60051\u0301"_s);
+        row("digits outside the BMP", u"𝟔𝟎𝟎𝟓𝟏𝟗"_s, u"𝟔𝟎𝟎𝟓𝟏𝟗"_s, "shenzhen", u"sz𝟔𝟎𝟎𝟓𝟏𝟗"_s, u"0.𝟔𝟎𝟎𝟓𝟏𝟗"_s);
+        row("digit with a combining mark", u"60051\u0301"_s, u"60051\u0301"_s, "hongKong", u"hk60051\u0301"_s,
+            u"116.60051\u0301"_s);
     }
 
     void resolves()
@@ -155,9 +147,11 @@ private Q_SLOTS:
         QTest::newRow("00700 in Hong Kong") << u"00700"_s << StockMarket::hongKong << u"hk00700"_s << u"116.00700"_s;
         QTest::newRow("AAPL in the US") << u"AAPL"_s << StockMarket::unitedStates << u"usAAPL"_s << u"105.AAPL"_s;
         // Stocks added with a prefix keep the market it named.
-        QTest::newRow("Shanghai index 000001") << u"000001"_s << StockMarket::shanghai << u"sh000001"_s << u"1.000001"_s;
+        QTest::newRow("Shanghai index 000001")
+            << u"000001"_s << StockMarket::shanghai << u"sh000001"_s << u"1.000001"_s;
         QTest::newRow("600000 in Shenzhen") << u"600000"_s << StockMarket::shenzhen << u"sz600000"_s << u"0.600000"_s;
-        QTest::newRow("six digits in Hong Kong") << u"123456"_s << StockMarket::hongKong << u"hk123456"_s << u"116.123456"_s;
+        QTest::newRow("six digits in Hong Kong")
+            << u"123456"_s << StockMarket::hongKong << u"hk123456"_s << u"116.123456"_s;
         QTest::newRow("USB, a US ticker") << u"USB"_s << StockMarket::unitedStates << u"usUSB"_s << u"105.USB"_s;
     }
 

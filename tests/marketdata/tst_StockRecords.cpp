@@ -53,8 +53,8 @@ class TestStockRecords : public QObject
 private Q_SLOTS:
     void storedStockRoundTrips()
     {
-        const Stock stock{QUuid::createUuid(), u"600519"_s, u"贵州茅台"_s, StockMarket::shanghai, 3,
-                          787654321.123456789};
+        const Stock stock{QUuid::createUuid(),   u"600519"_s, u"贵州茅台"_s,
+                          StockMarket::shanghai, 3,           787654321.123456789};
         const QJsonObject json = stock.toJson();
         QCOMPARE(json.value(u"id"_s).toString(), uuidText(stock.id));
         QCOMPARE(json.value(u"id"_s).toString(), json.value(u"id"_s).toString().toUpper());

@@ -31,11 +31,14 @@ private Q_SLOTS:
         QTest::newRow("us suffix N cut") << QStringLiteral("us~ibm.n~IBM~ibm~GP") << true
                                          << result("IBM", QStringLiteral("IBM"), "IBM", StockMarket::unitedStates);
         QTest::newRow("us class B kept") << QStringLiteral("us~brk.b~伯克希尔~bkxe~GP") << true
-                                         << result("BRK.B", QStringLiteral("伯克希尔"), "BKXE", StockMarket::unitedStates);
-        QTest::newRow("us unknown suffix kept") << QStringLiteral("us~abc.xyz~ABC~abc~GP") << true
-                                                << result("ABC.XYZ", QStringLiteral("ABC"), "ABC", StockMarket::unitedStates);
-        QTest::newRow("suffix not cut outside us") << QStringLiteral("sz~000001.n~平安银行~payh~GP-A") << true
-                                                   << result("000001.N", QStringLiteral("平安银行"), "PAYH", StockMarket::shenzhen);
+                                         << result("BRK.B", QStringLiteral("伯克希尔"), "BKXE",
+                                                   StockMarket::unitedStates);
+        QTest::newRow("us unknown suffix kept")
+            << QStringLiteral("us~abc.xyz~ABC~abc~GP") << true
+            << result("ABC.XYZ", QStringLiteral("ABC"), "ABC", StockMarket::unitedStates);
+        QTest::newRow("suffix not cut outside us")
+            << QStringLiteral("sz~000001.n~平安银行~payh~GP-A") << true
+            << result("000001.N", QStringLiteral("平安银行"), "PAYH", StockMarket::shenzhen);
         QTest::newRow("hong kong") << QStringLiteral("hk~00700~腾讯控股~txkg~GP-A") << true
                                    << result("00700", QStringLiteral("腾讯控股"), "TXKG", StockMarket::hongKong);
         QTest::newRow("lower-case type") << QStringLiteral("BJ~830799~艾融软件~arrj~gp-b~extra") << true
@@ -78,7 +81,8 @@ private Q_SLOTS:
         QTest::newRow("assignment around the list")
             << QStringLiteral("v_hint=\"sh~600519~贵州茅台~gzmt~GP-A^sz~000001~平安银行~payh~GP-A\";\n")
             << Results{maotai, pingan};
-        QTest::newRow("unicode escapes") << QStringLiteral("v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A\"")
+        QTest::newRow("unicode escapes") << QStringLiteral(
+            "v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A\"")
                                          << Results{maotai};
         QTest::newRow("surrogate pair") << QStringLiteral("v=\"us~x~\\ud83d\\ude00~x~GP\"")
                                         << Results{result("X", QStringLiteral("😀"), "X", StockMarket::unitedStates)};
@@ -86,8 +90,9 @@ private Q_SLOTS:
             << QStringLiteral("v=\"^^sh~000001~上证指数~szzs~ZS^sh~600519~贵州茅台~gzmt~GP-A^\"") << Results{maotai};
         QTest::newRow("first duplicate wins")
             << QStringLiteral("v=\"sh~600519~贵州茅台~gzmt~GP-A^SH~600519~茅台~mt~GP\"") << Results{maotai};
-        QTest::newRow("escaped quote inside") << QStringLiteral("v=\"sh~600519~a\\\"b~ab~GP-A\";")
-                                              << Results{result("600519", QStringLiteral("a\"b"), "AB", StockMarket::shanghai)};
+        QTest::newRow("escaped quote inside")
+            << QStringLiteral("v=\"sh~600519~a\\\"b~ab~GP-A\";")
+            << Results{result("600519", QStringLiteral("a\"b"), "AB", StockMarket::shanghai)};
         QTest::newRow("no match") << QStringLiteral("v_hint=\"N\";") << Results{};
         QTest::newRow("empty list") << QStringLiteral("v_hint=\"\";") << Results{};
     }

@@ -21,12 +21,14 @@ const QString trendsPath = u"/api/qt/stock/trends2/get"_s;
 
 FixtureReply tencentDay(const QString &symbol, int minutes = 240)
 {
-    return FixtureReply::json(chartreplies::tencentMinuteBody(symbol, u"20240105"_s, chartreplies::tencentMinuteLines(minutes)));
+    return FixtureReply::json(
+        chartreplies::tencentMinuteBody(symbol, u"20240105"_s, chartreplies::tencentMinuteLines(minutes)));
 }
 
 FixtureReply eastMoneyDay(int minutes = 241)
 {
-    return FixtureReply::json(chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, minutes)));
+    return FixtureReply::json(
+        chartreplies::eastMoneyTrendBody(chartreplies::eastMoneyTrendLines(u"2024-01-05"_s, minutes)));
 }
 
 /// The Tencent symbol a minute request asks for.
@@ -42,7 +44,10 @@ class TestTencentIntradayProvider : public ChartServicesTest
     Q_OBJECT
 
 public:
-    TestTencentIntradayProvider() : ChartServicesTest(minutePath, minuteCode, trendsPath) {}
+    TestTencentIntradayProvider()
+        : ChartServicesTest(minutePath, minuteCode, trendsPath)
+    {
+    }
 
 private:
     TencentIntradayProvider provider(IntradayTimeouts timeouts = {2s, 2s})
@@ -90,7 +95,8 @@ private Q_SLOTS:
         QCOMPARE(series.symbol, u"600519"_s);
         QCOMPARE(series.tradingDate, u"20240105"_s);
         QVERIFY(results[apple.id].hasValue());
-        QCOMPARE(results[apple.id].value().points.first().timestamp.toUTC(), QDateTime(QDate(2024, 1, 5), QTime(14, 30), Qt::UTC));
+        QCOMPARE(results[apple.id].value().points.first().timestamp.toUTC(),
+                 QDateTime(QDate(2024, 1, 5), QTime(14, 30), Qt::UTC));
 
         QVERIFY(m_server.requestsTo(trendsPath).isEmpty());
         const QList<FixtureRequest> received = m_server.requestsTo(minutePath);
@@ -108,13 +114,14 @@ private Q_SLOTS:
     void anyTencentFailureAsksEastMoney_data()
     {
         QTest::addColumn<FixtureReply>("tencent");
-        const QByteArray good = chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(240));
+        const QByteArray good =
+            chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(240));
         QTest::newRow("not JSON") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("code not 0") << FixtureReply::json(R"({"code":-1,"msg":"param error","data":{}})");
         QTest::newRow("one minute only") << tencentDay(u"sh600519"_s, 1);
-        QTest::newRow("qt of another shape")
-            << FixtureReply::json(chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(240),
-                                                                 QJsonObject{{u"sh600519"_s, u"1700"_s}}));
+        QTest::newRow("qt of another shape") << FixtureReply::json(
+            chartreplies::tencentMinuteBody(u"sh600519"_s, u"20240105"_s, chartreplies::tencentMinuteLines(240),
+                                            QJsonObject{{u"sh600519"_s, u"1700"_s}}));
     }
 
     void anyTencentFailureAsksEastMoney()
@@ -133,10 +140,12 @@ private Q_SLOTS:
         const QList<FixtureRequest> received = m_server.requestsTo(trendsPath);
         QCOMPARE(received.size(), 1);
         const FixtureRequest &request = received.first();
-        QCOMPARE(request.target, QByteArray("/api/qt/stock/trends2/get?secid=1.600519"
-                                            "&fields1=f1,f2,f3,f4,f5,f6,f7,f8,f9,f10,f11,f12,f13"
-                                            "&fields2=f51,f52,f53,f54,f55,f56,f57,f58&ndays=1&iscr=0&iscca=0"));
-        QCOMPARE(request.queryKeys(), (QStringList{u"secid"_s, u"fields1"_s, u"fields2"_s, u"ndays"_s, u"iscr"_s, u"iscca"_s}));
+        QCOMPARE(request.target,
+                 QByteArray("/api/qt/stock/trends2/get?secid=1.600519"
+                            "&fields1=f1,f2,f3,f4,f5,f6,f7,f8,f9,f10,f11,f12,f13"
+                            "&fields2=f51,f52,f53,f54,f55,f56,f57,f58&ndays=1&iscr=0&iscca=0"));
+        QCOMPARE(request.queryKeys(),
+                 (QStringList{u"secid"_s, u"fields1"_s, u"fields2"_s, u"ndays"_s, u"iscr"_s, u"iscca"_s}));
         QVERIFY(request.header("Referer").isNull());
         QVERIFY(request.header("Cache-Control").isNull());
     }

@@ -1,6 +1,6 @@
-#include "marketdata/records/JsonReplyError.h"
 #include "marketdata/http/HttpError.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
+#include "marketdata/records/JsonReplyError.h"
 #include "marketdata/records/QuoteProviderError.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
@@ -107,7 +107,8 @@ private Q_SLOTS:
     {
         serveTencent("sh600519", "600519", QStringLiteral("贵州茅台"), 1700.5);
         m_server.setRoute(QStringLiteral("/q=hk00700"),
-                          FixtureReply::withBody(fixture::tencentQuoteText("hk00700", "00700", QStringLiteral("腾讯控股"), 300).toUtf8()));
+                          FixtureReply::withBody(
+                              fixture::tencentQuoteText("hk00700", "00700", QStringLiteral("腾讯控股"), 300).toUtf8()));
         const Stock maotai = stock("600519"), tencent = stock("00700", StockMarket::hongKong);
 
         const QuoteResults results = fetch({maotai, tencent});
@@ -133,18 +134,22 @@ private Q_SLOTS:
         QTest::newRow("no quotes in body") << FixtureReply::withBody("<html>busy</html>");
         QTest::newRow("single quote") << FixtureReply::withBody("v_sh600519=\"1~2;");
         QTest::newRow("neither UTF-8 nor GB18030") << FixtureReply::withBody("v_sh600519=\"1~\x81\x20~600519\";");
-        QTest::newRow("too few fields") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "12"}}, 34));
+        QTest::newRow("too few fields") << FixtureReply::gb18030(
+            fixture::tencentQuoteText("sh600519", {{3, "12"}}, 34));
         QTest::newRow("empty price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, ""}}, 50));
         QTest::newRow("nan price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", {{3, "nan"}}, 50));
-        QTest::newRow("zero price: not traded yet") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), 0));
-        QTest::newRow("negative price") << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), -3));
+        QTest::newRow("zero price: not traded yet")
+            << FixtureReply::gb18030(fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), 0));
+        QTest::newRow("negative price") << FixtureReply::gb18030(
+            fixture::tencentQuoteText("sh600519", "600519", QStringLiteral("贵州茅台"), -3));
     }
 
     void anyTencentFailureAsksEastMoney()
     {
         QFETCH(FixtureReply, tencent);
         m_server.setRoute(QStringLiteral("/q=sh600519"), tencent);
-        serveEastMoney(QStringLiteral("1.600519"), FixtureReply::json(fixture::eastMoneyQuoteJson("600519", QStringLiteral("贵州茅台"), 1701)));
+        serveEastMoney(QStringLiteral("1.600519"),
+                       FixtureReply::json(fixture::eastMoneyQuoteJson("600519", QStringLiteral("贵州茅台"), 1701)));
         const Stock maotai = stock("600519");
 
         const QuoteResults results = fetch({maotai});
@@ -167,14 +172,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<FixtureReply>("eastMoney");
         QTest::addColumn<QString>("message");
-        QTest::newRow("400 with valid JSON")
-            << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 400) << QStringLiteral("行情响应格式无效");
+        QTest::newRow("400 with valid JSON") << FixtureReply::json(fixture::eastMoneyQuoteJson("600519", "x", 1), 400)
+                                             << QStringLiteral("行情响应格式无效");
         QTest::newRow("data null") << FixtureReply::json(R"({"data":null})") << QStringLiteral("行情接口未返回数据");
         QTest::newRow("no price") << FixtureReply::json(R"({"data":{"f57":"600519","f58":"贵州茅台"}})")
                                   << QStringLiteral("行情接口未返回数据");
         QTest::newRow("price as string") << FixtureReply::json(R"({"data":{"f43":"-"}})")
                                          << JsonReplyError(JsonReplyError::Kind::typeMismatch).message();
-        QTest::newRow("not JSON") << FixtureReply::withBody("<html>") << JsonReplyError(JsonReplyError::Kind::dataCorrupted).message();
+        QTest::newRow("not JSON") << FixtureReply::withBody("<html>")
+                                  << JsonReplyError(JsonReplyError::Kind::dataCorrupted).message();
     }
 
     void bothFailingKeepsEastMoneysError()
@@ -194,10 +200,13 @@ private Q_SLOTS:
     {
         serveTencent("sh600519", "600519", QStringLiteral("贵州茅台"), 1700);
         m_server.setRoute(QStringLiteral("/q=sz000001"), FixtureReply::failing(FixtureFailure::closeConnection));
-        serveEastMoney(QStringLiteral("0.000001"), FixtureReply::json(fixture::eastMoneyQuoteJson("000001", QStringLiteral("平安银行"), 10.5)));
+        serveEastMoney(QStringLiteral("0.000001"),
+                       FixtureReply::json(fixture::eastMoneyQuoteJson("000001", QStringLiteral("平安银行"), 10.5)));
         m_server.setRoute(QStringLiteral("/q=usAAPL"), FixtureReply::withBody("", 500));
         serveEastMoney(QStringLiteral("105.AAPL"), FixtureReply::json(R"({"data":null})"));
-        const Stock maotai = stock("600519"), pingan = stock("000001", StockMarket::shenzhen), apple = stock("AAPL", StockMarket::unitedStates), unknown = stock("贵州茅台", StockMarket::unitedStates);
+        const Stock maotai = stock("600519"), pingan = stock("000001", StockMarket::shenzhen),
+                    apple = stock("AAPL", StockMarket::unitedStates),
+                    unknown = stock("贵州茅台", StockMarket::unitedStates);
 
         const QuoteResults results = fetch({maotai, pingan, apple, unknown});
         QCOMPARE(results.size(), 4);
@@ -205,11 +214,13 @@ private Q_SLOTS:
         QCOMPARE(results[pingan.id].value().source, QuoteSource::eastMoney);
         QCOMPARE(results[pingan.id].value().price, 10.5);
         QCOMPARE(results[apple.id].errorAs<QuoteProviderError>()->kind(), QuoteProviderError::Kind::missingData);
-        QCOMPARE(results[unknown.id].errorAs<QuoteProviderError>()->kind(), QuoteProviderError::Kind::unsupportedSymbol);
+        QCOMPARE(results[unknown.id].errorAs<QuoteProviderError>()->kind(),
+                 QuoteProviderError::Kind::unsupportedSymbol);
         QCOMPARE(results[unknown.id].errorMessage(), QStringLiteral("无法识别股票代码：贵州茅台"));
         // The unresolvable stock asked nobody. (Qt sends a request once more when a connection
         // closes before any answer, so the closing route may be asked twice.)
-        const QSet<QString> asked{QStringLiteral("/q=sh600519"), QStringLiteral("/q=sz000001"), QStringLiteral("/q=usAAPL"), quotePath};
+        const QSet<QString> asked{QStringLiteral("/q=sh600519"), QStringLiteral("/q=sz000001"),
+                                  QStringLiteral("/q=usAAPL"), quotePath};
         for (const FixtureRequest &request : m_server.requests())
             QVERIFY2(asked.contains(request.path), qPrintable(request.path));
         QCOMPARE(m_server.requestsTo(QStringLiteral("/q=sh600519")).size(), 1);
@@ -313,7 +324,8 @@ private Q_SLOTS:
         TencentQuoteProvider quotes(HttpClient(m_manager), broken);
         const Stock maotai = stock("600519");
         const auto result = fixture::waitForResult(quotes.fetchQuotes({maotai}));
-        QCOMPARE(result.value()[maotai.id].errorAs<QuoteProviderError>()->kind(), QuoteProviderError::Kind::invalidResponse);
+        QCOMPARE(result.value()[maotai.id].errorAs<QuoteProviderError>()->kind(),
+                 QuoteProviderError::Kind::invalidResponse);
         QVERIFY(m_server.requests().isEmpty());
     }
 };

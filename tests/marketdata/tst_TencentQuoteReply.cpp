@@ -57,21 +57,31 @@ private Q_SLOTS:
         QTest::addColumn<OptionalNumber>("high");
         QTest::addColumn<OptionalNumber>("amount");
         const OptionalNumber none;
-        QTest::newRow("35 fields: no amount") << priced({{37, "9"}}) << 35 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << none;
-        QTest::newRow("37 fields: no amount") << priced({{36, "9"}}) << 37 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << none;
-        QTest::newRow("38 fields: amount x 10000") << priced({{37, "1.25"}}) << 38 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << OptionalNumber(12500);
-        QTest::newRow("empty change fields are 0") << priced({{31, ""}, {32, ""}}) << 40 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << OptionalNumber(0);
-        QTest::newRow("empty optional fields are absent") << priced({{4, ""}, {33, ""}, {37, ""}}) << 40 << none << 0.0 << 0.0 << none << none;
-        QTest::newRow("nan and inf are no numbers") << priced({{4, "nan"}, {31, "inf"}, {32, "NaN"}, {33, "-inf"}, {37, "nan"}}) << 40 << none << 0.0 << 0.0 << none << none;
-        QTest::newRow("amount overflowing to infinity") << priced({{37, "1e305"}}) << 40 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << none;
-        QTest::newRow("negative change") << priced({{31, "-0.45"}, {32, "-2.1"}}) << 40 << OptionalNumber(0) << -0.45 << -2.1 << OptionalNumber(0) << OptionalNumber(0);
+        QTest::newRow("35 fields: no amount")
+            << priced({{37, "9"}}) << 35 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << none;
+        QTest::newRow("37 fields: no amount")
+            << priced({{36, "9"}}) << 37 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << none;
+        QTest::newRow("38 fields: amount x 10000") << priced({{37, "1.25"}}) << 38 << OptionalNumber(0) << 0.0 << 0.0
+                                                   << OptionalNumber(0) << OptionalNumber(12500);
+        QTest::newRow("empty change fields are 0") << priced({{31, ""}, {32, ""}}) << 40 << OptionalNumber(0) << 0.0
+                                                   << 0.0 << OptionalNumber(0) << OptionalNumber(0);
+        QTest::newRow("empty optional fields are absent")
+            << priced({{4, ""}, {33, ""}, {37, ""}}) << 40 << none << 0.0 << 0.0 << none << none;
+        QTest::newRow("nan and inf are no numbers")
+            << priced({{4, "nan"}, {31, "inf"}, {32, "NaN"}, {33, "-inf"}, {37, "nan"}}) << 40 << none << 0.0 << 0.0
+            << none << none;
+        QTest::newRow("amount overflowing to infinity")
+            << priced({{37, "1e305"}}) << 40 << OptionalNumber(0) << 0.0 << 0.0 << OptionalNumber(0) << none;
+        QTest::newRow("negative change") << priced({{31, "-0.45"}, {32, "-2.1"}}) << 40 << OptionalNumber(0) << -0.45
+                                         << -2.1 << OptionalNumber(0) << OptionalNumber(0);
     }
 
     void optionalFields()
     {
         QFETCH(Fields, fields);
         QFETCH(int, count);
-        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("sz000001"), fields, count), StockMarket::shenzhen, now);
+        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("sz000001"), fields, count),
+                                                   StockMarket::shenzhen, now);
         QTEST(quote.previousClose, "previousClose");
         QTEST(quote.change, "change");
         QTEST(quote.changePercent, "changePercent");
@@ -84,7 +94,8 @@ private Q_SLOTS:
     {
         // a~~b: the empty field between two "~" still counts, so positions do not shift.
         Fields fields = priced({{1, ""}, {2, ""}});
-        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("x"), fields, 35), StockMarket::shanghai, now);
+        const StockQuote quote =
+            parseTencentQuote(fixture::tencentQuoteText(QStringLiteral("x"), fields, 35), StockMarket::shanghai, now);
         QCOMPARE(quote.name, QString());
         QCOMPARE(quote.price, 12.3);
     }
@@ -100,10 +111,12 @@ private Q_SLOTS:
         QTest::newRow("v_pv_none_match") << "v_pv_none_match=\"1\";" << K::missingData;
         QTest::newRow("34 fields") << fixture::tencentQuoteText("sh600519", priced({}), 34) << K::missingData;
         QTest::newRow("empty price") << fixture::tencentQuoteText("sh600519", {{3, ""}}, 40) << K::missingData;
-        QTest::newRow("space before price") << fixture::tencentQuoteText("sh600519", {{3, " 12.3"}}, 40) << K::missingData;
+        QTest::newRow("space before price")
+            << fixture::tencentQuoteText("sh600519", {{3, " 12.3"}}, 40) << K::missingData;
         QTest::newRow("nan price") << fixture::tencentQuoteText("sh600519", {{3, "nan"}}, 40) << K::missingData;
         QTest::newRow("infinite price") << fixture::tencentQuoteText("sh600519", {{3, "inf"}}, 40) << K::missingData;
-        QTest::newRow("zero price: not traded yet") << fixture::tencentQuoteText("sh600519", {{3, "0.00"}}, 40) << K::missingData;
+        QTest::newRow("zero price: not traded yet")
+            << fixture::tencentQuoteText("sh600519", {{3, "0.00"}}, 40) << K::missingData;
         QTest::newRow("negative price") << fixture::tencentQuoteText("sh600519", {{3, "-1.5"}}, 40) << K::missingData;
     }
 
@@ -125,8 +138,10 @@ private Q_SLOTS:
         QTest::addColumn<QDateTime>("expected");
         const QDateTime none;
         const QTimeZone shanghai("Asia/Shanghai");
-        QTest::newRow("fourteen digits") << "20240105093015" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), shanghai);
-        QTest::newRow("extra characters ignored") << "20240105093015xyz" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), shanghai);
+        QTest::newRow("fourteen digits") << "20240105093015"
+                                         << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), shanghai);
+        QTest::newRow("extra characters ignored")
+            << "20240105093015xyz" << QDateTime(QDate(2024, 1, 5), QTime(9, 30, 15), shanghai);
         QTest::newRow("twelve characters") << "202401050930" << none;
         QTest::newRow("fourteenth digit with a combining mark") << QStringLiteral("20240105093015\u0301") << none;
         QTest::newRow("month 13") << "20241305093015" << none;
@@ -152,14 +167,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("time");
         QTest::addColumn<QString>("utc");
         // Whatever zone this machine is in, it cannot match all of these.
-        QTest::newRow("Shanghai") << "sh600519" << StockMarket::shanghai << "20240105150003" << "2024-01-05T07:00:03Z";
-        QTest::newRow("Shenzhen") << "sz000001" << StockMarket::shenzhen << "20240105093000" << "2024-01-05T01:30:00Z";
-        QTest::newRow("Beijing") << "bj830799" << StockMarket::beijing << "20240105093000" << "2024-01-05T01:30:00Z";
-        QTest::newRow("Hong Kong") << "hk00700" << StockMarket::hongKong << "20240105161000" << "2024-01-05T08:10:00Z";
+        QTest::newRow("Shanghai") << "sh600519" << StockMarket::shanghai << "20240105150003"
+                                  << "2024-01-05T07:00:03Z";
+        QTest::newRow("Shenzhen") << "sz000001" << StockMarket::shenzhen << "20240105093000"
+                                  << "2024-01-05T01:30:00Z";
+        QTest::newRow("Beijing") << "bj830799" << StockMarket::beijing << "20240105093000"
+                                 << "2024-01-05T01:30:00Z";
+        QTest::newRow("Hong Kong") << "hk00700" << StockMarket::hongKong << "20240105161000"
+                                   << "2024-01-05T08:10:00Z";
         // Shanghai kept daylight time that summer, Hong Kong did not.
-        QTest::newRow("Hong Kong, 1990 summer") << "hk00700" << StockMarket::hongKong << "19900701120000" << "1990-07-01T04:00:00Z";
-        QTest::newRow("New York, winter") << "usAAPL" << StockMarket::unitedStates << "20240105160000" << "2024-01-05T21:00:00Z";
-        QTest::newRow("New York, summer") << "usAAPL" << StockMarket::unitedStates << "20240705160000" << "2024-07-05T20:00:00Z";
+        QTest::newRow("Hong Kong, 1990 summer") << "hk00700" << StockMarket::hongKong << "19900701120000"
+                                                << "1990-07-01T04:00:00Z";
+        QTest::newRow("New York, winter") << "usAAPL" << StockMarket::unitedStates << "20240105160000"
+                                          << "2024-01-05T21:00:00Z";
+        QTest::newRow("New York, summer") << "usAAPL" << StockMarket::unitedStates << "20240705160000"
+                                          << "2024-07-05T20:00:00Z";
     }
 
     void timeIsTheExchangesOwn()
@@ -177,7 +199,8 @@ private Q_SLOTS:
 
     void unreadableTimeIsNow()
     {
-        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText("x", priced({{30, "20241305093015"}}), 35), StockMarket::shanghai, now);
+        const StockQuote quote = parseTencentQuote(fixture::tencentQuoteText("x", priced({{30, "20241305093015"}}), 35),
+                                                   StockMarket::shanghai, now);
         QCOMPARE(quote.updateTime, now);
     }
 

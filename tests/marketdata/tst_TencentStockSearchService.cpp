@@ -1,7 +1,7 @@
-#include "marketdata/records/StockSearchError.h"
 #include "marketdata/http/HttpCancellation.h"
 #include "marketdata/http/HttpError.h"
 #include "marketdata/providers/TencentStockSearchService.h"
+#include "marketdata/records/StockSearchError.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
 
@@ -15,7 +15,8 @@ Q_DECLARE_METATYPE(FixtureReply)
 
 namespace {
 const QString searchPath = QStringLiteral("/s3/");
-const QString maotaiReply = QStringLiteral("v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A^sh~000001~上证指数~szzs~ZS\";");
+const QString maotaiReply =
+    QStringLiteral("v_hint=\"sh~600519~\\u8d35\\u5dde\\u8305\\u53f0~gzmt~GP-A^sh~000001~上证指数~szzs~ZS\";");
 } // namespace
 
 class TestTencentStockSearchService : public QObject
@@ -29,8 +30,8 @@ private:
     TencentStockSearchService service()
     {
         const QString base = m_server.baseUrl();
-        return TencentStockSearchService(HttpClient(m_manager),
-                                         {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 500ms);
+        return TencentStockSearchService(
+            HttpClient(m_manager), {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 500ms);
     }
 
     Result<QList<StockSearchResult>> search(const QString &query)
@@ -52,8 +53,9 @@ private Q_SLOTS:
         m_server.setRoute(searchPath, FixtureReply::withBody(maotaiReply.toUtf8()));
         const auto result = search(QStringLiteral("  贵州茅台 \n"));
         QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
-        QCOMPARE(result.value(), (QList<StockSearchResult>{{QStringLiteral("600519"), QStringLiteral("贵州茅台"),
-                                                            QStringLiteral("GZMT"), StockMarket::shanghai}}));
+        QCOMPARE(result.value(),
+                 (QList<StockSearchResult>{{QStringLiteral("600519"), QStringLiteral("贵州茅台"),
+                                            QStringLiteral("GZMT"), StockMarket::shanghai}}));
 
         QCOMPARE(m_server.requests().size(), 1);
         const FixtureRequest request = m_server.requests().first();
@@ -91,11 +93,17 @@ private Q_SLOTS:
         const QString unavailable = QStringLiteral("股票搜索服务暂时不可用");
         QTest::newRow("status 500") << FixtureReply::withBody(maotaiReply.toUtf8(), 500) << unavailable;
         QTest::newRow("status 404") << FixtureReply::withBody(maotaiReply.toUtf8(), 404) << unavailable;
-        QTest::newRow("GB18030 body") << FixtureReply::gb18030(QStringLiteral("v_hint=\"sh~600519~贵州茅台~gzmt~GP-A\";")) << unavailable;
+        QTest::newRow("GB18030 body") << FixtureReply::gb18030(
+            QStringLiteral("v_hint=\"sh~600519~贵州茅台~gzmt~GP-A\";"))
+                                      << unavailable;
         QTest::newRow("no quotes") << FixtureReply::withBody("<html>") << unavailable;
-        QTest::newRow("slow") << [] { FixtureReply r = FixtureReply::withBody("v=\"\";"); r.delay = 5s; return r; }()
-                              << HttpError(HttpError::Kind::timedOut).message();
-        QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody) << HttpError(HttpError::Kind::network).message();
+        QTest::newRow("slow") << [] {
+            FixtureReply r = FixtureReply::withBody("v=\"\";");
+            r.delay = 5s;
+            return r;
+        }() << HttpError(HttpError::Kind::timedOut).message();
+        QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody)
+                                   << HttpError(HttpError::Kind::network).message();
     }
 
     void failures()
@@ -112,8 +120,8 @@ private Q_SLOTS:
     {
         m_server.setRoute(searchPath, FixtureReply::failing(FixtureFailure::neverAnswer));
         const QString base = m_server.baseUrl();
-        TencentStockSearchService searcher(HttpClient(m_manager), {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")},
-                                           60s);
+        TencentStockSearchService searcher(
+            HttpClient(m_manager), {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 60s);
         HttpCancellation cancellation;
         QCoro::Task<QList<StockSearchResult>> search = searcher.search(QStringLiteral("maotai"), &cancellation);
         QTRY_COMPARE(m_server.requests().size(), 1);

@@ -16,7 +16,8 @@ const QTimeZone &shanghai()
 KLinePoint candle(const char *date, double open, double close, double high, double low,
                   std::optional<double> volume = std::nullopt)
 {
-    const QDateTime time = *makeDateFormatter(QStringLiteral("yyyy-MM-dd"), shanghai()).parse(QString::fromLatin1(date));
+    const QDateTime time =
+        *makeDateFormatter(QStringLiteral("yyyy-MM-dd"), shanghai()).parse(QString::fromLatin1(date));
     return KLinePoint{time, open, close, high, low, volume};
 }
 
@@ -32,11 +33,14 @@ private Q_SLOTS:
         // Newest year first, to see the years put in order.
         QList<KLinePoint> months;
         for (int month = 1; month <= 2; ++month)
-            months.append(candle(qPrintable(QStringLiteral("2024-%1-28").arg(month, 2, 10, QChar(u'0'))), 30, 31, 32, 29, 1));
+            months.append(
+                candle(qPrintable(QStringLiteral("2024-%1-28").arg(month, 2, 10, QChar(u'0'))), 30, 31, 32, 29, 1));
         for (int month = 1; month <= 12; ++month)
-            months.append(candle(qPrintable(QStringLiteral("2023-%1-28").arg(month, 2, 10, QChar(u'0'))), 20 + month, 21 + month, 40, 10, 2));
+            months.append(candle(qPrintable(QStringLiteral("2023-%1-28").arg(month, 2, 10, QChar(u'0'))), 20 + month,
+                                 21 + month, 40, 10, 2));
         for (int month = 1; month <= 12; ++month)
-            months.append(candle(qPrintable(QStringLiteral("2022-%1-28").arg(month, 2, 10, QChar(u'0'))), month, month + 1, 50, 5));
+            months.append(candle(qPrintable(QStringLiteral("2022-%1-28").arg(month, 2, 10, QChar(u'0'))), month,
+                                 month + 1, 50, 5));
         QCOMPARE(months.size(), 26);
 
         const QList<KLinePoint> years = aggregateYearlyCandles(months, shanghai());
@@ -68,10 +72,10 @@ private Q_SLOTS:
         QTest::newRow("no volume at all")
             << QList<KLinePoint>{candle("2023-01-31", 1, 2, 3, 1), candle("2023-02-28", 2, 3, 4, 2)}
             << std::optional(candle("2023-02-28", 1, 3, 4, 1));
-        QTest::newRow("some volumes")
-            << QList<KLinePoint>{candle("2023-01-31", 1, 2, 3, 1, 7), candle("2023-02-28", 2, 3, 4, 2),
-                                 candle("2023-03-31", 3, 4, 5, 0.5, 0.5)}
-            << std::optional(candle("2023-03-31", 1, 4, 5, 0.5, 7.5));
+        QTest::newRow("some volumes") << QList<KLinePoint>{candle("2023-01-31", 1, 2, 3, 1, 7),
+                                                           candle("2023-02-28", 2, 3, 4, 2),
+                                                           candle("2023-03-31", 3, 4, 5, 0.5, 0.5)}
+                                      << std::optional(candle("2023-03-31", 1, 4, 5, 0.5, 7.5));
         QTest::newRow("equal dates keep their order")
             << QList<KLinePoint>{candle("2023-05-31", 1, 2, 3, 1), candle("2023-05-31", 9, 8, 9, 7)}
             << std::optional(candle("2023-05-31", 1, 8, 9, 1));
@@ -84,7 +88,6 @@ private Q_SLOTS:
         QCOMPARE(aggregateYearCandle(group), expected);
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestYearlyCandles)
 #include "tst_YearlyCandles.moc"

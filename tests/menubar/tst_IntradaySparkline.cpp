@@ -68,8 +68,7 @@ private Q_SLOTS:
         QTest::addColumn<QList<double>>("tail");
         QTest::addColumn<int>("sampled");
         QTest::newRow("90 are drawn as they are") << 90 << QList<double>{0, 1, 2} << QList<double>{88, 89} << 90;
-        QTest::newRow("91 skip the middle index")
-            << 91 << QList<double>{0, 1, 2} << QList<double>{44, 46, 47} << 90;
+        QTest::newRow("91 skip the middle index") << 91 << QList<double>{0, 1, 2} << QList<double>{44, 46, 47} << 90;
         QTest::newRow("a full day of 241 minutes")
             << 241 << QList<double>{0, 3, 5, 8, 11, 13, 16, 19} << QList<double>{235, 237, 240} << 90;
         QTest::newRow("two") << 2 << QList<double>{0, 1} << QList<double>{} << 2;
@@ -169,7 +168,7 @@ private Q_SLOTS:
         QList<double> prices = indices(241);
         for (double &price : prices)
             price = 20 + price / 100;
-        prices[1] = 5;    // a low the samples skip
+        prices[1] = 5; // a low the samples skip
         prices[239] = 99; // a high the samples skip
         const IntradaySeries series = seriesOf(prices);
         QVERIFY(!IntradaySparkline::plotPrices(series).contains(5));

@@ -93,8 +93,8 @@ private Q_SLOTS:
         QCOMPARE(names(displayedStocks(sorted, QList<QUuid>{sorted[2].id, sorted[0].id, sorted[1].id})),
                  QStringLiteral("CAB"));
         // A stock removed during the drag drops out; an id without a stock is skipped.
-        QCOMPARE(names(displayedStocks({sorted[0], sorted[2]}, QList<QUuid>{sorted[1].id, sorted[2].id, QUuid::createUuid(),
-                                                                         sorted[0].id})),
+        QCOMPARE(names(displayedStocks({sorted[0], sorted[2]},
+                                       QList<QUuid>{sorted[1].id, sorted[2].id, QUuid::createUuid(), sorted[0].id})),
                  QStringLiteral("CA"));
     }
 

@@ -70,7 +70,8 @@ private Q_SLOTS:
         auto *area = new QScrollArea;
         (new QVBoxLayout(&window))->addWidget(area);
         int reports = 0;
-        auto *appearance = new MenuBarScrollViewAppearance(area, [&] { ++reports; }, &window);
+        auto *appearance = new MenuBarScrollViewAppearance(
+            area, [&] { ++reports; }, &window);
         Q_UNUSED(appearance);
         window.show();
         delete area;

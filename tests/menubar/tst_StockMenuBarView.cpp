@@ -3,8 +3,8 @@
 #include "menubar/MenuBarFooter.h"
 #include "menubar/MenuBarHeader.h"
 #include "menubar/MenuStockList.h"
-#include "menubar/ReorderFloatingCopy.h"
 #include "menubar/RefreshSpinner.h"
+#include "menubar/ReorderFloatingCopy.h"
 #include "menubar/StockMenuBarView.h"
 
 #include "statusbar/StatusPopupWindow.h"
@@ -18,9 +18,9 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QMouseEvent>
 #include <QTest>
 
 using namespace watchlisttest;
@@ -105,7 +105,11 @@ struct ViewFixture
         const qreal pitch = harness.settings.compactMode() ? 49 : 55;
         return QPoint(rows()->width() / 2, int(position * pitch + 27));
     }
-    void settle() { QTest::qWait(0); QCoreApplication::processEvents(); }
+    void settle()
+    {
+        QTest::qWait(0);
+        QCoreApplication::processEvents();
+    }
 
     StoreHarness harness;
     std::unique_ptr<StockMenuBarView> view;
@@ -489,8 +493,8 @@ private Q_SLOTS:
             QTest::mouseRelease(rows, Qt::LeftButton, {}, centre(2));
         } else if (ending == QLatin1String("lost")) {
             // The release went to another window; the next move comes with no button held.
-            QMouseEvent move(QEvent::MouseMove, QPointF(centre(2)), rows->mapToGlobal(QPointF(centre(2))),
-                             Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+            QMouseEvent move(QEvent::MouseMove, QPointF(centre(2)), rows->mapToGlobal(QPointF(centre(2))), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
             QApplication::sendEvent(rows, &move);
             QVERIFY(!list->reorderDrag().isDragging());
             QTest::mouseRelease(rows, Qt::LeftButton, {}, centre(2)); // the test's own button state

@@ -27,8 +27,11 @@ struct Rows
     QList<QUuid> order() const { return {a, b, c, d}; }
     QString name(const QUuid &id) const
     {
-        return id == a ? QStringLiteral("A") : id == b ? QStringLiteral("B") : id == c ? QStringLiteral("C")
-                                                        : id == d ? QStringLiteral("D") : QStringLiteral("?");
+        return id == a ? QStringLiteral("A")
+            : id == b  ? QStringLiteral("B")
+            : id == c  ? QStringLiteral("C")
+            : id == d  ? QStringLiteral("D")
+                       : QStringLiteral("?");
     }
     QString names(const QList<QUuid> &ids) const
     {
@@ -84,10 +87,10 @@ struct DragFixture
             moved.insert(destination > source ? destination - 1 : destination, id);
             stored = moved;
         });
-        QObject::connect(&drag, &StockReorderDrag::previewOrderChanged, &drag, [this] {
-            drag.setRowFrames(rows.framesIn(*drag.previewOrder()));
-        });
-        QObject::connect(&drag, &StockReorderDrag::dragEnded, &drag, [this] { drag.setRowFrames(rows.framesIn(stored)); });
+        QObject::connect(&drag, &StockReorderDrag::previewOrderChanged, &drag,
+                         [this] { drag.setRowFrames(rows.framesIn(*drag.previewOrder())); });
+        QObject::connect(&drag, &StockReorderDrag::dragEnded, &drag,
+                         [this] { drag.setRowFrames(rows.framesIn(stored)); });
         drag.setRowFrames(rows.framesIn(stored));
         drag.attach(&surface);
         surface.show();
@@ -102,7 +105,10 @@ struct DragFixture
 
     QString preview() const { return drag.previewOrder() ? rows.names(*drag.previewOrder()) : QString(); }
 
-    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton) { QTest::mousePress(&surface, button, {}, at.toPoint()); }
+    void press(QPointF at, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QTest::mousePress(&surface, button, {}, at.toPoint());
+    }
     void moveTo(QPointF at) { QTest::mouseMove(&surface, at.toPoint()); }
     void release(QPointF at, Qt::MouseButton button = Qt::LeftButton)
     {
@@ -148,7 +154,8 @@ private Q_SLOTS:
         QTest::newRow("D up past B's centre") << QChar('D') << QPointF(150, 60) << QStringLiteral("ADBC");
         QTest::newRow("left of the rows") << QChar('B') << QPointF(5.9, 160) << QString();
         QTest::newRow("right of the rows") << QChar('B') << QPointF(298.1, 160) << QString();
-        QTest::newRow("on the right edge counts as inside") << QChar('B') << QPointF(298, 160) << QStringLiteral("ACBD");
+        QTest::newRow("on the right edge counts as inside")
+            << QChar('B') << QPointF(298, 160) << QStringLiteral("ACBD");
         QTest::newRow("exactly on the last centre") << QChar('A') << QPointF(150, 192) << QString();
     }
 
@@ -159,7 +166,7 @@ private Q_SLOTS:
         QFETCH(QString, preview);
         const Rows rows;
         const auto result = StockReorderDrag::updatedPreviewOrder(rows.order(), rows.byName(dragged), pointer,
-                                                                   rows.framesIn(rows.order()));
+                                                                  rows.framesIn(rows.order()));
         QCOMPARE(result ? rows.names(*result) : QString(), preview);
     }
 
@@ -172,8 +179,8 @@ private Q_SLOTS:
         const auto after = StockReorderDrag::updatedPreviewOrder(rows.order(), rows.a, QPointF(150, 200), frames);
         QCOMPARE(rows.names(*after), QStringLiteral("BCDA"));
         // Only the dragged row has a frame: nothing to compare with.
-        const auto alone = StockReorderDrag::updatedPreviewOrder(rows.order(), rows.a, QPointF(150, 200),
-                                                                 {{rows.a, cellFrame(0)}});
+        const auto alone =
+            StockReorderDrag::updatedPreviewOrder(rows.order(), rows.a, QPointF(150, 200), {{rows.a, cellFrame(0)}});
         QVERIFY(!alone);
         QVERIFY(!StockReorderDrag::updatedPreviewOrder(rows.order(), QUuid::createUuid(), QPointF(150, 200), frames));
     }
@@ -198,19 +205,31 @@ private Q_SLOTS:
         QTest::addColumn<QChar>("dragged");
         QTest::addColumn<int>("source");
         QTest::addColumn<int>("destination"); // -1: no move
-        QTest::newRow("B down after C") << "ABCD" << "ACBD" << QChar('B') << 1 << 3;
-        QTest::newRow("C up to the top") << "ABCD" << "CABD" << QChar('C') << 2 << 0;
-        QTest::newRow("A to the end") << "ABCD" << "BCDA" << QChar('A') << 0 << 4;
-        QTest::newRow("D up after A") << "ABCD" << "ADBC" << QChar('D') << 3 << 1;
-        QTest::newRow("dropped where it started") << "ABCD" << "ABCD" << QChar('B') << -1 << -1;
+        QTest::newRow("B down after C") << "ABCD"
+                                        << "ACBD" << QChar('B') << 1 << 3;
+        QTest::newRow("C up to the top") << "ABCD"
+                                         << "CABD" << QChar('C') << 2 << 0;
+        QTest::newRow("A to the end") << "ABCD"
+                                      << "BCDA" << QChar('A') << 0 << 4;
+        QTest::newRow("D up after A") << "ABCD"
+                                      << "ADBC" << QChar('D') << 3 << 1;
+        QTest::newRow("dropped where it started") << "ABCD"
+                                                  << "ABCD" << QChar('B') << -1 << -1;
         // The watchlist changed during the drag.
-        QTest::newRow("the stock before it was removed") << "ABD" << "ACBD" << QChar('B') << -1 << -1;
-        QTest::newRow("another stock was removed") << "BCD" << "ACBD" << QChar('B') << 0 << 2;
-        QTest::newRow("C removed, A still goes last") << "ABD" << "BCDA" << QChar('A') << 0 << 3;
-        QTest::newRow("a stock was added at the end") << "ABCDE" << "BCDA" << QChar('A') << 0 << 4;
-        QTest::newRow("the dragged stock was removed") << "ACD" << "ACBD" << QChar('B') << -1 << -1;
-        QTest::newRow("not in the preview") << "ABCD" << "ACD" << QChar('B') << -1 << -1;
-        QTest::newRow("reordered elsewhere meanwhile") << "DABC" << "ACBD" << QChar('B') << 2 << 4;
+        QTest::newRow("the stock before it was removed") << "ABD"
+                                                         << "ACBD" << QChar('B') << -1 << -1;
+        QTest::newRow("another stock was removed") << "BCD"
+                                                   << "ACBD" << QChar('B') << 0 << 2;
+        QTest::newRow("C removed, A still goes last") << "ABD"
+                                                      << "BCDA" << QChar('A') << 0 << 3;
+        QTest::newRow("a stock was added at the end") << "ABCDE"
+                                                      << "BCDA" << QChar('A') << 0 << 4;
+        QTest::newRow("the dragged stock was removed") << "ACD"
+                                                       << "ACBD" << QChar('B') << -1 << -1;
+        QTest::newRow("not in the preview") << "ABCD"
+                                            << "ACD" << QChar('B') << -1 << -1;
+        QTest::newRow("reordered elsewhere meanwhile") << "DABC"
+                                                       << "ACBD" << QChar('B') << 2 << 4;
     }
 
     void commitMovesOnceWithTheDestinationBeforeRemoval()

@@ -75,10 +75,10 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("width"); // the popup's width less the list's insets
         QTest::newRow("defaults, normal") << false << (icon | name | percent | chart) << "MIS%" << 34.0 << 292.0;
         QTest::newRow("defaults, compact") << true << (icon | name | percent | chart) << "MISN%" << 30.0 << 294.0;
-        QTest::newRow("everything, normal") << false << (icon | name | symbol | price | percent | chart) << "MISP%"
-                                            << 34.0 << 392.0;
-        QTest::newRow("everything, compact") << true << (icon | name | symbol | price | percent | chart) << "MISNP%"
-                                             << 30.0 << 314.0;
+        QTest::newRow("everything, normal")
+            << false << (icon | name | symbol | price | percent | chart) << "MISP%" << 34.0 << 392.0;
+        QTest::newRow("everything, compact")
+            << true << (icon | name | symbol | price | percent | chart) << "MISNP%" << 30.0 << 314.0;
         QTest::newRow("price without percent, compact") << true << (name | price) << "INP" << 0.0 << 228.0;
         QTest::newRow("code only, normal") << false << symbol << "I" << 0.0 << 228.0;
     }
@@ -91,7 +91,8 @@ private Q_SLOTS:
         QFETCH(qreal, monogramSize);
         QFETCH(qreal, width);
         const QRectF row(0, 0, width, compact ? CompactStockRow::cellHeight : NormalStockRow::cellHeight);
-        const StockRowLayout layout = compact ? CompactStockRow::layout(row, {fields}) : NormalStockRow::layout(row, {fields});
+        const StockRowLayout layout =
+            compact ? CompactStockRow::layout(row, {fields}) : NormalStockRow::layout(row, {fields});
         QCOMPARE(partsOf(layout), parts);
         if (layout.monogram) {
             QCOMPARE(layout.monogram->size(), QSizeF(monogramSize, monogramSize));
@@ -152,10 +153,14 @@ private Q_SLOTS:
         QTest::addColumn<double>("changePercent");
         QTest::addColumn<QString>("priceText");
         QTest::addColumn<QString>("percentText");
-        QTest::newRow("rise") << true << 1.234 << "1,234.50" << "+1.23%";
-        QTest::newRow("fall") << true << -0.5 << "1,234.50" << "-0.50%";
-        QTest::newRow("flat: no plus sign") << true << 0.0 << "1,234.50" << "0.00%";
-        QTest::newRow("no quote") << false << 0.0 << "--.--" << "--%";
+        QTest::newRow("rise") << true << 1.234 << "1,234.50"
+                              << "+1.23%";
+        QTest::newRow("fall") << true << -0.5 << "1,234.50"
+                              << "-0.50%";
+        QTest::newRow("flat: no plus sign") << true << 0.0 << "1,234.50"
+                                            << "0.00%";
+        QTest::newRow("no quote") << false << 0.0 << "--.--"
+                                  << "--%";
     }
 
     void numberTexts()
@@ -226,8 +231,8 @@ private Q_SLOTS:
         // colour, the tile its tint.
         Settings settings;
         const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
-        const StockRowContent content = StockRowContent::make(stock, quoteWith(stock, 2, 1.2), std::nullopt,
-                                                              settings.store, false);
+        const StockRowContent content =
+            StockRowContent::make(stock, quoteWith(stock, 2, 1.2), std::nullopt, settings.store, false);
         const QRectF row(0, 0, 292, NormalStockRow::cellHeight);
         QImage image(row.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);

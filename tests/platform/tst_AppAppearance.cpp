@@ -37,10 +37,7 @@ public:
         QDBusConnection::disconnectFromBus(m_bus.name());
     }
 
-    bool start()
-    {
-        return m_bus.registerVirtualObject(portalPath, this) && m_bus.registerService(portalService);
-    }
+    bool start() { return m_bus.registerVirtualObject(portalPath, this) && m_bus.registerService(portalService); }
 
     std::optional<uint> value;
     bool silent = false;
@@ -48,18 +45,20 @@ public:
 
     void emitChange(const QString &group, const QString &key, uint newValue)
     {
-        QDBusMessage signal = QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
+        QDBusMessage signal =
+            QDBusMessage::createSignal(portalPath, settingsInterface, QStringLiteral("SettingChanged"));
         signal << group << key << QVariant::fromValue(QDBusVariant(newValue));
         m_bus.send(signal);
     }
 
     QString introspect(const QString &) const override
     {
-        return QStringLiteral("<interface name=\"org.freedesktop.portal.Settings\">"
-                              "<method name=\"Read\"><arg type=\"s\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
-                              "<arg type=\"v\" direction=\"out\"/></method>"
-                              "<signal name=\"SettingChanged\"><arg type=\"s\"/><arg type=\"s\"/><arg type=\"v\"/></signal>"
-                              "</interface>");
+        return QStringLiteral(
+            "<interface name=\"org.freedesktop.portal.Settings\">"
+            "<method name=\"Read\"><arg type=\"s\" direction=\"in\"/><arg type=\"s\" direction=\"in\"/>"
+            "<arg type=\"v\" direction=\"out\"/></method>"
+            "<signal name=\"SettingChanged\"><arg type=\"s\"/><arg type=\"s\"/><arg type=\"v\"/></signal>"
+            "</interface>");
     }
 
     bool handleMessage(const QDBusMessage &message, const QDBusConnection &connection) override
@@ -72,7 +71,8 @@ public:
             return true;
         }
         const QStringList args{message.arguments().value(0).toString(), message.arguments().value(1).toString()};
-        if (!value || args != QStringList{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")}) {
+        if (!value
+            || args != QStringList{QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme")}) {
             connection.send(message.createErrorReply(QStringLiteral("org.freedesktop.portal.Error.NotFound"),
                                                      QStringLiteral("Requested setting not found")));
             return true;

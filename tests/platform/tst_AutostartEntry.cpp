@@ -5,10 +5,10 @@
 #include "support/TestFiles.h"
 
 #include <QCoreApplication>
-#include <QSettings>
-#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,16 +159,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("execLine");
 
         // In the file a backslash of a quoted argument is itself escaped: "\\\\" stands for one.
-        QTest::newRow("plain") << "/usr/bin/kestrion" << "\"/usr/bin/kestrion\" --autostart";
-        QTest::newRow("blank") << "/opt/My Apps/kestrion" << "\"/opt/My Apps/kestrion\" --autostart";
-        QTest::newRow("double quote") << "/tmp/a\"b" << "\"/tmp/a\\\\\"b\" --autostart";
-        QTest::newRow("dollar") << "/tmp/$HOME/k" << "\"/tmp/\\\\$HOME/k\" --autostart";
-        QTest::newRow("backtick") << "/tmp/`id`" << "\"/tmp/\\\\`id\\\\`\" --autostart";
-        QTest::newRow("backslash") << "/tmp/a\\b" << "\"/tmp/a\\\\\\\\b\" --autostart";
-        QTest::newRow("percent") << "/tmp/100%u" << "\"/tmp/100%%u\" --autostart";
-        QTest::newRow("semicolon and ampersand") << "/tmp/a;b&c" << "\"/tmp/a;b&c\" --autostart";
-        QTest::newRow("line break") << "/tmp/a\nb" << "\"/tmp/a\\nb\" --autostart";
-        QTest::newRow("chinese") << QStringLiteral("/home/用户/kestrion") << QStringLiteral("\"/home/用户/kestrion\" --autostart");
+        QTest::newRow("plain") << "/usr/bin/kestrion"
+                               << "\"/usr/bin/kestrion\" --autostart";
+        QTest::newRow("blank") << "/opt/My Apps/kestrion"
+                               << "\"/opt/My Apps/kestrion\" --autostart";
+        QTest::newRow("double quote") << "/tmp/a\"b"
+                                      << "\"/tmp/a\\\\\"b\" --autostart";
+        QTest::newRow("dollar") << "/tmp/$HOME/k"
+                                << "\"/tmp/\\\\$HOME/k\" --autostart";
+        QTest::newRow("backtick") << "/tmp/`id`"
+                                  << "\"/tmp/\\\\`id\\\\`\" --autostart";
+        QTest::newRow("backslash") << "/tmp/a\\b"
+                                   << "\"/tmp/a\\\\\\\\b\" --autostart";
+        QTest::newRow("percent") << "/tmp/100%u"
+                                 << "\"/tmp/100%%u\" --autostart";
+        QTest::newRow("semicolon and ampersand") << "/tmp/a;b&c"
+                                                 << "\"/tmp/a;b&c\" --autostart";
+        QTest::newRow("line break") << "/tmp/a\nb"
+                                    << "\"/tmp/a\\nb\" --autostart";
+        QTest::newRow("chinese") << QStringLiteral("/home/用户/kestrion")
+                                 << QStringLiteral("\"/home/用户/kestrion\" --autostart");
     }
 
     void execLineQuotesTheExecutable()
@@ -187,7 +197,8 @@ private Q_SLOTS:
     void settingsStoreWritesAndRemovesTheEntry()
     {
         QSettings settings(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        SettingsStore store(&settings, std::make_unique<AutostartEntry>(entryPath(), QStringLiteral("/usr/bin/kestrion")));
+        SettingsStore store(&settings,
+                            std::make_unique<AutostartEntry>(entryPath(), QStringLiteral("/usr/bin/kestrion")));
         QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
         QSignalSpy changed(&store, &SettingsStore::changed);
         QVERIFY(!store.isLaunchAtLoginEnabled());
@@ -212,7 +223,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(m_configHome));
         QVERIFY(writeFile(m_configHome + QStringLiteral("/autostart"), "not a directory"));
         QSettings settings(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
-        SettingsStore store(&settings, std::make_unique<AutostartEntry>(entryPath(), QStringLiteral("/usr/bin/kestrion")));
+        SettingsStore store(&settings,
+                            std::make_unique<AutostartEntry>(entryPath(), QStringLiteral("/usr/bin/kestrion")));
         QSignalSpy launch(&store, &SettingsStore::launchAtLoginChanged);
         QString message;
         try {

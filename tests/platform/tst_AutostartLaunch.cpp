@@ -70,7 +70,8 @@ private Q_SLOTS:
         const QString findings = run(tool(QStringLiteral("desktop-file-validate")), {entry.filePath()}, &exitCode);
         QVERIFY2(exitCode == 0 && findings.isEmpty(), qPrintable(findings));
 
-        const QString launchOutput = run(tool(QStringLiteral("gio")), {QStringLiteral("launch"), entry.filePath()}, &exitCode);
+        const QString launchOutput =
+            run(tool(QStringLiteral("gio")), {QStringLiteral("launch"), entry.filePath()}, &exitCode);
         QVERIFY2(exitCode == 0, qPrintable(launchOutput));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(record), 30000);
         QFile called(record);

@@ -292,8 +292,7 @@ private Q_SLOTS:
         QTemporaryDir bin;
         const QString log = bin.filePath(QStringLiteral("started.log"));
         for (const QString &program : installed) {
-            writeExecutable(bin.filePath(program),
-                            "#!/bin/sh\necho \"${0##*/} $*\" > '" + log.toUtf8() + "'\n");
+            writeExecutable(bin.filePath(program), "#!/bin/sh\necho \"${0##*/} $*\" > '" + log.toUtf8() + "'\n");
         }
         const QByteArray oldPath = qgetenv("PATH");
         const QByteArray oldDesktop = qgetenv("XDG_CURRENT_DESKTOP");

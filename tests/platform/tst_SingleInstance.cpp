@@ -41,7 +41,8 @@ private Q_SLOTS:
     void init()
     {
         // A name of its own per test, so that a failing test cannot leave the next one a taken name.
-        m_service = QStringLiteral("io.kestrion.KestrionTest%1").arg(QCoreApplication::applicationPid() * 100 + m_connections);
+        m_service =
+            QStringLiteral("io.kestrion.KestrionTest%1").arg(QCoreApplication::applicationPid() * 100 + m_connections);
     }
 
     void firstStartOwnsTheName()

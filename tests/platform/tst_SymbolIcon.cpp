@@ -64,7 +64,8 @@ private Q_SLOTS:
     {
         QFETCH(QColor, color);
         QFETCH(qreal, dpr);
-        const QPixmap pixmap = SymbolIcon::pixmap(QStringLiteral("chart.line.uptrend.xyaxis"), QSize(22, 22), color, dpr);
+        const QPixmap pixmap =
+            SymbolIcon::pixmap(QStringLiteral("chart.line.uptrend.xyaxis"), QSize(22, 22), color, dpr);
         QCOMPARE(pixmap.size(), QSize(22, 22) * dpr);
         QCOMPARE(pixmap.devicePixelRatio(), dpr);
         // Solid pixels exist and all carry exactly the tint: the black source never shows.

@@ -18,27 +18,23 @@ private Q_SLOTS:
         const QRect screen(0, 0, 1280, 800);
         const QSize popup(300, 400);
         const int gap = popupplacement::gap;
-        QTest::newRow("under a top-panel icon, centred")
-            << popup << std::optional<QRect>(QRect(600, 0, 24, 24)) << QPoint(5, 5) << screen
-            << QPoint(612 - 150, 24 + gap);
-        QTest::newRow("above a bottom-panel icon")
-            << popup << std::optional<QRect>(QRect(600, 776, 24, 24)) << QPoint(5, 5) << screen
-            << QPoint(612 - 150, 776 - gap - 400);
+        QTest::newRow("under a top-panel icon, centred") << popup << std::optional<QRect>(QRect(600, 0, 24, 24))
+                                                         << QPoint(5, 5) << screen << QPoint(612 - 150, 24 + gap);
+        QTest::newRow("above a bottom-panel icon") << popup << std::optional<QRect>(QRect(600, 776, 24, 24))
+                                                   << QPoint(5, 5) << screen << QPoint(612 - 150, 776 - gap - 400);
         QTest::newRow("icon at the right edge stays on screen")
             << popup << std::optional<QRect>(QRect(1256, 0, 24, 24)) << QPoint(5, 5) << screen
             << QPoint(1280 - 300, 24 + gap);
         QTest::newRow("icon at the left edge stays on screen")
-            << popup << std::optional<QRect>(QRect(0, 0, 24, 24)) << QPoint(5, 5) << screen
-            << QPoint(0, 24 + gap);
+            << popup << std::optional<QRect>(QRect(0, 0, 24, 24)) << QPoint(5, 5) << screen << QPoint(0, 24 + gap);
         QTest::newRow("unknown icon geometry: at the cursor")
             << popup << std::optional<QRect>() << QPoint(700, 10) << screen << QPoint(700 - 150, 10 + gap);
         QTest::newRow("empty icon geometry: at the cursor")
             << popup << std::optional<QRect>(QRect()) << QPoint(700, 10) << screen << QPoint(700 - 150, 10 + gap);
         QTest::newRow("cursor near the bottom: above it")
             << popup << std::optional<QRect>() << QPoint(700, 790) << screen << QPoint(700 - 150, 790 - gap - 400);
-        QTest::newRow("second screen to the right")
-            << popup << std::optional<QRect>() << QPoint(2550, 30) << QRect(1280, 0, 1280, 1024)
-            << QPoint(2560 - 300, 30 + gap);
+        QTest::newRow("second screen to the right") << popup << std::optional<QRect>() << QPoint(2550, 30)
+                                                    << QRect(1280, 0, 1280, 1024) << QPoint(2560 - 300, 30 + gap);
         QTest::newRow("popup taller than the screen keeps its top visible")
             << QSize(300, 900) << std::optional<QRect>() << QPoint(700, 10) << screen << QPoint(550, 0);
     }

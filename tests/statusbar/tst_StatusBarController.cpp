@@ -8,12 +8,12 @@
 #include "support/IsolatedDesktop.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDBusArgument>
 #include <QMenu>
+#include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
-#include <QCursor>
-#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -108,8 +108,11 @@ private Q_SLOTS:
         QVERIFY(install(tray));
         for (const QColor &color : {QColor(Qt::white), QColor(40, 40, 40)}) {
             tray.controller->setIconColor(color);
-            const QImage image = tray.controller->statusItem()->icon().pixmap(QSize(22, 22)).toImage().convertToFormat(
-                QImage::Format_ARGB32);
+            const QImage image = tray.controller->statusItem()
+                                     ->icon()
+                                     .pixmap(QSize(22, 22))
+                                     .toImage()
+                                     .convertToFormat(QImage::Format_ARGB32);
             QSet<QRgb> solid;
             for (int y = 0; y < image.height(); ++y)
                 for (int x = 0; x < image.width(); ++x)
@@ -131,7 +134,8 @@ private Q_SLOTS:
         // The popup shows the stocks with the prices of that refresh.
         auto *content = qobject_cast<WatchlistPlaceholderView *>(tray.popup()->content());
         QVERIFY(content);
-        QCOMPARE(content->rowTexts(), (QStringList{QStringLiteral("贵州茅台  10.00"), QStringLiteral("腾讯控股  11.00")}));
+        QCOMPARE(content->rowTexts(),
+                 (QStringList{QStringLiteral("贵州茅台  10.00"), QStringLiteral("腾讯控股  11.00")}));
         // On screen, near the pointer.
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(available.contains(tray.popup()->frameGeometry()));
@@ -164,7 +168,7 @@ private Q_SLOTS:
         const auto againstThePointer = [&] {
             const QRect frame = tray.popup()->geometry();
             return frame.bottom() + 1 == pointer.y() - popupplacement::gap
-                   && frame.left() == pointer.x() - frame.width() / 2;
+                && frame.left() == pointer.x() - frame.width() / 2;
         };
         QVERIFY(againstThePointer());
 

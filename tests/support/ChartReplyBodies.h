@@ -33,8 +33,9 @@ inline QStringList tencentMinuteLines(int count, double firstPrice = 10.0)
 inline QByteArray tencentMinuteBody(const QString &symbol, const QString &date, const QStringList &lines,
                                     std::optional<QJsonObject> qt = std::nullopt, int code = 0)
 {
-    QJsonObject item{{QStringLiteral("data"), QJsonObject{{QStringLiteral("data"), QJsonArray::fromStringList(lines)},
-                                                          {QStringLiteral("date"), date}}}};
+    QJsonObject item{
+        {QStringLiteral("data"),
+         QJsonObject{{QStringLiteral("data"), QJsonArray::fromStringList(lines)}, {QStringLiteral("date"), date}}}};
     if (qt)
         item.insert(QStringLiteral("qt"), *qt);
     const QJsonObject root{{QStringLiteral("code"), code},
@@ -82,8 +83,8 @@ inline QByteArray eastMoneyTrendBody(const QStringList &lines, std::optional<QSt
 inline QJsonArray tencentKLineRow(const QString &date, double open, double close, double high, double low,
                                   std::optional<double> volume = 1000)
 {
-    QJsonArray row{date, QString::number(open, 'f', 2), QString::number(close, 'f', 2),
-                   QString::number(high, 'f', 2), QString::number(low, 'f', 2)};
+    QJsonArray row{date, QString::number(open, 'f', 2), QString::number(close, 'f', 2), QString::number(high, 'f', 2),
+                   QString::number(low, 'f', 2)};
     if (volume)
         row.append(QString::number(*volume, 'f', 3));
     return row;
@@ -116,7 +117,11 @@ inline QStringList eastMoneyKLineDays(QDate first, int count)
     for (int i = 0; i < count; ++i) {
         lines.append(QStringLiteral("%1,%2,%3,%4,%5,%6,1.0,2.0,0.5,0.1,0.2")
                          .arg(first.addDays(i).toString(Qt::ISODate))
-                         .arg(10 + i).arg(11 + i).arg(12 + i).arg(9 + i).arg(1000 + i));
+                         .arg(10 + i)
+                         .arg(11 + i)
+                         .arg(12 + i)
+                         .arg(9 + i)
+                         .arg(1000 + i));
     }
     return lines;
 }

@@ -1,7 +1,9 @@
 #include "ChartServicesTest.h"
 
 ChartServicesTest::ChartServicesTest(QString tencentPath, TencentKey tencentKey, QString eastMoneyPath)
-    : m_tencentPath(std::move(tencentPath)), m_tencentKey(std::move(tencentKey)), m_eastMoneyPath(std::move(eastMoneyPath))
+    : m_tencentPath(std::move(tencentPath))
+    , m_tencentKey(std::move(tencentKey))
+    , m_eastMoneyPath(std::move(eastMoneyPath))
 {
 }
 

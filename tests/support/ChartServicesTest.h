@@ -48,7 +48,7 @@ protected:
 
     QNetworkAccessManager m_manager;
     FixtureServer m_server;
-    QHash<QString, FixtureReply> m_tencent;   // by what the TencentKey reads
+    QHash<QString, FixtureReply> m_tencent; // by what the TencentKey reads
     QHash<QString, FixtureReply> m_eastMoney; // by secid
 
 private:

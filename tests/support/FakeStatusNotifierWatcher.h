@@ -89,7 +89,8 @@ public:
             }
             if (member == QLatin1String("GetAll")) {
                 QVariantMap all;
-                for (const char *name : {"RegisteredStatusNotifierItems", "IsStatusNotifierHostRegistered", "ProtocolVersion"})
+                for (const char *name :
+                     {"RegisteredStatusNotifierItems", "IsStatusNotifierHostRegistered", "ProtocolVersion"})
                     all.insert(QString::fromLatin1(name), property(QString::fromLatin1(name)));
                 connection.send(message.createReply(all));
                 return true;
@@ -105,8 +106,8 @@ public:
                 m_items.append(service);
             }
             connection.send(message.createReply());
-            QDBusMessage signal = QDBusMessage::createSignal(objectPath, serviceName,
-                                                             QStringLiteral("StatusNotifierItemRegistered"));
+            QDBusMessage signal =
+                QDBusMessage::createSignal(objectPath, serviceName, QStringLiteral("StatusNotifierItemRegistered"));
             signal << service;
             connection.send(signal);
             return true;
@@ -167,8 +168,8 @@ public:
 
     QVariant itemProperty(const QString &name) const
     {
-        QDBusMessage get = QDBusMessage::createMethodCall(m_service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                          QStringLiteral("Get"));
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            m_service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
         get << itemInterface << name;
         const QDBusMessage reply = m_bus.call(get, QDBus::BlockWithGui, 5000);
         if (reply.type() != QDBusMessage::ReplyMessage)
@@ -182,7 +183,8 @@ public:
         const QString path = menuPath();
         if (path.isEmpty())
             return {};
-        QDBusMessage layout = QDBusMessage::createMethodCall(m_service, path, menuInterface, QStringLiteral("GetLayout"));
+        QDBusMessage layout =
+            QDBusMessage::createMethodCall(m_service, path, menuInterface, QStringLiteral("GetLayout"));
         layout << 0 << 1 << QStringList();
         const QDBusMessage reply = m_bus.call(layout, QDBus::BlockWithGui, 5000);
         if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
@@ -225,7 +227,8 @@ public:
         for (const MenuItem &item : menuItems()) {
             if (QString(item.label).remove(QLatin1Char('&')) != label)
                 continue;
-            QDBusMessage event = QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("Event"));
+            QDBusMessage event =
+                QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("Event"));
             event << item.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
                   << uint(QDateTime::currentSecsSinceEpoch());
             return m_bus.call(event, QDBus::BlockWithGui, 5000).type() == QDBusMessage::ReplyMessage;

@@ -144,21 +144,26 @@ QStringList FixtureRequest::queryKeys() const
     return keys;
 }
 
-FixtureServer::FixtureServer(quint16 port, QObject *parent) : FixtureServer(new QTcpServer, port, parent) {}
+FixtureServer::FixtureServer(quint16 port, QObject *parent)
+    : FixtureServer(new QTcpServer, port, parent)
+{
+}
 
 FixtureServer::FixtureServer(const QSslConfiguration &tls, QObject *parent)
     : FixtureServer(
-          [&tls] {
-              auto *server = new QSslServer;
-              server->setSslConfiguration(tls);
-              return server;
-          }(),
-          0, parent)
+        [&tls] {
+            auto *server = new QSslServer;
+            server->setSslConfiguration(tls);
+            return server;
+        }(),
+        0, parent)
 {
 }
 
 FixtureServer::FixtureServer(QTcpServer *server, quint16 port, QObject *parent)
-    : QObject(parent), m_server(server), m_tls(qobject_cast<QSslServer *>(server) != nullptr)
+    : QObject(parent)
+    , m_server(server)
+    , m_tls(qobject_cast<QSslServer *>(server) != nullptr)
 {
     m_server->setParent(this);
     m_fallback = [](const FixtureRequest &) { return FixtureReply::withBody("not found", 404); };
@@ -187,7 +192,9 @@ quint16 FixtureServer::port() const
 
 QString FixtureServer::baseUrl() const
 {
-    return QStringLiteral("%1://127.0.0.1:%2").arg(m_tls ? QStringLiteral("https") : QStringLiteral("http")).arg(port());
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+        .arg(port());
 }
 
 void FixtureServer::setRoute(const QString &path, FixtureReply reply)
@@ -262,8 +269,8 @@ void FixtureServer::readFrom(QTcpSocket *socket)
     FixtureRequest request = parseHead(head, connection.buffer.mid(headEnd + 4, length));
     connection.buffer.remove(0, headEnd + 4 + length);
     connection.busy = true;
-    const auto inFlight = std::count_if(m_connections.cbegin(), m_connections.cend(),
-                                        [](const Connection &c) { return c.busy; });
+    const auto inFlight =
+        std::count_if(m_connections.cbegin(), m_connections.cend(), [](const Connection &c) { return c.busy; });
     m_peakInFlight = std::max(m_peakInFlight, int(inFlight));
 
     m_requests.append(request);
@@ -295,11 +302,8 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
     if (!m_connections.contains(socket))
         return;
     switch (reply.failure) {
-    case FixtureFailure::neverAnswer:
-        return;
-    case FixtureFailure::closeConnection:
-        socket->disconnectFromHost();
-        return;
+    case FixtureFailure::neverAnswer: return;
+    case FixtureFailure::closeConnection: socket->disconnectFromHost(); return;
     case FixtureFailure::garbage:
         socket->write(QByteArray("\x7f\x01\xfe garbage that is not HTTP \x00\xff\r\n\r\n", 36));
         socket->disconnectFromHost();
@@ -316,8 +320,7 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
         return;
     }
     case FixtureFailure::truncatedBody:
-    case FixtureFailure::none:
-        break;
+    case FixtureFailure::none: break;
     }
 
     QByteArray bytes = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
@@ -347,7 +350,8 @@ void FixtureServer::answer(QTcpSocket *socket, const FixtureReply &reply)
     socket->write(bytes + reply.body);
     m_connections[socket].busy = false;
     if (!m_connections[socket].buffer.isEmpty())
-        QMetaObject::invokeMethod(this, [this, socket] { readFrom(socket); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, socket] { readFrom(socket); }, Qt::QueuedConnection);
 }
 
 bool FixtureServer::loadRoutes(const QJsonObject &object, const QDir &baseDir, QString *error)

@@ -31,7 +31,6 @@ enum class FixtureFailure {
     endlessBody,
 };
 
-
 /// One canned answer.
 struct FixtureReply
 {

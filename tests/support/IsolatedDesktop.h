@@ -44,23 +44,23 @@ private:
     ReadyLineProcess m_display;
 };
 
-#define KESTRION_ISOLATED_TEST_MAIN_IMPL(TestObject, withDisplay)                                            \
-    int main(int argc, char *argv[])                                                                        \
-    {                                                                                                       \
-        IsolatedDesktop desktop;                                                                            \
-        if (!desktop.start(withDisplay)) {                                                                  \
-            std::fprintf(stderr, "the private desktop (dbus-daemon%s) could not be started\n",              \
-                         (withDisplay) ? ", Xvfb" : "");                                                    \
-            return 1;                                                                                       \
-        }                                                                                                   \
-        int status = 0;                                                                                     \
-        {                                                                                                   \
-            QApplication app(argc, argv);                                                                   \
-            QTEST_SET_MAIN_SOURCE_PATH                                                                      \
-            TestObject tc;                                                                                  \
-            status = QTest::qExec(&tc, argc, argv);                                                         \
-        }                                                                                                   \
-        return status;                                                                                      \
+#define KESTRION_ISOLATED_TEST_MAIN_IMPL(TestObject, withDisplay)                                                      \
+    int main(int argc, char *argv[])                                                                                   \
+    {                                                                                                                  \
+        IsolatedDesktop desktop;                                                                                       \
+        if (!desktop.start(withDisplay)) {                                                                             \
+            std::fprintf(stderr, "the private desktop (dbus-daemon%s) could not be started\n",                         \
+                         (withDisplay) ? ", Xvfb" : "");                                                               \
+            return 1;                                                                                                  \
+        }                                                                                                              \
+        int status = 0;                                                                                                \
+        {                                                                                                              \
+            QApplication app(argc, argv);                                                                              \
+            QTEST_SET_MAIN_SOURCE_PATH                                                                                 \
+            TestObject tc;                                                                                             \
+            status = QTest::qExec(&tc, argc, argv);                                                                    \
+        }                                                                                                              \
+        return status;                                                                                                 \
     }
 
 /// QTEST_MAIN on a private session bus (and the platform the environment names).

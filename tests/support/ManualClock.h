@@ -10,7 +10,10 @@ namespace fixture {
 class ManualClock final : public Clock
 {
 public:
-    explicit ManualClock(QDateTime now) : m_now(std::move(now)) {}
+    explicit ManualClock(QDateTime now)
+        : m_now(std::move(now))
+    {
+    }
 
     QDateTime now() const override { return m_now; }
     void set(QDateTime now) { m_now = std::move(now); }

@@ -10,9 +10,9 @@
 #include <csignal>
 #include <initializer_list>
 #include <string>
-#include <vector>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 /// A child process that reports one line on a pipe once it is ready (Xvfb's display number,
 /// dbus-daemon's address); stopped when this goes.

@@ -112,7 +112,8 @@ TestCertificateAuthority::TestCertificateAuthority()
     issue(QStringLiteral("trusted.pem"), QStringLiteral("localhost"), QStringLiteral("loopback"), from, until);
     issue(QStringLiteral("expired.pem"), QStringLiteral("localhost"), QStringLiteral("loopback"),
           QStringLiteral("20200101000000Z"), QStringLiteral("20200102000000Z"));
-    issue(QStringLiteral("other-host.pem"), QStringLiteral("elsewhere.invalid"), QStringLiteral("elsewhere"), from, until);
+    issue(QStringLiteral("other-host.pem"), QStringLiteral("elsewhere.invalid"), QStringLiteral("elsewhere"), from,
+          until);
     openssl({QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-key"), QStringLiteral("server.key"),
              QStringLiteral("-subj"), QStringLiteral("/CN=localhost"), QStringLiteral("-extensions"),
              QStringLiteral("loopback"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-out"),

@@ -11,13 +11,13 @@ class TrustingNetworkAccessManager final : public QNetworkAccessManager
 {
 public:
     explicit TrustingNetworkAccessManager(QSslConfiguration configuration, QObject *parent = nullptr)
-        : QNetworkAccessManager(parent), m_configuration(std::move(configuration))
+        : QNetworkAccessManager(parent)
+        , m_configuration(std::move(configuration))
     {
     }
 
 protected:
-    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &original,
-                                 QIODevice *outgoingData) override
+    QNetworkReply *createRequest(Operation operation, const QNetworkRequest &original, QIODevice *outgoingData) override
     {
         QNetworkRequest request(original);
         request.setSslConfiguration(m_configuration);

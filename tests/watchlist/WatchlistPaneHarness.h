@@ -48,7 +48,8 @@ public:
     explicit PaneHarness(const QList<Stock> &stocks, const QList<StockAlertRule> &rules = {})
         : m_defaults(m_dir.filePath(QStringLiteral("defaults.ini")), QSettings::IniFormat)
     {
-        const StockAlertPersistence alertsFile = StockAlertPersistence::inDirectory(m_dir.filePath(QStringLiteral("alerts")));
+        const StockAlertPersistence alertsFile =
+            StockAlertPersistence::inDirectory(m_dir.filePath(QStringLiteral("alerts")));
         alertsFile.save(rules);
         alerts = std::make_unique<StockAlertStore>(&notifier, alertsFile, &m_defaults,
                                                    QStringLiteral("stockAlertsGloballyEnabled"));
@@ -72,7 +73,10 @@ public:
     QWidget *rows() { return list()->rowsWidget(); }
     /// A point of the visible list frame, in the rows widget.
     QPoint inRows(QPointF point) { return rows()->mapFrom(list()->scrollArea()->viewport(), point.toPoint()); }
-    QPoint rowCentre(int index) { return inRows(QPointF(list()->scrollArea()->viewport()->width() / 2.0, index * 58 + 29)); }
+    QPoint rowCentre(int index)
+    {
+        return inRows(QPointF(list()->scrollArea()->viewport()->width() / 2.0, index * 58 + 29));
+    }
 
     QString storedOrder()
     {
@@ -109,7 +113,8 @@ inline QList<Stock> lettered(const QString &letters)
 {
     QList<Stock> stocks;
     for (qsizetype i = 0; i < letters.size(); ++i)
-        stocks.append(makeStock(QString(letters[i]), QStringLiteral("股票") + letters[i], StockMarket::unitedStates, i));
+        stocks.append(
+            makeStock(QString(letters[i]), QStringLiteral("股票") + letters[i], StockMarket::unitedStates, i));
     return stocks;
 }
 

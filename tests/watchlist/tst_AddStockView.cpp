@@ -5,8 +5,8 @@
 
 #include "core/WatchlistStoreHarness.h"
 #include "mainwindow/kit/KestrionLabel.h"
-#include "marketdata/providers/TencentStockSearchService.h"
 #include "marketdata/http/HttpError.h"
+#include "marketdata/providers/TencentStockSearchService.h"
 #include "support/FixtureServer.h"
 #include "ui/ActivitySpinner.h"
 #include "watchlist/AddStockResultList.h"
@@ -132,7 +132,8 @@ private Q_SLOTS:
         m_harness->answerEverythingAtOnce();
         const QString base = m_server.baseUrl();
         m_search = std::make_unique<TencentStockSearchService>(
-            HttpClient(*m_manager), MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
+            HttpClient(*m_manager),
+            MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
     }
 
     void cleanup()
@@ -249,8 +250,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<StockMarket>("market");
         // 920001 alone reads as Shanghai.
-        QTest::newRow("Beijing code of Shanghai digits") << "bj~920001~北证样本~bzyb~GP-A" << true << "920001" << StockMarket::beijing;
-        QTest::newRow("Shenzhen code of Shanghai digits") << "sz~600000~深证样本~szyb~GP-A" << true << "600000" << StockMarket::shenzhen;
+        QTest::newRow("Beijing code of Shanghai digits")
+            << "bj~920001~北证样本~bzyb~GP-A" << true << "920001" << StockMarket::beijing;
+        QTest::newRow("Shenzhen code of Shanghai digits")
+            << "sz~600000~深证样本~szyb~GP-A" << true << "600000" << StockMarket::shenzhen;
         QTest::newRow("Hong Kong") << "hk~00700~腾讯控股~txkg~GP-A" << true << "00700" << StockMarket::hongKong;
         QTest::newRow("United States") << "us~brk.b~伯克希尔~bkxe~GP" << true << "BRK.B" << StockMarket::unitedStates;
         QTest::newRow("United States digits") << "us~600519~错配~cp~GP" << false << "" << StockMarket::unitedStates;

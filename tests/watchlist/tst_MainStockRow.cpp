@@ -29,13 +29,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("changeText");
         QTest::addColumn<QString>("percentText");
         QTest::addColumn<double>("colorOf"); // the change whose colours the row takes
-        QTest::newRow("no quote") << false << 0.0 << 0.0 << ChangeColorStyle::chinese << "--.--" << "--" << "--%" << 0.0;
-        QTest::newRow("rise") << true << 1.5 << 0.82 << ChangeColorStyle::chinese << "12.34" << "+1.50" << "+0.82%" << 1.5;
-        QTest::newRow("fall") << true << -0.3 << -0.24 << ChangeColorStyle::chinese << "12.34" << "-0.30" << "-0.24%" << -0.3;
-        QTest::newRow("flat") << true << 0.0 << 0.0 << ChangeColorStyle::international << "12.34" << "0.00" << "0.00%" << 0.0;
+        QTest::newRow("no quote") << false << 0.0 << 0.0 << ChangeColorStyle::chinese << "--.--"
+                                  << "--"
+                                  << "--%" << 0.0;
+        QTest::newRow("rise") << true << 1.5 << 0.82 << ChangeColorStyle::chinese << "12.34"
+                              << "+1.50"
+                              << "+0.82%" << 1.5;
+        QTest::newRow("fall") << true << -0.3 << -0.24 << ChangeColorStyle::chinese << "12.34"
+                              << "-0.30"
+                              << "-0.24%" << -0.3;
+        QTest::newRow("flat") << true << 0.0 << 0.0 << ChangeColorStyle::international << "12.34"
+                              << "0.00"
+                              << "0.00%" << 0.0;
         // The percent takes the colour of the change amount, not its own sign.
-        QTest::newRow("signs disagree") << true << 0.2 << -0.1 << ChangeColorStyle::chinese << "12.34" << "+0.20" << "-0.10%" << 0.2;
-        QTest::newRow("monochrome") << true << 1.5 << 0.82 << ChangeColorStyle::monochrome << "12.34" << "+1.50" << "+0.82%" << 1.5;
+        QTest::newRow("signs disagree") << true << 0.2 << -0.1 << ChangeColorStyle::chinese << "12.34"
+                                        << "+0.20"
+                                        << "-0.10%" << 0.2;
+        QTest::newRow("monochrome") << true << 1.5 << 0.82 << ChangeColorStyle::monochrome << "12.34"
+                                    << "+1.50"
+                                    << "+0.82%" << 1.5;
     }
 
     void showsTheQuote()

@@ -29,13 +29,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("after");
         const qreal middle = -1;
         // Slots of 58 from the top: centres at 29, 87, 145.
-        QTest::newRow("A down to 100") << "ABC" << 0 << QPointF(middle, 100) << "BAC" << "BAC";
-        QTest::newRow("C up to 20") << "ABC" << 2 << QPointF(middle, 20) << "CAB" << "CAB";
-        QTest::newRow("A below C's centre") << "ABC" << 0 << QPointF(middle, 160) << "BCA" << "BCA";
-        QTest::newRow("on the last other centre") << "ABC" << 0 << QPointF(middle, 145) << "ABC" << "ABC";
-        QTest::newRow("beside the rows") << "ABC" << 0 << QPointF(10, 160) << "ABC" << "ABC";
-        QTest::newRow("one stock") << "A" << 0 << QPointF(middle, 200) << "A" << "A";
-        QTest::newRow("back where it started") << "ABC" << 1 << QPointF(middle, 87) << "ABC" << "ABC";
+        QTest::newRow("A down to 100") << "ABC" << 0 << QPointF(middle, 100) << "BAC"
+                                       << "BAC";
+        QTest::newRow("C up to 20") << "ABC" << 2 << QPointF(middle, 20) << "CAB"
+                                    << "CAB";
+        QTest::newRow("A below C's centre") << "ABC" << 0 << QPointF(middle, 160) << "BCA"
+                                            << "BCA";
+        QTest::newRow("on the last other centre") << "ABC" << 0 << QPointF(middle, 145) << "ABC"
+                                                  << "ABC";
+        QTest::newRow("beside the rows") << "ABC" << 0 << QPointF(10, 160) << "ABC"
+                                         << "ABC";
+        QTest::newRow("one stock") << "A" << 0 << QPointF(middle, 200) << "A"
+                                   << "A";
+        QTest::newRow("back where it started") << "ABC" << 1 << QPointF(middle, 87) << "ABC"
+                                               << "ABC";
     }
 
     void reorders()
@@ -120,8 +127,8 @@ private Q_SLOTS:
         QCOMPARE(pane.displayedOrder(), QStringLiteral("BCA"));
 
         // The release went elsewhere: the next move comes with the button up.
-        QMouseEvent move(QEvent::MouseMove, pane.rowCentre(2), pane.rows()->mapToGlobal(pane.rowCentre(2)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, pane.rowCentre(2), pane.rows()->mapToGlobal(pane.rowCentre(2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(pane.rows(), &move);
         QVERIFY(!pane.list()->reorderDrag().isDragging());
         QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));

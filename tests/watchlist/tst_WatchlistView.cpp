@@ -3,8 +3,8 @@
 
 #include "WatchlistPaneHarness.h"
 
-#include "watchlist/DeleteStockDialog.h"
 #include "ui/ProminentButton.h"
+#include "watchlist/DeleteStockDialog.h"
 #include "watchlist/WatchlistPaneParts.h"
 #include "watchlist/WatchlistPaneText.h"
 
@@ -156,11 +156,13 @@ private Q_SLOTS:
         // The whole message shows, on as many lines as the dialog's width needs.
         const KestrionLabel *shown = dialog->messageLabel();
         QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
-        QVERIFY(shown->mapTo(dialog, QPoint(0, shown->height())).y() <= dialog->deleteButton()->mapTo(dialog, QPoint()).y());
+        QVERIFY(shown->mapTo(dialog, QPoint(0, shown->height())).y()
+                <= dialog->deleteButton()->mapTo(dialog, QPoint()).y());
         QCOMPARE(dialog->deleteButton()->text(), QStringLiteral("删除 贵州茅台"));
         QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("取消"));
         // The destructive button first, then cancel.
-        QVERIFY(dialog->deleteButton()->mapTo(dialog, QPoint()).x() < dialog->cancelButton()->mapTo(dialog, QPoint()).x());
+        QVERIFY(dialog->deleteButton()->mapTo(dialog, QPoint()).x()
+                < dialog->cancelButton()->mapTo(dialog, QPoint()).x());
         QVERIFY(!dialog->deleteButton()->autoDefault() && !dialog->cancelButton()->autoDefault());
 
         QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
@@ -298,7 +300,8 @@ private Q_SLOTS:
         QCOMPARE(watchlistpane::statusText(std::nullopt), QStringLiteral("等待首次更新"));
         const QDateTime time(QDate(2024, 5, 6), QTime(14, 3, 9));
         const QString text = watchlistpane::statusText(time, QLocale(QLocale::Chinese, QLocale::China));
-        QVERIFY2(text.startsWith(QStringLiteral("最后更新：")) && text.contains(QStringLiteral("03:09")), qPrintable(text));
+        QVERIFY2(text.startsWith(QStringLiteral("最后更新：")) && text.contains(QStringLiteral("03:09")),
+                 qPrintable(text));
         QVERIFY2(!text.contains(QStringLiteral("2024")), qPrintable(text));
     }
 };

@@ -116,10 +116,7 @@ public:
         return store->stocks().first();
     }
 
-    std::optional<StockQuote> quote(const QString &symbol) const
-    {
-        return quotes->bySymbol.value(symbol);
-    }
+    std::optional<StockQuote> quote(const QString &symbol) const { return quotes->bySymbol.value(symbol); }
 
     StockAlertRule addRule(const QString &symbol, StockAlertCondition condition, double threshold)
     {
@@ -138,8 +135,8 @@ public:
         jump.price = 196.2;
         QCoro::waitFor(alerts->evaluate({{fired.stockID, jump}}, store->stocks()));
         addRule(QStringLiteral("000001"), StockAlertCondition::percentRise, 2);
-        const Stock gone{QUuid::createUuid(), QStringLiteral("300750"), QStringLiteral("宁德时代"),
-                         StockMarket::shenzhen, 9, 0};
+        const Stock gone{
+            QUuid::createUuid(), QStringLiteral("300750"), QStringLiteral("宁德时代"), StockMarket::shenzhen, 9, 0};
         StockQuote goneQuote;
         goneQuote.price = 180;
         QCoro::waitFor(alerts->addRule(gone, StockAlertCondition::priceBelow, 160, goneQuote));
@@ -180,8 +177,7 @@ public:
         prepare(*stores);
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(new AlertCenterView(*stores->store, *stores->alerts, stores->notifier,
-                                              {true, [] {}}));
+        layout->addWidget(new AlertCenterView(*stores->store, *stores->alerts, stores->notifier, {true, [] {}}));
         resize(760, 900);
     }
 
@@ -196,42 +192,48 @@ protected:
 };
 
 const bool registered = ScreenshotRegistry::add({
-    QStringLiteral("alert-centre-rules"),
-    [](ScreenshotContext &context) -> QWidget * {
-        return new AlertCentrePage(context, [](AlertSceneStores &stores) {
-            stores.addRulesInEveryState();
-            // The desktop has no notification server: the pane warns.
-            stores.notifier.status = StockAlertAuthorization::denied;
-        });
-    },
-}) && ScreenshotRegistry::add({
-    QStringLiteral("alert-centre-paused"),
-    [](ScreenshotContext &context) -> QWidget * {
-        return new AlertCentrePage(context, [](AlertSceneStores &stores) {
-            stores.addRulesInEveryState();
-            QCoro::waitFor(stores.alerts->setGloballyEnabled(false));
-            stores.notifier.status = StockAlertAuthorization::denied;
-        });
-    },
-}) && ScreenshotRegistry::add({
-    QStringLiteral("alert-centre-empty"),
-    [](ScreenshotContext &context) -> QWidget * { return new AlertCentrePage(context, [](AlertSceneStores &) {}); },
-}) && ScreenshotRegistry::add({
-    QStringLiteral("alert-editor-create"),
-    [](ScreenshotContext &context) -> QWidget * {
-        return editorScene(context, [](AlertSceneStores &stores) {
-            return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("600519")),
-                                            std::nullopt);
-        });
-    },
-}) && ScreenshotRegistry::add({
-    QStringLiteral("alert-editor-edit"),
-    [](ScreenshotContext &context) -> QWidget * {
-        return editorScene(context, [](AlertSceneStores &stores) {
-            const StockAlertRule rule = stores.addRule(QStringLiteral("00700"), StockAlertCondition::priceBelow, 350);
-            return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("00700")), rule);
-        });
-    },
-});
+                            QStringLiteral("alert-centre-rules"),
+                            [](ScreenshotContext &context) -> QWidget * {
+                                return new AlertCentrePage(context, [](AlertSceneStores &stores) {
+                                    stores.addRulesInEveryState();
+                                    // The desktop has no notification server: the pane warns.
+                                    stores.notifier.status = StockAlertAuthorization::denied;
+                                });
+                            },
+                        })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-centre-paused"),
+        [](ScreenshotContext &context) -> QWidget * {
+            return new AlertCentrePage(context, [](AlertSceneStores &stores) {
+                stores.addRulesInEveryState();
+                QCoro::waitFor(stores.alerts->setGloballyEnabled(false));
+                stores.notifier.status = StockAlertAuthorization::denied;
+            });
+        },
+    })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-centre-empty"),
+        [](ScreenshotContext &context) -> QWidget * { return new AlertCentrePage(context, [](AlertSceneStores &) {}); },
+    })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-editor-create"),
+        [](ScreenshotContext &context) -> QWidget * {
+            return editorScene(context, [](AlertSceneStores &stores) {
+                return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("600519")),
+                                                std::nullopt);
+            });
+        },
+    })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-editor-edit"),
+        [](ScreenshotContext &context) -> QWidget * {
+            return editorScene(context, [](AlertSceneStores &stores) {
+                const StockAlertRule rule =
+                    stores.addRule(QStringLiteral("00700"), StockAlertCondition::priceBelow, 350);
+                return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("00700")),
+                                                rule);
+            });
+        },
+    });
 
 } // namespace

@@ -33,7 +33,11 @@ const QUuid stockID = QUuid::fromString(QStringLiteral("{6F1C2B7A-3D44-4E6B-9A51
 
 Stock maotai()
 {
-    return Stock{stockID, QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0,
+    return Stock{stockID,
+                 QStringLiteral("600519"),
+                 QStringLiteral("贵州茅台"),
+                 StockMarket::shanghai,
+                 0,
                  referencedate::secondsFrom(QDateTime(QDate(2024, 3, 18), QTime(10, 12), QTimeZone("Asia/Shanghai")))};
 }
 
@@ -69,10 +73,12 @@ IntradaySeries day()
     std::normal_distribution<double> step(0.0, 1.1);
     double price = 1668.0;
     for (int minute = 0; minute <= 240; ++minute) {
-        const QTime time = minute <= 120 ? QTime(9, 30).addSecs(60 * minute) : QTime(13, 0).addSecs(60 * (minute - 120));
+        const QTime time =
+            minute <= 120 ? QTime(9, 30).addSecs(60 * minute) : QTime(13, 0).addSecs(60 * (minute - 120));
         // A morning push, a dip after lunch, a close near the high.
         price += step(random) + 0.09 * std::sin(minute / 38.0) + (minute > 200 ? 0.12 : 0);
-        series.points.append(IntradayPoint{QDateTime(QDate(2024, 5, 6), time, shanghai), std::round(price * 100) / 100});
+        series.points.append(
+            IntradayPoint{QDateTime(QDate(2024, 5, 6), time, shanghai), std::round(price * 100) / 100});
     }
     return series;
 }
@@ -94,19 +100,13 @@ QList<QDate> candleDates(StockChartPeriod period, int count)
     for (int i = 0; i < count; ++i) {
         dates.prepend(date);
         switch (period) {
-        case StockChartPeriod::week:
-            date = date.addDays(-7);
-            break;
+        case StockChartPeriod::week: date = date.addDays(-7); break;
         case StockChartPeriod::month:
             // Each earlier month closes on its last trading day.
             date = tradingDayOnOrBefore(QDate(date.year(), date.month(), 1).addDays(-1));
             break;
-        case StockChartPeriod::year:
-            date = tradingDayOnOrBefore(QDate(date.year() - 1, 12, 31));
-            break;
-        default:
-            date = tradingDayOnOrBefore(date.addDays(-1));
-            break;
+        case StockChartPeriod::year: date = tradingDayOnOrBefore(QDate(date.year() - 1, 12, 31)); break;
+        default: date = tradingDayOnOrBefore(date.addDays(-1)); break;
         }
     }
     return dates;
@@ -124,17 +124,10 @@ KLineSeries candles(StockChartPeriod period)
     double volatility = 0.018;
     double drift = 0.0015;
     switch (period) {
-    case StockChartPeriod::week:
-        count = 260, stepDays = 7, volatility = 0.04, drift = 0.003;
-        break;
-    case StockChartPeriod::month:
-        count = 120, stepDays = 30, volatility = 0.07, drift = 0.015;
-        break;
-    case StockChartPeriod::year:
-        count = 23, stepDays = 365, volatility = 0.3, drift = 0.18;
-        break;
-    default:
-        break;
+    case StockChartPeriod::week: count = 260, stepDays = 7, volatility = 0.04, drift = 0.003; break;
+    case StockChartPeriod::month: count = 120, stepDays = 30, volatility = 0.07, drift = 0.015; break;
+    case StockChartPeriod::year: count = 23, stepDays = 365, volatility = 0.3, drift = 0.18; break;
+    default: break;
     }
     std::mt19937 random(int(period) + 11);
     std::normal_distribution<double> move(0.0, volatility);
@@ -264,8 +257,8 @@ void hoverChart(QWidget *view, double fraction, double height)
     view->activateWindow();
     QApplication::setActiveWindow(view);
     auto *card = view->findChild<StockChartCard *>();
-    DetailChartView *chart = card->intradayChart()->isVisible() ? static_cast<DetailChartView *>(card->intradayChart())
-                                                                 : card->kLineChart();
+    DetailChartView *chart =
+        card->intradayChart()->isVisible() ? static_cast<DetailChartView *>(card->intradayChart()) : card->kLineChart();
     ChartEventView *surface = chart->eventSurface();
     const QPointF position(surface->width() * fraction, height);
     QMouseEvent move(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
@@ -283,10 +276,8 @@ struct PeriodScene
 
 const bool registered = [] {
     const PeriodScene scenes[] = {
-        {"detail-intraday", StockChartPeriod::intraday, 0.62, 70},
-        {"detail-day", StockChartPeriod::day, 0.34, 90},
-        {"detail-week", StockChartPeriod::week, 0.55, 60},
-        {"detail-month", StockChartPeriod::month, 0.81, 120},
+        {"detail-intraday", StockChartPeriod::intraday, 0.62, 70}, {"detail-day", StockChartPeriod::day, 0.34, 90},
+        {"detail-week", StockChartPeriod::week, 0.55, 60},         {"detail-month", StockChartPeriod::month, 0.81, 120},
         {"detail-year", StockChartPeriod::year, 0.47, 100},
     };
     for (const PeriodScene &scene : scenes) {

@@ -4,11 +4,8 @@
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertNotificationService.h"
-#include "app/MainWindowPanes.h"
-#include "marketdata/providers/StockSearchService.h"
-#include "platform/AutostartEntry.h"
-#include "platform/DBusNotifications.h"
 #include "alerts/StockAlertStore.h"
+#include "app/MainWindowPanes.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionWindowControls.h"
@@ -16,6 +13,9 @@
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
 #include "mainwindow/kit/KestrionPaneScrollView.h"
 #include "mainwindow/kit/KestrionSectionHeader.h"
+#include "marketdata/providers/StockSearchService.h"
+#include "platform/AutostartEntry.h"
+#include "platform/DBusNotifications.h"
 
 #include <QCoroTask>
 #include <QEnterEvent>
@@ -73,9 +73,10 @@ class MainWindowScene final : public QWidget
 public:
     MainWindowScene(ScreenshotContext &context, const QString &sectionID)
         : m_defaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
-        , m_settings(&m_defaults,
-                     std::make_unique<AutostartEntry>(context.folder.filePath(QStringLiteral("autostart/kestrion.desktop")),
-                                                      QStringLiteral("/usr/bin/kestrion")))
+        , m_settings(
+              &m_defaults,
+              std::make_unique<AutostartEntry>(context.folder.filePath(QStringLiteral("autostart/kestrion.desktop")),
+                                               QStringLiteral("/usr/bin/kestrion")))
         , m_notifications(std::make_unique<DBusNotifications>(QDBusConnection(QStringLiteral("none"))))
         , m_alerts(&m_notifications, StockAlertPersistence::inDirectory(context.folder.path()), &m_defaults,
                    QStringLiteral("stockAlertsGloballyEnabled"))
@@ -91,7 +92,8 @@ public:
 
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        view = new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications}, mainWindowPanes(m_search));
+        view =
+            new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications}, mainWindowPanes(m_search));
         layout->addWidget(view);
         resize(900, 700);
     }
@@ -115,11 +117,9 @@ private:
 
 bool registerSection(const QString &name, const QString &sectionID, std::function<void(QWidget *)> prepare = {})
 {
-    return ScreenshotRegistry::add({name,
-                                    [sectionID](ScreenshotContext &context) {
-                                        return new MainWindowScene(context, sectionID);
-                                    },
-                                    std::move(prepare)});
+    return ScreenshotRegistry::add(
+        {name, [sectionID](ScreenshotContext &context) { return new MainWindowScene(context, sectionID); },
+         std::move(prepare)});
 }
 
 void hoverCloseButton(QWidget *scene)
@@ -131,17 +131,18 @@ void hoverCloseButton(QWidget *scene)
 }
 
 const bool registered = registerSection(QStringLiteral("mainwindow-watchlist"), QStringLiteral("watchlist"))
-                        && registerSection(QStringLiteral("mainwindow-display"), QStringLiteral("display"))
-                        && registerSection(QStringLiteral("mainwindow-alerts"), QStringLiteral("alerts"))
-                        && registerSection(QStringLiteral("mainwindow-data"), QStringLiteral("data"))
-                        && registerSection(QStringLiteral("mainwindow-about"), QStringLiteral("about"))
-                        && registerSection(QStringLiteral("mainwindow-help"), QStringLiteral("help"), hoverCloseButton)
-                        && registerSection(QStringLiteral("mainwindow-unknown-section"), QStringLiteral("quotes"));
+    && registerSection(QStringLiteral("mainwindow-display"), QStringLiteral("display"))
+    && registerSection(QStringLiteral("mainwindow-alerts"), QStringLiteral("alerts"))
+    && registerSection(QStringLiteral("mainwindow-data"), QStringLiteral("data"))
+    && registerSection(QStringLiteral("mainwindow-about"), QStringLiteral("about"))
+    && registerSection(QStringLiteral("mainwindow-help"), QStringLiteral("help"), hoverCloseButton)
+    && registerSection(QStringLiteral("mainwindow-unknown-section"), QStringLiteral("quotes"));
 
 /// The header icon button in its states, on a pane header: at rest, with a border, hovered,
 /// disabled and turning.
 const bool headerButtons = ScreenshotRegistry::add(
-    {QStringLiteral("paneKit-header-buttons"), [](ScreenshotContext &) {
+    {QStringLiteral("paneKit-header-buttons"),
+     [](ScreenshotContext &) {
          auto *pane = new KestrionPaneScrollView;
          auto *header = new QWidget;
          auto *row = new QHBoxLayout(header);

@@ -205,15 +205,18 @@ const bool registered = [] {
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-long-names"), [](ScreenshotContext &context) -> QWidget * {
                                  // The narrowest identity column: every field on, normal rows.
-                                 return new PopupHost(context, 3, false, [](SettingsStore &settings) {
-                                     settings.setField(MenuRowField::symbol, true);
-                                     settings.setField(MenuRowField::price, true);
-                                 }, regularStocks - 1);
+                                 return new PopupHost(
+                                     context, 3, false,
+                                     [](SettingsStore &settings) {
+                                         settings.setField(MenuRowField::symbol, true);
+                                         settings.setField(MenuRowField::price, true);
+                                     },
+                                     regularStocks - 1);
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-compact-long-names"), [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 3, false, [](SettingsStore &settings) {
-                                     settings.setCompactMode(true);
-                                 }, regularStocks - 1);
+                                 return new PopupHost(
+                                     context, 3, false, [](SettingsStore &settings) { settings.setCompactMode(true); },
+                                     regularStocks - 1);
                              }});
     ScreenshotRegistry::add({QStringLiteral("popup-compact"), [](ScreenshotContext &context) -> QWidget * {
                                  return new PopupHost(context, regularStocks, false,
@@ -243,11 +246,10 @@ const bool registered = [] {
     ScreenshotRegistry::add({QStringLiteral("popup-error"), [](ScreenshotContext &context) -> QWidget * {
                                  return new PopupHost(context, 4, true, defaults);
                              }});
-    ScreenshotRegistry::add({QStringLiteral("popup-drag"),
-                             [](ScreenshotContext &context) -> QWidget * {
-                                 return new PopupHost(context, 5, false, defaults);
-                             },
-                             dragSecondRow});
+    ScreenshotRegistry::add(
+        {QStringLiteral("popup-drag"),
+         [](ScreenshotContext &context) -> QWidget * { return new PopupHost(context, 5, false, defaults); },
+         dragSecondRow});
     return true;
 }();
 

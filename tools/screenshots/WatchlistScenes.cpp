@@ -8,9 +8,9 @@
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
+#include "marketdata/providers/StockSearchService.h"
 #include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/records/StockSearchError.h"
-#include "marketdata/providers/StockSearchService.h"
 #include "watchlist/AddStockSheetModel.h"
 #include "watchlist/AddStockView.h"
 #include "watchlist/DeleteStockDialog.h"
@@ -21,9 +21,9 @@
 #include <QApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
-#include <QLineEdit>
 #include <QSettings>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,7 +107,8 @@ public:
             for (int minute = 0; minute < 241; ++minute) {
                 const double t = minute / 240.0;
                 const double wave = std::sin(t * 9.0 + fixture->price) * 0.35 + std::sin(t * 23.0) * 0.15;
-                const double price = open + fixture->change * t + std::abs(fixture->change + 0.2) * wave * (1 - fixture->drift * 0.3);
+                const double price =
+                    open + fixture->change * t + std::abs(fixture->change + 0.2) * wave * (1 - fixture->drift * 0.3);
                 series.points.append(IntradayPoint{start.addSecs(60 * minute), price});
             }
             series.source = QuoteSource::tencent;
@@ -195,12 +196,13 @@ public:
         QList<Stock> stocks;
         if (withStocks) {
             for (const FixtureStock &fixture : fixtureStocks)
-                stocks.append(Stock{QUuid::createUuid(), QString::fromLatin1(fixture.symbol), QString::fromUtf8(fixture.name),
-                                    fixture.market, stocks.size(), 700000000.0});
+                stocks.append(Stock{QUuid::createUuid(), QString::fromLatin1(fixture.symbol),
+                                    QString::fromUtf8(fixture.name), fixture.market, stocks.size(), 700000000.0});
         }
         file.save(stocks);
-        store = std::make_unique<WatchlistStore>(settings, alerts, std::make_shared<FixtureQuotes>(),
-                                                 std::make_shared<FixtureIntraday>(), std::make_shared<NoKLines>(), file);
+        store =
+            std::make_unique<WatchlistStore>(settings, alerts, std::make_shared<FixtureQuotes>(),
+                                             std::make_shared<FixtureIntraday>(), std::make_shared<NoKLines>(), file);
         if (withStocks)
             QCoro::waitFor(store->refresh());
     }
@@ -274,7 +276,8 @@ QWidget *deleteDialog(const Stock &stock, const QList<StockAlertRule> &rules)
 
 Stock moutai()
 {
-    return Stock{QUuid::createUuid(), QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0, 700000000.0};
+    return Stock{QUuid::createUuid(), QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0,
+                 700000000.0};
 }
 
 /// The sheet owns its stores through this holder, so they go with it.
@@ -286,8 +289,9 @@ public:
     {
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        sheet = new AddStockView(*m_fixture.store, searchFails ? static_cast<StockSearchService &>(m_failingSearch) : m_search,
-                                 nullptr, std::make_unique<NextTurnDebounce>());
+        sheet = new AddStockView(*m_fixture.store,
+                                 searchFails ? static_cast<StockSearchService &>(m_failingSearch) : m_search, nullptr,
+                                 std::make_unique<NextTurnDebounce>());
         sheet->setWindowFlags(Qt::Widget);
         layout->addWidget(sheet);
         setFixedSize(AddStockView::sheetSize);
@@ -312,10 +316,10 @@ void typeQuery(QWidget *scene, const QString &text)
 }
 
 const bool registered =
-    ScreenshotRegistry::add({QStringLiteral("watchlist-pane"),
-                             [](ScreenshotContext &context) { return new PaneScene(context, true); }})
-    && ScreenshotRegistry::add({QStringLiteral("watchlist-empty"),
-                                [](ScreenshotContext &context) { return new PaneScene(context, false); }})
+    ScreenshotRegistry::add(
+        {QStringLiteral("watchlist-pane"), [](ScreenshotContext &context) { return new PaneScene(context, true); }})
+    && ScreenshotRegistry::add(
+        {QStringLiteral("watchlist-empty"), [](ScreenshotContext &context) { return new PaneScene(context, false); }})
     && ScreenshotRegistry::add({QStringLiteral("watchlist-delete-dialog"),
                                 [](ScreenshotContext &) -> QWidget * {
                                     const Stock stock = moutai();
@@ -342,7 +346,7 @@ const bool registered =
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-error"),
                                 [](ScreenshotContext &context) { return new SheetScene(context, true); },
                                 [](QWidget *scene) { typeQuery(scene, QStringLiteral("贵州茅台")); }})
-    && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-prompt"),
-                                [](ScreenshotContext &context) { return new SheetScene(context); }});
+    && ScreenshotRegistry::add(
+        {QStringLiteral("add-stock-sheet-prompt"), [](ScreenshotContext &context) { return new SheetScene(context); }});
 
 } // namespace

@@ -31,8 +31,8 @@ AlertMasterSwitchRow::AlertMasterSwitchRow(QWidget *parent)
     , m_explanation(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::callout), Theme::Label::secondary))
     , m_switch(new ToggleSwitch)
 {
-    auto *title = new KestrionLabel(QStringLiteral("提醒总开关"), Theme::font(Theme::TextStyle::headline),
-                                    Theme::Label::primary);
+    auto *title =
+        new KestrionLabel(QStringLiteral("提醒总开关"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary);
     m_explanation->setWordWrap(true);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
@@ -153,6 +153,5 @@ void AlertRulesEmptyState::changeEvent(QEvent *event)
 
 void AlertRulesEmptyState::showIcon()
 {
-    showSymbol(m_icon, QStringLiteral("bell.badge"), 42,
-               Theme::label(Theme::Label::secondary, Theme::isDark(this)));
+    showSymbol(m_icon, QStringLiteral("bell.badge"), 42, Theme::label(Theme::Label::secondary, Theme::isDark(this)));
 }

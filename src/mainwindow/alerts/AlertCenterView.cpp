@@ -86,9 +86,9 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     m_rulesCard->addRow(m_ruleList);
     scroll->addBlock(m_rulesCard);
 
-    auto *footnote = new KestrionLabel(
-        QStringLiteral("提醒依赖 Kestrion 在本机运行；电脑睡眠、关机或退出应用期间无法持续监控。"),
-        Theme::font(Theme::TextStyle::caption), Theme::Label::secondary);
+    auto *footnote =
+        new KestrionLabel(QStringLiteral("提醒依赖 Kestrion 在本机运行；电脑睡眠、关机或退出应用期间无法持续监控。"),
+                          Theme::font(Theme::TextStyle::caption), Theme::Label::secondary);
     footnote->setWordWrap(true);
     footnote->setContentsMargins(4, 0, 4, 0);
     scroll->addBlock(footnote);
@@ -248,8 +248,7 @@ void AlertCenterView::showState()
         return;
     const bool globallyEnabled = m_alerts->isGloballyEnabled();
     m_masterSwitch->setGloballyEnabled(globallyEnabled);
-    m_permissionCard->setVisible(globallyEnabled
-                                 && m_alerts->authorization() == StockAlertAuthorization::denied);
+    m_permissionCard->setVisible(globallyEnabled && m_alerts->authorization() == StockAlertAuthorization::denied);
 
     const QList<StockAlertRule> rules = sortedAlertRules(m_alerts->rules());
     m_emptyCard->setVisible(rules.isEmpty());

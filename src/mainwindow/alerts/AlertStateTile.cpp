@@ -13,12 +13,9 @@ constexpr int symbolSize = 18;
 QColor alertToneColor(AlertRuleTone tone, bool dark)
 {
     switch (tone) {
-    case AlertRuleTone::armed:
-        return Theme::system(Theme::SystemColor::green, dark);
-    case AlertRuleTone::fired:
-        return Theme::system(Theme::SystemColor::orange, dark);
-    case AlertRuleTone::secondary:
-        break;
+    case AlertRuleTone::armed: return Theme::system(Theme::SystemColor::green, dark);
+    case AlertRuleTone::fired: return Theme::system(Theme::SystemColor::orange, dark);
+    case AlertRuleTone::secondary: break;
     }
     return Theme::label(Theme::Label::secondary, dark);
 }

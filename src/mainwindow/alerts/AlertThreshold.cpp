@@ -9,14 +9,10 @@ double suggestedAlertThreshold(StockAlertCondition condition, const std::optiona
     if (!quote)
         return 1;
     switch (condition) {
-    case StockAlertCondition::priceAbove:
-        return std::max(0.01, quote->price * 1.01);
-    case StockAlertCondition::priceBelow:
-        return std::max(0.01, quote->price * 0.99);
-    case StockAlertCondition::percentRise:
-        return std::max(1.0, quote->changePercent + 1);
-    case StockAlertCondition::percentFall:
-        return std::max(1.0, 1 - quote->changePercent);
+    case StockAlertCondition::priceAbove: return std::max(0.01, quote->price * 1.01);
+    case StockAlertCondition::priceBelow: return std::max(0.01, quote->price * 0.99);
+    case StockAlertCondition::percentRise: return std::max(1.0, quote->changePercent + 1);
+    case StockAlertCondition::percentFall: return std::max(1.0, 1 - quote->changePercent);
     }
     return 1;
 }
@@ -26,12 +22,9 @@ QString marketCurrencyUnit(StockMarket market)
     switch (market) {
     case StockMarket::shanghai:
     case StockMarket::shenzhen:
-    case StockMarket::beijing:
-        return QStringLiteral("元");
-    case StockMarket::hongKong:
-        return QStringLiteral("港元");
-    case StockMarket::unitedStates:
-        return QStringLiteral("美元");
+    case StockMarket::beijing: return QStringLiteral("元");
+    case StockMarket::hongKong: return QStringLiteral("港元");
+    case StockMarket::unitedStates: return QStringLiteral("美元");
     }
     return QStringLiteral("元");
 }

@@ -50,4 +50,3 @@ void GroupedFormBox::paintEvent(QPaintEvent *)
         painter.drawLine(horizontalInset, y, width() - horizontalInset, y);
     }
 }
-

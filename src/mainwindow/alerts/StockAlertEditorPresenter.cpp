@@ -18,8 +18,8 @@ std::optional<Stock> watchedStock(const WatchlistStore &store, const QUuid &stoc
 }
 } // namespace
 
-StockAlertEditorPresenter::StockAlertEditorPresenter(WatchlistStore &store, StockAlertStore &alerts,
-                                                     QWidget *window, QObject *parent)
+StockAlertEditorPresenter::StockAlertEditorPresenter(WatchlistStore &store, StockAlertStore &alerts, QWidget *window,
+                                                     QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_alerts(alerts)

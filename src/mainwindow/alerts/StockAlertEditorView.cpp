@@ -79,8 +79,8 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     m_thresholdField->setFixedWidth(fieldWidth);
     m_thresholdField->setAlignment(Qt::AlignRight);
     m_thresholdField->setFont(Theme::font(Theme::TextStyle::body));
-    m_thresholdField->setText(formatTwoDecimals(
-        m_rule ? m_rule->threshold : suggestedAlertThreshold(m_condition, currentQuote())));
+    m_thresholdField->setText(
+        formatTwoDecimals(m_rule ? m_rule->threshold : suggestedAlertThreshold(m_condition, currentQuote())));
 
     m_form->addRow(QStringLiteral("提醒条件"), m_conditionPicker);
     m_thresholdTitle = m_form->addRow(QString(), m_thresholdField);
@@ -175,8 +175,9 @@ void StockAlertEditorView::saveRule()
 }
 
 QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> view, QPointer<StockAlertStore> alerts,
-                                                Stock stock, std::optional<StockAlertRule> rule, StockAlertCondition condition,
-                                                double threshold, std::optional<StockQuote> quote)
+                                                Stock stock, std::optional<StockAlertRule> rule,
+                                                StockAlertCondition condition, double threshold,
+                                                std::optional<StockQuote> quote)
 {
     if (!alerts)
         co_return;
@@ -308,8 +309,8 @@ void StockAlertEditorView::showEvent(QShowEvent *event)
 
 QSize StockAlertEditorView::sizeHint() const
 {
-    const int height = layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth)
-                                                     : layout()->totalSizeHint().height();
+    const int height =
+        layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(sheetWidth) : layout()->totalSizeHint().height();
     return {sheetWidth, std::max(height, layout()->totalMinimumSize().height())};
 }
 

@@ -63,8 +63,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    static QCoro::Task<void> runSave(QPointer<StockAlertEditorView> view, QPointer<StockAlertStore> alerts,
-                                     Stock stock, std::optional<StockAlertRule> rule, StockAlertCondition condition,
+    static QCoro::Task<void> runSave(QPointer<StockAlertEditorView> view, QPointer<StockAlertStore> alerts, Stock stock,
+                                     std::optional<StockAlertRule> rule, StockAlertCondition condition,
                                      double threshold, std::optional<StockQuote> quote);
 
     std::optional<StockQuote> currentQuote() const;

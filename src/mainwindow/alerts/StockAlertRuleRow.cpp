@@ -45,8 +45,8 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     texts->addWidget(m_summary);
     texts->addWidget(m_status);
 
-    auto *current = new KestrionLabel(QStringLiteral("当前"), Theme::font(Theme::TextStyle::caption2),
-                                      Theme::Label::secondary);
+    auto *current =
+        new KestrionLabel(QStringLiteral("当前"), Theme::font(Theme::TextStyle::caption2), Theme::Label::secondary);
     current->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     auto *valueLayout = new QVBoxLayout(m_valueColumn);

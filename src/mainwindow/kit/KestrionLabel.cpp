@@ -6,7 +6,8 @@
 #include <limits>
 
 KestrionLabel::KestrionLabel(const QString &text, const QFont &font, Theme::Label level, QWidget *parent)
-    : KestrionLabel(text, font, [level](bool dark) { return Theme::label(level, dark); }, parent)
+    : KestrionLabel(
+        text, font, [level](bool dark) { return Theme::label(level, dark); }, parent)
 {
 }
 
@@ -98,7 +99,8 @@ QSize KestrionLabel::minimumSizeHint() const
         return sizeHint();
     // A wrapping text can be narrow; the layout asks for the height of the width it gives.
     const QMargins margins = contentsMargins();
-    const int narrow = qMin(sizeHint().width(), fontMetrics().averageCharWidth() * 8 + margins.left() + margins.right());
+    const int narrow =
+        qMin(sizeHint().width(), fontMetrics().averageCharWidth() * 8 + margins.left() + margins.right());
     return {narrow, fontMetrics().height() + margins.top() + margins.bottom()};
 }
 
@@ -106,8 +108,8 @@ int KestrionLabel::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
     const int textWidth = qMax(1, width - margins.left() - margins.right());
-    const QRect bounds = fontMetrics().boundingRect(QRect(0, 0, textWidth, std::numeric_limits<int>::max() / 2),
-                                                    textFlags(), m_text);
+    const QRect bounds =
+        fontMetrics().boundingRect(QRect(0, 0, textWidth, std::numeric_limits<int>::max() / 2), textFlags(), m_text);
     return bounds.height() + margins.top() + margins.bottom();
 }
 

@@ -7,7 +7,8 @@
 
 KestrionSectionHeader::KestrionSectionHeader(const QString &icon, Theme::SystemColor color, const QString &title,
                                              QWidget *parent)
-    : KestrionSectionHeader(icon, [color](bool dark) { return Theme::system(color, dark); }, title, parent)
+    : KestrionSectionHeader(
+        icon, [color](bool dark) { return Theme::system(color, dark); }, title, parent)
 {
 }
 
@@ -18,11 +19,8 @@ KestrionSectionHeader::KestrionSectionHeader(const QString &icon, ColorForAppear
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 0);
     layout->setSpacing(12);
-    layout->addWidget(new KestrionIconTile({.side = 32,
-                                            .cornerRadius = 8,
-                                            .fill = std::move(color),
-                                            .symbol = icon,
-                                            .symbolSize = 18}));
+    layout->addWidget(new KestrionIconTile(
+        {.side = 32, .cornerRadius = 8, .fill = std::move(color), .symbol = icon, .symbolSize = 18}));
     m_title = new KestrionLabel(title, Theme::font(22, QFont::DemiBold), Theme::Label::primary);
     layout->addWidget(m_title);
     layout->addStretch(1);

@@ -46,9 +46,9 @@ KestrionAboutPane::KestrionAboutPane(QWidget *parent)
                                            .symbolSize = 42,
                                            .symbolColor = [logoBlue](bool) { return logoBlue; }}),
                      0, Qt::AlignHCenter);
-    stack->addWidget(new KestrionLabel(QStringLiteral("Kestrion"), Theme::font(24, QFont::DemiBold),
-                                       Theme::Label::primary),
-                     0, Qt::AlignHCenter);
+    stack->addWidget(
+        new KestrionLabel(QStringLiteral("Kestrion"), Theme::font(24, QFont::DemiBold), Theme::Label::primary), 0,
+        Qt::AlignHCenter);
     stack->addWidget(new KestrionLabel(tagline(), Theme::font(Theme::TextStyle::body), Theme::Label::secondary), 0,
                      Qt::AlignHCenter);
     auto *noticeLabel = new KestrionLabel(notice(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary);

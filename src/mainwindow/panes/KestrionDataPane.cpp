@@ -34,11 +34,8 @@ QString timeWithSeconds(const QTime &time)
 const QList<KestrionDataPane::IntervalOption> &KestrionDataPane::refreshIntervalOptions()
 {
     static const QList<IntervalOption> options{
-        {QStringLiteral("15 秒"), 15},
-        {QStringLiteral("30 秒"), 30},
-        {QStringLiteral("60 秒"), 60},
-        {QStringLiteral("2 分钟"), 120},
-        {QStringLiteral("5 分钟"), 300},
+        {QStringLiteral("15 秒"), 15},   {QStringLiteral("30 秒"), 30},   {QStringLiteral("60 秒"), 60},
+        {QStringLiteral("2 分钟"), 120}, {QStringLiteral("5 分钟"), 300},
     };
     return options;
 }
@@ -64,7 +61,8 @@ KestrionDataPane::KestrionDataPane(WatchlistStore &store, SettingsStore &setting
     scroll->addBlock(new KestrionSectionHeader(QStringLiteral("antenna.radiowaves.left.and.right"),
                                                Theme::SystemColor::teal, QStringLiteral("行情刷新")));
     auto *refreshing = new KestrionGlassCard;
-    m_autoRefresh = new KestrionToggleRow(QStringLiteral("自动刷新"), QStringLiteral("关闭后，已启用的提醒仍会按所选间隔监控"));
+    m_autoRefresh =
+        new KestrionToggleRow(QStringLiteral("自动刷新"), QStringLiteral("关闭后，已启用的提醒仍会按所选间隔监控"));
     refreshing->addRow(m_autoRefresh);
     refreshing->addDivider();
     m_interval = new KestrionPickerRow(QStringLiteral("刷新间隔"));
@@ -83,9 +81,9 @@ KestrionDataPane::KestrionDataPane(WatchlistStore &store, SettingsStore &setting
     refreshing->addRow(refreshNow);
     scroll->addBlock(refreshing);
 
-    scroll->addBlock(new KestrionSectionHeader(QStringLiteral("server.rack"), Theme::SystemColor::blue,
-                                               QStringLiteral("数据来源")),
-                     KestrionPaneScrollView::sectionGap);
+    scroll->addBlock(
+        new KestrionSectionHeader(QStringLiteral("server.rack"), Theme::SystemColor::blue, QStringLiteral("数据来源")),
+        KestrionPaneScrollView::sectionGap);
     auto *sources = new KestrionGlassCard;
     sources->addRow(new KestrionValueRow(QStringLiteral("主要数据源"), QStringLiteral("腾讯财经")));
     sources->addDivider();

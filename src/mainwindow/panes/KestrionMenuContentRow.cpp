@@ -45,18 +45,12 @@ KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget 
 QString KestrionMenuContentRow::fieldLabel(MenuRowField field)
 {
     switch (field) {
-    case MenuRowField::icon:
-        return QStringLiteral("图标");
-    case MenuRowField::name:
-        return QStringLiteral("名称");
-    case MenuRowField::symbol:
-        return QStringLiteral("代码");
-    case MenuRowField::price:
-        return QStringLiteral("最新价");
-    case MenuRowField::percent:
-        return QStringLiteral("涨跌幅");
-    case MenuRowField::chart:
-        return QStringLiteral("曲线");
+    case MenuRowField::icon: return QStringLiteral("图标");
+    case MenuRowField::name: return QStringLiteral("名称");
+    case MenuRowField::symbol: return QStringLiteral("代码");
+    case MenuRowField::price: return QStringLiteral("最新价");
+    case MenuRowField::percent: return QStringLiteral("涨跌幅");
+    case MenuRowField::chart: return QStringLiteral("曲线");
     }
     return {};
 }

@@ -14,5 +14,6 @@ KestrionPlaceholderPane::KestrionPlaceholderPane(const KestrionSection &section,
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(scroll);
     const QColor accent = section.accent;
-    scroll->addBlock(new KestrionSectionHeader(section.systemImage, [accent](bool) { return accent; }, section.title));
+    scroll->addBlock(new KestrionSectionHeader(
+        section.systemImage, [accent](bool) { return accent; }, section.title));
 }

@@ -12,19 +12,19 @@
 /// The "data" object of an East Money quote reply. A missing key or JSON null is absent.
 struct EastMoneyItem
 {
-    std::optional<double> price;         // f43
-    std::optional<double> high;          // f44
-    std::optional<double> low;           // f45
-    std::optional<double> open;          // f46
-    std::optional<double> volume;        // f47
-    std::optional<double> amount;        // f48
+    std::optional<double> price; // f43
+    std::optional<double> high; // f44
+    std::optional<double> low; // f45
+    std::optional<double> open; // f46
+    std::optional<double> volume; // f47
+    std::optional<double> amount; // f48
     std::optional<double> previousClose; // f60
-    std::optional<double> change;        // f169
-    std::optional<double> percent;       // f170
+    std::optional<double> change; // f169
+    std::optional<double> percent; // f170
     /// Seconds since 1970-01-01T00:00:00Z.
-    std::optional<double> timestamp;     // f86
-    std::optional<QString> symbol;       // f57
-    std::optional<QString> name;         // f58
+    std::optional<double> timestamp; // f86
+    std::optional<QString> symbol; // f57
+    std::optional<QString> name; // f58
 
     bool operator==(const EastMoneyItem &) const = default;
 };

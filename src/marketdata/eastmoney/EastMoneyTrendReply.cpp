@@ -42,8 +42,7 @@ IntradaySeries parseEastMoneyTrendReply(const QByteArray &body, const ResolvedSt
         throw QuoteProviderError::missingData();
     const EastMoneyTrendItem &item = *envelope.data;
 
-    const MarketDateParser parser =
-        makeDateFormatter(QStringLiteral("yyyy-MM-dd HH:mm"), marketTimeZone(code.market));
+    const MarketDateParser parser = makeDateFormatter(QStringLiteral("yyyy-MM-dd HH:mm"), marketTimeZone(code.market));
     IntradaySeries series;
     for (const QString &line : item.trends) {
         if (std::optional<IntradayPoint> point = parseEastMoneyTrendLine(line, parser))

@@ -56,14 +56,10 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::HostNotFoundError:
-        return HttpError::Kind::cannotConnect;
-    case QNetworkReply::TimeoutError:
-        return HttpError::Kind::timedOut;
-    case QNetworkReply::OperationCanceledError:
-        return HttpError::Kind::cancelled;
-    default:
-        return HttpError::Kind::network;
+    case QNetworkReply::HostNotFoundError: return HttpError::Kind::cannotConnect;
+    case QNetworkReply::TimeoutError: return HttpError::Kind::timedOut;
+    case QNetworkReply::OperationCanceledError: return HttpError::Kind::cancelled;
+    default: return HttpError::Kind::network;
     }
 }
 
@@ -75,15 +71,20 @@ std::chrono::milliseconds timerInterval(std::chrono::milliseconds limit)
 
 QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
 {
-    return policy == HttpCachePolicy::alwaysNetwork ? QNetworkRequest::AlwaysNetwork
-                                                    : QNetworkRequest::PreferNetwork;
+    return policy == HttpCachePolicy::alwaysNetwork ? QNetworkRequest::AlwaysNetwork : QNetworkRequest::PreferNetwork;
 }
 
 } // namespace
 
-HttpClient::HttpClient(QNetworkAccessManager &manager) : m_manager(&manager) {}
+HttpClient::HttpClient(QNetworkAccessManager &manager)
+    : m_manager(&manager)
+{
+}
 
-HttpClient::HttpClient(NetworkAccessPool &pool) : m_pool(&pool) {}
+HttpClient::HttpClient(NetworkAccessPool &pool)
+    : m_pool(&pool)
+{
+}
 
 int HttpClient::connectionCount() const
 {

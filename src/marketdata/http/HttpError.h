@@ -17,7 +17,11 @@ public:
         network,
     };
 
-    explicit HttpError(Kind kind, QString detail = {}) : m_kind(kind), m_detail(std::move(detail)) {}
+    explicit HttpError(Kind kind, QString detail = {})
+        : m_kind(kind)
+        , m_detail(std::move(detail))
+    {
+    }
 
     Kind kind() const { return m_kind; }
     /// Qt's own description, for logs; never shown.

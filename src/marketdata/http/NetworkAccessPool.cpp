@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-NetworkAccessPool::NetworkAccessPool(int size, QObject *parent) : QObject(parent)
+NetworkAccessPool::NetworkAccessPool(int size, QObject *parent)
+    : QObject(parent)
 {
     for (int i = 0; i < std::max(size, 1); ++i)
         m_managers.push_back(new QNetworkAccessManager(this));

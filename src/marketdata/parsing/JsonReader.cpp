@@ -13,12 +13,13 @@ JsonReader JsonReader::document(const QByteArray &body)
         throw JsonReplyError(JsonReplyError::Kind::dataCorrupted,
                              QStringLiteral("The given data was not valid JSON: ") + error.errorString());
     }
-    return JsonReader(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()),
-                      QString());
+    return JsonReader(document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array()), QString());
 }
 
 JsonReader::JsonReader(QJsonValue value, QString path, Presence presence)
-    : m_value(std::move(value)), m_path(std::move(path)), m_presence(presence)
+    : m_value(std::move(value))
+    , m_path(std::move(path))
+    , m_presence(presence)
 {
 }
 

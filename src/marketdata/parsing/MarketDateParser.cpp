@@ -25,7 +25,8 @@ QTimeZone marketTimeZone(StockMarket market)
 }
 
 MarketDateParser::MarketDateParser(QString pattern, QTimeZone timeZone)
-    : m_pattern(std::move(pattern)), m_timeZone(std::move(timeZone))
+    : m_pattern(std::move(pattern))
+    , m_timeZone(std::move(timeZone))
 {
 }
 

@@ -62,9 +62,7 @@ bool isUnitedStatesCode(const QString &code)
 {
     if (code.isEmpty() || code.size() > 10)
         return false;
-    return std::all_of(code.cbegin(), code.cend(), [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || c == u'.';
-    });
+    return std::all_of(code.cbegin(), code.cend(), [](QChar c) { return (c >= u'A' && c <= u'Z') || c == u'.'; });
 }
 
 QString tencentPrefix(StockMarket market)
@@ -118,8 +116,9 @@ ResolvedStockCode resolveText(const QString &text)
     // A market prefix settles the market; the code after it is taken as it stands, but a prefix
     // alone names no stock.
     const bool prefixAlone = chars.size() == 2;
-    if (prefixAlone && (beginsWith(chars, u"S", u"H") || beginsWith(chars, u"S", u"Z") || beginsWith(chars, u"B", u"J")
-                        || beginsWith(chars, u"H", u"K")))
+    if (prefixAlone
+        && (beginsWith(chars, u"S", u"H") || beginsWith(chars, u"S", u"Z") || beginsWith(chars, u"B", u"J")
+            || beginsWith(chars, u"H", u"K")))
         throw QuoteProviderError::unsupportedSymbol(text);
     if (beginsWith(chars, u"S", u"H"))
         return resolved(afterPrefix, StockMarket::shanghai);

@@ -17,5 +17,6 @@ public:
     /// The matches in the service's order, without duplicates; empty for a blank query.
     /// Throws StockSearchError or the HTTP client's HttpError; cancelling `cancellation` aborts
     /// the request with HttpError::Kind::cancelled.
-    virtual QCoro::Task<QList<StockSearchResult>> search(QString query, QPointer<HttpCancellation> cancellation = {}) = 0;
+    virtual QCoro::Task<QList<StockSearchResult>> search(QString query,
+                                                         QPointer<HttpCancellation> cancellation = {}) = 0;
 };

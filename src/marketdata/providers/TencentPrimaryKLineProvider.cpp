@@ -7,7 +7,8 @@
 TencentPrimaryKLineProvider::TencentPrimaryKLineProvider(HttpClient client, MarketDataEndpoints endpoints,
                                                          std::shared_ptr<StockKLineProvider> fallback,
                                                          std::chrono::milliseconds timeout)
-    : m_context{std::move(client), std::move(endpoints), {timeout}}, m_fallback(std::move(fallback))
+    : m_context{std::move(client), std::move(endpoints), {timeout}}
+    , m_fallback(std::move(fallback))
 {
 }
 
@@ -17,8 +18,8 @@ QCoro::Task<KLineSeries> TencentPrimaryKLineProvider::fetchKLineSeries(Stock sto
 }
 
 QCoro::Task<KLineSeries> TencentPrimaryKLineProvider::series(ServiceContext context,
-                                                             std::shared_ptr<StockKLineProvider> fallback,
-                                                             Stock stock, StockChartPeriod period)
+                                                             std::shared_ptr<StockKLineProvider> fallback, Stock stock,
+                                                             StockChartPeriod period)
 {
     const ResolvedStockCode code = resolveStoredStock(stock.symbol, stock.market);
     std::exception_ptr tencentError;

@@ -41,8 +41,7 @@ size_t qHash(const IntradaySeries &series, size_t seed)
 
 size_t qHash(const KLinePoint &point, size_t seed)
 {
-    return valuehash::fields(seed, point.timestamp, point.open, point.close, point.high, point.low,
-                             point.volume);
+    return valuehash::fields(seed, point.timestamp, point.open, point.close, point.high, point.low, point.volume);
 }
 
 size_t qHash(const KLineSeries &series, size_t seed)

@@ -42,16 +42,14 @@ class RawValueEnum
 
 public:
     /// The stored text of the case; empty for a value outside the enumeration.
-    static QString rawValue(Enum value)
-        requires isText
+    static QString rawValue(Enum value) requires isText
     {
         const auto *c = find(value);
         return c ? c->rawValue.toString() : QString();
     }
 
     /// The stored number of the case; 0 for a value outside the enumeration.
-    static constexpr Raw rawValue(Enum value)
-        requires(!isText)
+    static constexpr Raw rawValue(Enum value) requires(!isText)
     {
         const auto *c = find(value);
         return c ? c->rawValue : Raw{};

@@ -9,7 +9,11 @@ class JsonReplyError final : public UserFacingError
 public:
     enum class Kind { dataCorrupted, typeMismatch, keyNotFound, valueNotFound };
 
-    explicit JsonReplyError(Kind kind, QString context = {}) : m_kind(kind), m_context(std::move(context)) {}
+    explicit JsonReplyError(Kind kind, QString context = {})
+        : m_kind(kind)
+        , m_context(std::move(context))
+    {
+    }
 
     Kind kind() const { return m_kind; }
     /// The key or path that failed, for logs; never shown.

@@ -23,7 +23,11 @@ public:
     }
 
 private:
-    QuoteProviderError(Kind kind, QString symbol) : m_kind(kind), m_symbol(std::move(symbol)) {}
+    QuoteProviderError(Kind kind, QString symbol)
+        : m_kind(kind)
+        , m_symbol(std::move(symbol))
+    {
+    }
 
     Kind m_kind;
     QString m_symbol;

@@ -14,12 +14,24 @@ class Result
 {
 public:
     /// No outcome yet: neither a value nor an error (lets results live in Qt containers).
-    Result() : m_state(std::exception_ptr()) {}
-    Result(T value) : m_state(std::move(value)) {}
-    Result(std::exception_ptr error) : m_state(std::move(error)) {}
+    Result()
+        : m_state(std::exception_ptr())
+    {
+    }
+    Result(T value)
+        : m_state(std::move(value))
+    {
+    }
+    Result(std::exception_ptr error)
+        : m_state(std::move(error))
+    {
+    }
 
     template<typename E>
-    static Result failure(E error) { return Result(std::make_exception_ptr(std::move(error))); }
+    static Result failure(E error)
+    {
+        return Result(std::make_exception_ptr(std::move(error)));
+    }
 
     bool hasValue() const { return std::holds_alternative<T>(m_state); }
     const T &value() const { return std::get<T>(m_state); }

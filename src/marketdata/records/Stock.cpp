@@ -26,12 +26,9 @@ std::optional<QUuid> uuidFromJson(const QJsonValue &value)
 QJsonObject Stock::toJson() const
 {
     return QJsonObject{
-        {QStringLiteral("id"), uuidText(id)},
-        {QStringLiteral("symbol"), symbol},
-        {QStringLiteral("name"), name},
-        {QStringLiteral("market"), stockmarket::rawValue(market)},
-        {QStringLiteral("sortIndex"), sortIndex},
-        {QStringLiteral("createdAt"), createdAt},
+        {QStringLiteral("id"), uuidText(id)},     {QStringLiteral("symbol"), symbol},
+        {QStringLiteral("name"), name},           {QStringLiteral("market"), stockmarket::rawValue(market)},
+        {QStringLiteral("sortIndex"), sortIndex}, {QStringLiteral("createdAt"), createdAt},
     };
 }
 
@@ -43,8 +40,7 @@ std::optional<Stock> Stock::fromJson(const QJsonObject &object)
     const QJsonValue market = object.value(QStringLiteral("market"));
     const QJsonValue createdAt = object.value(QStringLiteral("createdAt"));
     const std::optional<qint64> sortIndex = exactJsonInteger(object.value(QStringLiteral("sortIndex")));
-    if (!id || !symbol.isString() || !name.isString() || !market.isString()
-        || !createdAt.isDouble() || !sortIndex)
+    if (!id || !symbol.isString() || !name.isString() || !market.isString() || !createdAt.isDouble() || !sortIndex)
         return std::nullopt;
 
     const std::optional<StockMarket> stockMarket = stockmarket::fromRawValue(market.toString());
@@ -56,6 +52,5 @@ std::optional<Stock> Stock::fromJson(const QJsonObject &object)
 
 size_t qHash(const Stock &stock, size_t seed)
 {
-    return valuehash::fields(seed, stock.id, stock.symbol, stock.name, stock.market, stock.sortIndex,
-                             stock.createdAt);
+    return valuehash::fields(seed, stock.id, stock.symbol, stock.name, stock.market, stock.sortIndex, stock.createdAt);
 }

@@ -12,10 +12,8 @@ template<>
 struct EnumCaseTable<StockChartPeriod>
 {
     static constexpr EnumCase<StockChartPeriod> cases[] = {
-        {StockChartPeriod::intraday, u"intraday", u"分时"},
-        {StockChartPeriod::day, u"day", u"日 K"},
-        {StockChartPeriod::week, u"week", u"周 K"},
-        {StockChartPeriod::month, u"month", u"月 K"},
+        {StockChartPeriod::intraday, u"intraday", u"分时"}, {StockChartPeriod::day, u"day", u"日 K"},
+        {StockChartPeriod::week, u"week", u"周 K"},         {StockChartPeriod::month, u"month", u"月 K"},
         {StockChartPeriod::year, u"year", u"年 K"},
     };
 };

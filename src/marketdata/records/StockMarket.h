@@ -12,10 +12,8 @@ template<>
 struct EnumCaseTable<StockMarket>
 {
     static constexpr EnumCase<StockMarket> cases[] = {
-        {StockMarket::shanghai, u"shanghai", u"沪市"},
-        {StockMarket::shenzhen, u"shenzhen", u"深市"},
-        {StockMarket::beijing, u"beijing", u"北交所"},
-        {StockMarket::hongKong, u"hongKong", u"港股"},
+        {StockMarket::shanghai, u"shanghai", u"沪市"},         {StockMarket::shenzhen, u"shenzhen", u"深市"},
+        {StockMarket::beijing, u"beijing", u"北交所"},         {StockMarket::hongKong, u"hongKong", u"港股"},
         {StockMarket::unitedStates, u"unitedStates", u"美股"},
     };
 };

@@ -27,12 +27,8 @@ std::optional<double> optionalNumericText(const JsonReader &element)
 TencentKLineRow decodeRow(const JsonReader &row)
 {
     return TencentKLineRow{
-        row.at(0).text(),
-        numericText(row.at(1)),
-        numericText(row.at(2)),
-        numericText(row.at(3)),
-        numericText(row.at(4)),
-        optionalNumericText(row.at(5)),
+        row.at(0).text(),       numericText(row.at(1)), numericText(row.at(2)),
+        numericText(row.at(3)), numericText(row.at(4)), optionalNumericText(row.at(5)),
     };
 }
 

@@ -66,8 +66,7 @@ IntradaySeries parseTencentMinuteReply(const QByteArray &body, const ResolvedSto
     if (item.data.data.isEmpty() || item.data.date.size() != 8)
         throw QuoteProviderError::missingData();
 
-    const MarketDateParser parser =
-        makeDateFormatter(QStringLiteral("yyyyMMdd HHmm"), marketTimeZone(code.market));
+    const MarketDateParser parser = makeDateFormatter(QStringLiteral("yyyyMMdd HHmm"), marketTimeZone(code.market));
     IntradaySeries series;
     for (const QString &line : item.data.data) {
         if (std::optional<IntradayPoint> point = parseTencentMinuteLine(line, item.data.date, parser))

@@ -22,8 +22,7 @@ HttpRequest tencentServiceRequest(QUrl url, const MarketDataEndpoints &endpoints
 std::optional<TencentKLineParameters> tencentKLineParameters(StockChartPeriod period)
 {
     switch (period) {
-    case StockChartPeriod::intraday:
-        return std::nullopt;
+    case StockChartPeriod::intraday: return std::nullopt;
     case StockChartPeriod::day:
         return TencentKLineParameters{QStringLiteral("day"), 180, QStringLiteral("qfqday"), QStringLiteral("day")};
     case StockChartPeriod::week:
@@ -53,9 +52,9 @@ QUrl tencentKLineUrl(const QString &base, const ResolvedStockCode &code, StockCh
     const std::optional<TencentKLineParameters> parameters = tencentKLineParameters(period);
     if (!parameters)
         return {};
-    return serviceUrl(base, "/appstock/app/fqkline/get?param=" + percentEncoded(code.tencentSymbol) + ','
-                                + parameters->type.toLatin1() + ",,," + QByteArray::number(parameters->count)
-                                + ",qfq");
+    return serviceUrl(base,
+                      "/appstock/app/fqkline/get?param=" + percentEncoded(code.tencentSymbol) + ','
+                          + parameters->type.toLatin1() + ",,," + QByteArray::number(parameters->count) + ",qfq");
 }
 
 QUrl tencentSearchUrl(const QString &base, const QString &query)
@@ -68,19 +67,18 @@ QCoro::Task<StockQuote> requestTencentQuote(HttpClient client, const MarketDataE
                                             std::shared_ptr<const Clock> clock)
 {
     HttpRequest request = tencentServiceRequest(tencentQuoteUrl(endpoints.tencentQuote, code), endpoints, timeout);
-    return fetchServiceReply<QuoteProviderError>(std::move(client), std::move(request),
-                                                 [code, clock](const QByteArray &body) {
-                                                     return parseTencentQuoteReply(body, code, clock->now());
-                                                 });
+    return fetchServiceReply<QuoteProviderError>(
+        std::move(client), std::move(request),
+        [code, clock](const QByteArray &body) { return parseTencentQuoteReply(body, code, clock->now()); });
 }
 
 QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, const MarketDataEndpoints &endpoints,
                                                   std::chrono::milliseconds timeout, ResolvedStockCode code)
 {
     HttpRequest request = tencentServiceRequest(tencentMinuteUrl(endpoints.tencentChart, code), endpoints, timeout);
-    return fetchServiceReply<QuoteProviderError>(
-        std::move(client), std::move(request),
-        [code](const QByteArray &body) { return parseTencentMinuteReply(body, code); });
+    return fetchServiceReply<QuoteProviderError>(std::move(client), std::move(request), [code](const QByteArray &body) {
+        return parseTencentMinuteReply(body, code);
+    });
 }
 
 QCoro::Task<KLineSeries> requestTencentKLines(HttpClient client, const MarketDataEndpoints &endpoints,

@@ -89,8 +89,7 @@ std::optional<QString> decodeJsonString(QStringView literal)
             }
             break;
         }
-        default:
-            return std::nullopt;
+        default: return std::nullopt;
         }
     }
     return out;

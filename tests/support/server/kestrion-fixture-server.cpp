@@ -15,12 +15,13 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Serves canned HTTP replies on 127.0.0.1. Prints the port on the first line of standard output "
-        "and one line per request received on standard error."));
+    parser.setApplicationDescription(
+        QStringLiteral("Serves canned HTTP replies on 127.0.0.1. Prints the port on the first line of standard output "
+                       "and one line per request received on standard error."));
     parser.addHelpOption();
     parser.addPositionalArgument(QStringLiteral("routes"), QStringLiteral("JSON file of routes (see README.md)"));
-    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default: any free one)."),
+    const QCommandLineOption portOption(QStringLiteral("port"),
+                                        QStringLiteral("Port to listen on (default: any free one)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
     parser.addOption(portOption);
     parser.process(app);
