@@ -94,14 +94,21 @@ KestrionApp::~KestrionApp()
 
 void KestrionApp::buildMainWindow()
 {
+    // Only the frame: its view is built once the tray icon is up (buildMainWindowContent).
     m_mainWindow = std::make_unique<MainWindow>();
     m_mainWindow->setClosesToTray(m_trayAvailable);
-    m_mainWindow->setContent(
-        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState},
-                           mainWindowPanes(*m_searchService)));
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);
     m_watchlist->setMainWindowPresenter(m_activator.get());
+}
+
+void KestrionApp::buildMainWindowContent()
+{
+    if (m_mainWindow->content())
+        return;
+    m_mainWindow->setContent(
+        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState},
+                           mainWindowPanes(*m_searchService)));
 }
 
 void KestrionApp::connectCommands()
@@ -116,6 +123,7 @@ void KestrionApp::connectCommands()
 
 void KestrionApp::showMainWindow()
 {
+    buildMainWindowContent();
     m_activator->showMainWindow();
 }
 
@@ -155,6 +163,7 @@ void KestrionApp::didFinishLaunching()
     // a D-Bus tray, for the rest of the process.
     if (m_trayAvailable)
         installStatusItem();
+    buildMainWindowContent();
 
     const QString logo = QStringLiteral(":/KestrionLogo.svg");
     if (QFile::exists(logo))

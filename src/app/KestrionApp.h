@@ -71,6 +71,7 @@ Q_SIGNALS:
 
 private:
     void buildMainWindow();
+    void buildMainWindowContent();
     void connectCommands();
     void installStatusItem();
     /// A tray appeared after start-up: the icon is installed and closing hides again.
