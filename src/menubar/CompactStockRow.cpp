@@ -24,25 +24,19 @@ StockRowLayout layout(const QRectF &row, MenuRowFields fields)
     const qreal identityWidth = std::max(identityMinimumWidth, content.width() - fixed);
 
     StockRowLayout result;
-    const qreal midY = content.center().y();
-    qreal x = content.left();
-    const auto place = [&](qreal width, qreal height) {
-        const QRectF rect(x, midY - height / 2, width, height);
-        x += width + spacing;
-        return rect;
-    };
+    RowPartPlacer placer(content, spacing);
     if (icon)
-        result.monogram = place(monogramSize, monogramSize);
-    result.identity = place(identityWidth, content.height());
+        result.monogram = placer.place(monogramSize, monogramSize);
+    result.identity = placer.place(identityWidth, content.height());
     if (chart)
-        result.sparkline = place(sparklineWidth, sparklineHeight);
+        result.sparkline = placer.place(sparklineWidth, sparklineHeight);
     if (numbers) {
         // The price line above the percent line, the pair centred in the column.
         const StockRowFonts &fonts = StockRowFonts::get();
         const qreal priceHeight = price ? fonts.priceMetrics.height() : 0;
         const qreal percentHeight = percent ? fonts.percentMetrics.height() : 0;
         const qreal height = priceHeight + percentHeight + (price && percent ? numbersSpacing : 0);
-        const QRectF column = place(numbersWidth, height);
+        const QRectF column = placer.place(numbersWidth, height);
         result.numbers = column;
         if (price)
             result.price = QRectF(column.left(), column.top(), column.width(), priceHeight);

@@ -24,22 +24,16 @@ StockRowLayout layout(const QRectF &row, MenuRowFields fields)
     const qreal identityWidth = std::max(identityMinimumWidth, content.width() - fixed);
 
     StockRowLayout result;
-    const qreal midY = content.center().y();
-    qreal x = content.left();
-    const auto place = [&](qreal width, qreal height) {
-        const QRectF rect(x, midY - height / 2, width, height);
-        x += width + spacing;
-        return rect;
-    };
+    RowPartPlacer placer(content, spacing);
     if (icon)
-        result.monogram = place(monogramSize, monogramSize);
-    result.identity = place(identityWidth, content.height());
+        result.monogram = placer.place(monogramSize, monogramSize);
+    result.identity = placer.place(identityWidth, content.height());
     if (chart)
-        result.sparkline = place(sparklineWidth, sparklineHeight);
+        result.sparkline = placer.place(sparklineWidth, sparklineHeight);
     if (price)
-        result.price = place(priceWidth, content.height());
+        result.price = placer.place(priceWidth, content.height());
     if (percent)
-        result.percent = place(percentWidth, content.height());
+        result.percent = placer.place(percentWidth, content.height());
     return result;
 }
 

@@ -18,3 +18,28 @@ struct StockRowLayout
     /// Compact rows only: the column that holds the numbers.
     std::optional<QRectF> numbers;
 };
+
+/// Places a row's parts from left to right inside its content rectangle, each centred on the
+/// row's middle line, `spacing` apart.
+class RowPartPlacer final
+{
+public:
+    RowPartPlacer(const QRectF &content, qreal spacing)
+        : m_midY(content.center().y())
+        , m_x(content.left())
+        , m_spacing(spacing)
+    {
+    }
+
+    QRectF place(qreal width, qreal height)
+    {
+        const QRectF rect(m_x, m_midY - height / 2, width, height);
+        m_x += width + m_spacing;
+        return rect;
+    }
+
+private:
+    qreal m_midY;
+    qreal m_x;
+    qreal m_spacing;
+};

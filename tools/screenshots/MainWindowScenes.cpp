@@ -1,6 +1,7 @@
 // The main window with each of its panes, from a settings file and a watchlist of fixture data
 // in the scene's own folder.
 
+#include "SceneStandIns.h"
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertNotificationService.h"
@@ -41,21 +42,6 @@ public:
             results.insert(stock.id, Result<StockQuote>(quote));
         }
         co_return results;
-    }
-};
-
-class NoIntraday final : public StockIntradayProvider
-{
-public:
-    QCoro::Task<IntradayResults> fetchAllIntradaySeries(QList<Stock>) override { co_return IntradayResults(); }
-};
-
-class NoKLines final : public StockKLineProvider
-{
-public:
-    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override
-    {
-        co_return KLineSeries{stock.symbol, period, {}, QuoteSource::tencent};
     }
 };
 

@@ -1,6 +1,7 @@
 // The tray popup from fixture data: normal and compact rows, every row field, the empty state,
 // a failed refresh, names too long for their row and a drag under way.
 
+#include "SceneStandIns.h"
 #include "ScreenshotScene.h"
 
 #include "core/SettingsStore.h"
@@ -110,16 +111,6 @@ public:
             }
         }
         co_return results;
-    }
-};
-
-class NoKLines final : public StockKLineProvider
-{
-public:
-    QCoro::Task<KLineSeries> fetchKLineSeries(Stock, StockChartPeriod) override
-    {
-        throw QuoteProviderError::missingData();
-        co_return KLineSeries{};
     }
 };
 

@@ -2,6 +2,7 @@
 // its delete confirmation, and the add-stock sheet with search results and with a failed search,
 // from fixture data in the scene's own folder.
 
+#include "SceneStandIns.h"
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertNotifying.h"
@@ -115,15 +116,6 @@ public:
             results.insert(stock.id, Result<IntradaySeries>(series));
         }
         co_return results;
-    }
-};
-
-class NoKLines final : public StockKLineProvider
-{
-public:
-    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override
-    {
-        co_return KLineSeries{stock.symbol, period, {}, QuoteSource::tencent};
     }
 };
 
