@@ -8,7 +8,6 @@
 #include "platform/TerminationSignals.h"
 
 #include <QApplication>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -42,6 +41,7 @@ int runKestrion(int argc, char *argv[])
                      [&kestrion] { kestrion.showMainWindow(); });
 
     kestrion.willFinishLaunching(loginItemLaunch);
-    QTimer::singleShot(0, &kestrion, &KestrionApp::didFinishLaunching);
+    // Now rather than on the loop's first turn: the tray icon waits for nothing queued.
+    kestrion.didFinishLaunching();
     return QApplication::exec();
 }

@@ -1,8 +1,8 @@
 #include "SystemTrayWatch.h"
 
-#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGuiApplication>
-#include <QSystemTrayIcon>
 
 #include <xcb/xcb.h>
 
@@ -11,8 +11,7 @@
 
 namespace {
 
-// The X11 tray selection of the default screen (the system tray protocol), asked of the X server
-// directly rather than of Qt, whose answer would also settle the D-Bus question for good.
+// The X11 tray selection of the default screen (the system tray protocol), asked of the X server.
 bool hasX11TrayManager()
 {
     const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
@@ -39,14 +38,36 @@ SystemTrayWatch::SystemTrayWatch(const QDBusConnection &bus, QObject *parent)
     , m_bus(bus)
     , m_watcher(watcherService, bus, QDBusServiceWatcher::WatchForRegistration)
 {
-    connect(&m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &SystemTrayWatch::trayAppeared);
+    connect(&m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &SystemTrayWatch::checkForTray);
+    // From any sender: the answer is asked of the watcher that owns the name.
+    m_bus.connect(QString(), watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
+                  SLOT(checkForTray()));
+}
+
+void SystemTrayWatch::checkForTray()
+{
+    if (hasStatusNotifierHost())
+        Q_EMIT trayAppeared();
 }
 
 bool SystemTrayWatch::isTrayAvailable() const
 {
-    const bool watcherPresent =
-        m_bus.isConnected() && m_bus.interface() && m_bus.interface()->isServiceRegistered(watcherService).value();
-    if (!watcherPresent && !hasX11TrayManager())
+    return hasStatusNotifierHost() || hasX11TrayManager();
+}
+
+// Qt puts its icon on the D-Bus tray only when a panel has registered as a host with the watcher;
+// a watcher without a host (a panel gone, a daemon alone) leaves it to the X11 tray.
+bool SystemTrayWatch::hasStatusNotifierHost() const
+{
+    if (!m_bus.isConnected())
         return false;
-    return QSystemTrayIcon::isSystemTrayAvailable();
+    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
+                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                      QStringLiteral("Get"));
+    get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
+    // Asking must not make the bus start a watcher: only a running panel is a tray.
+    get.setAutoStartService(false);
+    const QDBusMessage reply = m_bus.call(get);
+    return reply.type() == QDBusMessage::ReplyMessage
+        && reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
 }

@@ -5,26 +5,36 @@
 #include <QObject>
 
 /// Whether a system tray can show the program's icon, and the moment a panel's tray appears on
-/// the session bus (its org.kde.StatusNotifierWatcher taking the name), as after a login start
-/// that came before the panel. Qt decides once per process, at its first tray call, whether the
-/// tray is a D-Bus one; so nothing asks Qt about the tray before a tray is there.
+/// the session bus (a host registering with the org.kde.StatusNotifierWatcher), as after a login
+/// start that came before the panel. It answers as Qt's tray would, without asking Qt: Qt's own check
+/// builds a throwaway tray icon with a bus connection of its own (as long as the rest of start-up
+/// before the icon), and Qt settles at its first tray call, for the rest of the process, whether
+/// the tray is a D-Bus one.
 class SystemTrayWatch final : public QObject
 {
     Q_OBJECT
 
 public:
     static inline const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
+    static inline const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 
     explicit SystemTrayWatch(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
 
-    /// A panel's watcher owns its name now, or an X11 tray manages the screen's tray selection.
+    /// A panel has registered with the watcher as a host now, or an X11 tray manages the
+    /// screen's tray selection.
     bool isTrayAvailable() const;
 
 Q_SIGNALS:
-    /// A watcher took its name on the bus; fires on every new owner.
+    /// A watcher with a host took its name on the bus, or a host registered with the watcher;
+    /// may fire more than once.
     void trayAppeared();
 
+private Q_SLOTS:
+    void checkForTray();
+
 private:
+    bool hasStatusNotifierHost() const;
+
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;
 };

@@ -20,6 +20,7 @@
 #include <QThread>
 #include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 class FakeStatusNotifierWatcher final : public QDBusVirtualObject
@@ -52,6 +53,16 @@ public:
         m_thread.quit();
         m_thread.wait();
         QDBusConnection::disconnectFromBus(m_bus.name());
+    }
+
+    /// A watcher whose panel has not registered as a host yet (a daemon alone); call before start().
+    void withoutHost() { m_hostRegistered = false; }
+
+    /// A panel registers as the host, and the watcher announces it.
+    void registerHost()
+    {
+        m_hostRegistered = true;
+        m_bus.send(QDBusMessage::createSignal(objectPath, serviceName, QStringLiteral("StatusNotifierHostRegistered")));
     }
 
     /// The bus names of the items that registered, in order.
@@ -125,7 +136,7 @@ private:
         if (name == QLatin1String("RegisteredStatusNotifierItems"))
             return items();
         if (name == QLatin1String("IsStatusNotifierHostRegistered"))
-            return true;
+            return m_hostRegistered.load();
         if (name == QLatin1String("ProtocolVersion"))
             return 0;
         return {};
@@ -135,6 +146,7 @@ private:
     QDBusConnection m_bus;
     mutable QMutex m_mutex;
     QStringList m_items;
+    std::atomic<bool> m_hostRegistered = true;
 };
 
 /// Drives a registered StatusNotifierItem as a panel does. Its calls spin the GUI event loop
