@@ -19,6 +19,7 @@
 #include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
 #include "statusbar/StatusBarController.h"
+#include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
 
 #include <QAction>
@@ -44,6 +45,11 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     QApplication::setQuitOnLastWindowClosed(false);
 
     m_settings = components.makeSettingsStore();
+    buildAppearance(components);
+    // The tray icon before the stores: it needs none of them, and the panel shows it while
+    // they load.
+    buildStatusItem(components);
+
     m_notifications = components.makeNotificationService();
     m_alerts = std::make_unique<StockAlertStore>(m_notifications.get(), components.makeAlertPersistence(),
                                                  &components.userDefaults(),
@@ -62,22 +68,6 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
             weakStore->openStock(stockID);
     });
 
-    // The whole program follows the appearance setting; "跟随系统" follows the desktop.
-    m_systemColorScheme = std::make_unique<SystemColorScheme>(components.sessionBus());
-    m_appearance = std::make_unique<AppAppearance>(m_systemColorScheme.get());
-    m_appearance->setPreferredScheme(appearancemode::colorScheme(m_settings->appearance()));
-    connect(m_settings.get(), &SettingsStore::appearanceChanged, m_appearance.get(),
-            [this](AppearanceMode mode) { m_appearance->setPreferredScheme(appearancemode::colorScheme(mode)); });
-    m_settings->setSystemDarkAppearanceProvider([appearance = QPointer<AppAppearance>(m_appearance.get())] {
-        return appearance && appearance->systemScheme() == PaletteScheme::dark;
-    });
-
-    m_trayAvailable = components.isSystemTrayAvailable();
-    if (!m_trayAvailable)
-        components.watchForSystemTray([self = QPointer<KestrionApp>(this)] {
-            if (self)
-                self->trayAppeared();
-        });
     m_searchService = components.makeSearchService();
     m_commands = std::make_unique<AppCommands>();
     buildMainWindow();
@@ -90,6 +80,37 @@ KestrionApp::~KestrionApp()
     m_statusBarController.reset();
     m_watchlist->setMainWindowPresenter(nullptr);
     m_mainWindow.reset();
+}
+
+void KestrionApp::buildAppearance(AppComponents &components)
+{
+    // The whole program follows the appearance setting; "跟随系统" follows the desktop.
+    m_systemColorScheme = std::make_unique<SystemColorScheme>(components.sessionBus());
+    m_appearance = std::make_unique<AppAppearance>(m_systemColorScheme.get());
+    m_appearance->setPreferredScheme(appearancemode::colorScheme(m_settings->appearance()));
+    connect(m_settings.get(), &SettingsStore::appearanceChanged, m_appearance.get(),
+            [this](AppearanceMode mode) { m_appearance->setPreferredScheme(appearancemode::colorScheme(mode)); });
+    m_settings->setSystemDarkAppearanceProvider([appearance = QPointer<AppAppearance>(m_appearance.get())] {
+        return appearance && appearance->systemScheme() == PaletteScheme::dark;
+    });
+}
+
+void KestrionApp::buildStatusItem(AppComponents &components)
+{
+    m_statusItem = std::make_unique<StatusItem>();
+    m_statusItem->setIconColor(trayIconColor(m_appearance->systemScheme()));
+    connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusItem.get(),
+            [item = m_statusItem.get()](PaletteScheme scheme) { item->setIconColor(trayIconColor(scheme)); });
+    m_trayAvailable = components.isSystemTrayAvailable();
+    if (m_trayAvailable) {
+        m_statusItem->show();
+        return;
+    }
+    // Without a tray the icon waits for one.
+    components.watchForSystemTray([self = QPointer<KestrionApp>(this)] {
+        if (self)
+            self->trayAppeared();
+    });
 }
 
 void KestrionApp::buildMainWindow()
@@ -142,11 +163,6 @@ void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
             [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
                 return new StockMenuBarView(store, settings, std::move(dismiss));
             });
-        m_statusBarController->setIconColor(trayIconColor(m_appearance->systemScheme()));
-        connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusBarController.get(),
-                [controller = m_statusBarController.get()](PaletteScheme scheme) {
-                    controller->setIconColor(trayIconColor(scheme));
-                });
     }
 }
 
@@ -158,9 +174,7 @@ void KestrionApp::didFinishLaunching()
     if (!m_statusBarController)
         willFinishLaunching(m_launchState.launchedAsLoginItem());
 
-    // The tray icon first: nothing the windows take to build or show may hold it up. Without
-    // a tray the icon waits for one: Qt settles at its first tray call whether the desktop has
-    // a D-Bus tray, for the rest of the process.
+    // The tray's popup before the windows: nothing they take to build or show may hold it up.
     if (m_trayAvailable)
         installStatusItem();
     buildMainWindowContent();
@@ -189,7 +203,7 @@ void KestrionApp::didFinishLaunching()
 
 void KestrionApp::installStatusItem()
 {
-    m_statusBarController->installStatusItem();
+    m_statusBarController->installStatusItem(*m_statusItem);
     if (StatusPopupWindow *popup = m_statusBarController->popup())
         m_commands->attachTo(popup);
 }

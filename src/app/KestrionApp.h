@@ -15,6 +15,7 @@ class MainWindow;
 class MainWindowActivator;
 class SettingsStore;
 class StatusBarController;
+class StatusItem;
 class StockAlertNotificationService;
 class StockAlertStore;
 class StockSearchService;
@@ -22,10 +23,11 @@ class SystemColorScheme;
 class WatchlistStore;
 struct StockAlertPersistence;
 
-/// The program's entry object: builds every long-lived object once, in order (settings,
-/// notification service, alert persistence and store, the market-data providers, the watchlist
-/// store, then the tray controller), wires them, owns the main window and its commands, and
-/// runs the launch sequence. Everything lives until the object is destroyed at exit.
+/// The program's entry object: builds every long-lived object once, in order (settings, the
+/// appearance, the tray icon, notification service, alert persistence and store, the
+/// market-data providers, the watchlist store, then the tray controller), wires them, owns the
+/// main window and its commands, and runs the launch sequence. Everything lives until the
+/// object is destroyed at exit.
 class KestrionApp final : public QObject
 {
     Q_OBJECT
@@ -41,6 +43,8 @@ public:
     WatchlistStore &watchlist() const { return *m_watchlist; }
     /// None until willFinishLaunching().
     StatusBarController *statusBarController() const { return m_statusBarController.get(); }
+    /// In the tray from the start when there is a tray, else once one appears.
+    StatusItem &statusItem() const { return *m_statusItem; }
     MainWindow &mainWindow() const { return *m_mainWindow; }
     AppCommands &commands() const { return *m_commands; }
     AppAppearance &appearance() const { return *m_appearance; }
@@ -51,7 +55,7 @@ public:
     /// Before the event loop runs: records whether the desktop's autostart started us and
     /// builds the tray controller.
     void willFinishLaunching(bool launchedAsLoginItem);
-    /// On the event loop's first turn: installs the tray icon, sets the application icon, shows
+    /// Before the event loop runs: gives the tray icon its popup, sets the application icon, shows
     /// the main window (not after a login-item launch, where only the tray shows and every
     /// window is hidden one turn later unless the main window was asked for) and runs the main
     /// window's launch task. Runs once. Without a tray the window shows in any case, and the
@@ -70,6 +74,8 @@ Q_SIGNALS:
     void deferredHidingDone();
 
 private:
+    void buildAppearance(AppComponents &components);
+    void buildStatusItem(AppComponents &components);
     void buildMainWindow();
     void buildMainWindowContent();
     void connectCommands();
@@ -83,6 +89,7 @@ private:
     LaunchState m_launchState;
     std::unique_ptr<SystemColorScheme> m_systemColorScheme;
     std::unique_ptr<AppAppearance> m_appearance;
+    std::unique_ptr<StatusItem> m_statusItem;
     std::shared_ptr<StockSearchService> m_searchService;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<StockAlertNotificationService> m_notifications;

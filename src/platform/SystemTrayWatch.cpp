@@ -61,9 +61,8 @@ bool SystemTrayWatch::hasStatusNotifierHost() const
 {
     if (!m_bus.isConnected())
         return false;
-    QDBusMessage get = QDBusMessage::createMethodCall(watcherService, watcherPath,
-                                                      QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     // Asking must not make the bus start a watcher: only a running panel is a tray.
     get.setAutoStartService(false);

@@ -1,23 +1,20 @@
 #include "StatusBarController.h"
 
 #include "PopupPlacement.h"
+#include "StatusItem.h"
 #include "StatusPopupWindow.h"
 #include "WatchlistPlaceholderView.h"
 
 #include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "platform/SymbolIcon.h"
 
-#include <QAction>
-#include <QCoreApplication>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QMenu>
+#include <QPointer>
 #include <QScreen>
-#include <QShortcut>
 
 namespace {
 qint64 monotonicMilliseconds()
@@ -39,16 +36,10 @@ StatusBarController::StatusBarController(WatchlistStore &store, SettingsStore &s
         return new WatchlistPlaceholderView(watchlist);
     })
     , m_clock(&monotonicMilliseconds)
-    , m_iconColor(Qt::black)
 {
 }
 
-StatusBarController::~StatusBarController()
-{
-    // The tray's menu is ours; drop it from the icon first.
-    if (m_statusItem)
-        m_statusItem->setContextMenu(nullptr);
-}
+StatusBarController::~StatusBarController() = default;
 
 void StatusBarController::setPopupContentFactory(PopupContentFactory factory)
 {
@@ -60,54 +51,19 @@ void StatusBarController::setClock(Clock clock)
     m_clock = std::move(clock);
 }
 
-void StatusBarController::setIconColor(const QColor &color)
-{
-    m_iconColor = color;
-    if (m_statusItem)
-        m_statusItem->setIcon(trayIcon());
-}
-
-QIcon StatusBarController::trayIcon() const
-{
-    return SymbolIcon::icon(symbolName, m_iconColor);
-}
-
-QMenu *StatusBarController::contextMenu()
-{
-    if (!m_contextMenu) {
-        m_contextMenu = std::make_unique<QMenu>();
-        QAction *quit = m_contextMenu->addAction(QStringLiteral("退出 Kestrion"));
-        quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-        connect(quit, &QAction::triggered, this, &StatusBarController::quitApplication);
-        // Qt looks up a menu action's shortcut only through a menu bar, so the open menu (ours
-        // on an XEmbed tray) needs the key of its own.
-        auto *quitKey = new QShortcut(quit->shortcut(), m_contextMenu.get());
-        connect(quitKey, &QShortcut::activated, quit, [menu = m_contextMenu.get(), quit] {
-            menu->hide();
-            quit->trigger();
-        });
-        // Right-clicking the icon closes the popup before the menu shows.
-        connect(m_contextMenu.get(), &QMenu::aboutToShow, this, [this] {
-            if (m_popup)
-                m_popup->hide();
-        });
-    }
-    return m_contextMenu.get();
-}
-
-void StatusBarController::installStatusItem()
+void StatusBarController::installStatusItem(StatusItem &item)
 {
     if (m_statusItem)
         return;
-
+    m_statusItem = &item;
     // The icon first: building the popup's content must not hold it up. The content follows
     // on the next turn of the event loop, or at the first click if that comes sooner.
-    m_statusItem = std::make_unique<QSystemTrayIcon>();
-    m_statusItem->setIcon(trayIcon());
-    m_statusItem->setToolTip(QStringLiteral("Kestrion"));
-    m_statusItem->setContextMenu(contextMenu());
-    connect(m_statusItem.get(), &QSystemTrayIcon::activated, this, &StatusBarController::handleActivation);
-    m_statusItem->show();
+    item.show();
+    connect(&item, &StatusItem::clicked, this, &StatusBarController::togglePopover);
+    connect(&item, &StatusItem::menuRequested, this, [this] {
+        if (m_popup)
+            m_popup->hide();
+    });
 
     m_popup = std::make_unique<StatusPopupWindow>();
     // The popup takes its content's size, which changes while it is open (a stock removed from
@@ -131,23 +87,6 @@ void StatusBarController::ensurePopupContent()
         if (weakPopup)
             weakPopup->hide();
     }));
-}
-
-void StatusBarController::handleActivation(QSystemTrayIcon::ActivationReason reason)
-{
-    switch (reason) {
-    case QSystemTrayIcon::Trigger:
-    case QSystemTrayIcon::DoubleClick:
-        // An XEmbed tray reports the second press of a quick pair as a double click only; it
-        // is a click on the icon all the same.
-        togglePopover();
-        break;
-    case QSystemTrayIcon::Context:
-        if (m_popup)
-            m_popup->hide();
-        break;
-    default: break;
-    }
 }
 
 void StatusBarController::togglePopover()
@@ -194,9 +133,4 @@ void StatusBarController::placePopup()
         popupplacement::position(m_popup->size(), m_anchor.iconGeometry, m_anchor.cursor, m_anchor.availableArea);
     if (m_popup->pos() != position)
         m_popup->move(position);
-}
-
-void StatusBarController::quitApplication()
-{
-    QCoreApplication::quit();
 }

@@ -18,6 +18,7 @@
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
 #include "statusbar/StatusBarController.h"
+#include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
 #include "support/FakeNotificationServer.h"
 #include "support/IsolatedDesktop.h"
@@ -129,7 +130,11 @@ public:
         calls << QStringLiteral("searchService");
         return search;
     }
-    bool isSystemTrayAvailable() override { return trayAvailable; }
+    bool isSystemTrayAvailable() override
+    {
+        calls << QStringLiteral("trayCheck");
+        return trayAvailable;
+    }
     void watchForSystemTray(std::function<void()> onAppeared) override { trayAppears = std::move(onAppeared); }
     /// What the app asked to be called with when a tray appears.
     std::function<void()> trayAppears;
@@ -204,7 +209,7 @@ private Q_SLOTS:
         const StockAlertRule rule = ruleAbove(moutai, 1000);
         auto app = makeApp({moutai, tencent}, {rule});
         QCOMPARE(components().calls,
-                 (QStringList{QStringLiteral("settings"), QStringLiteral("notifications"),
+                 (QStringList{QStringLiteral("settings"), QStringLiteral("trayCheck"), QStringLiteral("notifications"),
                               QStringLiteral("alertPersistence"), QStringLiteral("quoteProvider"),
                               QStringLiteral("intradayProvider"), QStringLiteral("kLineProvider"),
                               QStringLiteral("watchlistPersistence"), QStringLiteral("refreshSleeper"),
@@ -214,7 +219,9 @@ private Q_SLOTS:
         QCOMPARE(app->watchlist().stocks().size(), 2);
         QVERIFY(!app->alerts().wantsBackgroundRefresh() || app->alerts().isGloballyEnabled());
 
-        // The tray controller comes before launching finishes; its icon after.
+        // The icon went into the tray before the stores loaded; the controller that gives it
+        // the popup comes before launching finishes, the popup after.
+        QVERIFY(app->statusItem().isShown());
         QVERIFY(!app->statusBarController());
         app->willFinishLaunching(false);
         QVERIFY(app->statusBarController());
@@ -231,7 +238,7 @@ private Q_SLOTS:
         app->didFinishLaunching();
         QTest::qWait(20);
         QCOMPARE(components().quotes->fetches.calls.size(), 1);
-        QCOMPARE(components().calls.size(), 9);
+        QCOMPARE(components().calls.size(), 10);
     }
 
     void launchTaskHandsThePermissionToTheAlertStore_data()
@@ -333,6 +340,7 @@ private Q_SLOTS:
         launch(*app, true);
         QVERIFY(app->mainWindow().isVisible());
         QVERIFY(!app->statusBarController()->isInstalled());
+        QVERIFY(!app->statusItem().isShown());
         QVERIFY(components().trayAppears);
 
         // The panel comes up: the icon appears, the window goes out of sight as the login
@@ -340,6 +348,7 @@ private Q_SLOTS:
         components().trayAvailable = true;
         components().trayAppears();
         QVERIFY(app->statusBarController()->isInstalled());
+        QVERIFY(app->statusItem().isShown());
         QVERIFY(!app->mainWindow().isVisible());
         app->showMainWindow();
         QVERIFY(app->mainWindow().isVisible());

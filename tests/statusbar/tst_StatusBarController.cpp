@@ -1,5 +1,6 @@
 #include "statusbar/PopupPlacement.h"
 #include "statusbar/StatusBarController.h"
+#include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
 #include "statusbar/WatchlistPlaceholderView.h"
 
@@ -49,6 +50,7 @@ struct TrayFixture
     FakeStatusNotifierWatcher &watcher;
     qsizetype registeredBefore;
     StoreHarness harness;
+    StatusItem statusItem;
     std::unique_ptr<StatusBarController> controller;
     std::unique_ptr<StatusNotifierItemClient> item;
     qint64 now = 100'000;
@@ -65,7 +67,7 @@ private:
 
     bool install(TrayFixture &tray)
     {
-        tray.controller->installStatusItem();
+        tray.controller->installStatusItem(tray.statusItem);
         if (!QTest::qWaitFor([&] { return m_watcher.items().size() == tray.registeredBefore + 1; }, 5000))
             return false;
         tray.item = std::make_unique<StatusNotifierItemClient>(m_watcher.items().constLast());
@@ -87,11 +89,11 @@ private Q_SLOTS:
         QVERIFY(!tray.controller->isInstalled());
         QCOMPARE(tray.quoteFetches(), 0);
         QVERIFY(install(tray));
-        tray.controller->installStatusItem();
+        tray.controller->installStatusItem(tray.statusItem);
         QTest::qWait(50);
         QCOMPARE(m_watcher.items().size(), tray.registeredBefore + 1);
 
-        QSystemTrayIcon *icon = tray.controller->statusItem();
+        QSystemTrayIcon *icon = tray.statusItem.trayIcon();
         QVERIFY(icon && icon->isVisible());
         QCOMPARE(icon->toolTip(), QStringLiteral("Kestrion"));
         QVERIFY(!icon->icon().isNull());
@@ -107,8 +109,8 @@ private Q_SLOTS:
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
         for (const QColor &color : {QColor(Qt::white), QColor(40, 40, 40)}) {
-            tray.controller->setIconColor(color);
-            const QImage image = tray.controller->statusItem()
+            tray.statusItem.setIconColor(color);
+            const QImage image = tray.statusItem.trayIcon()
                                      ->icon()
                                      .pixmap(QSize(22, 22))
                                      .toImage()
@@ -183,7 +185,7 @@ private Q_SLOTS:
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
         QTRY_COMPARE(tray.quoteFetches(), 1);
-        QSystemTrayIcon *icon = tray.controller->statusItem();
+        QSystemTrayIcon *icon = tray.statusItem.trayIcon();
 
         // An XEmbed tray sends the second press of a quick pair as DoubleClick alone.
         Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
@@ -262,7 +264,7 @@ private Q_SLOTS:
         const auto items = tray.item->menuItems();
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first().label, QStringLiteral("退出 Kestrion"));
-        QCOMPARE(tray.controller->contextMenu()->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QCOMPARE(tray.statusItem.menu()->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
         // The next left click reaches the popup again.
         QVERIFY(tray.item->activate());
@@ -273,7 +275,7 @@ private Q_SLOTS:
     {
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
-        QMenu *menu = tray.controller->contextMenu();
+        QMenu *menu = tray.statusItem.menu();
         QTimer::singleShot(0, this, [&] {
             menu->popup(QPoint(20, 20));
             if (!QTest::qWaitForWindowExposed(menu))
@@ -293,7 +295,7 @@ private Q_SLOTS:
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
         const QColor color(200, 30, 30);
-        tray.controller->setIconColor(color);
+        tray.statusItem.setIconColor(color);
         // A panel prefers a name over pixels and looks it up in the icon theme.
         QTRY_COMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
 

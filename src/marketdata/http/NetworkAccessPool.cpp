@@ -4,14 +4,16 @@
 
 NetworkAccessPool::NetworkAccessPool(int size, QObject *parent)
     : QObject(parent)
+    , m_managers(size_t(std::max(size, 1)), nullptr)
 {
-    for (int i = 0; i < std::max(size, 1); ++i)
-        m_managers.push_back(new QNetworkAccessManager(this));
 }
 
 QNetworkAccessManager *NetworkAccessPool::next()
 {
-    QNetworkAccessManager *manager = m_managers[m_next];
+    // Each is made at its first request: start-up needs none of them.
+    QNetworkAccessManager *&manager = m_managers[m_next];
+    if (!manager)
+        manager = new QNetworkAccessManager(this);
     m_next = (m_next + 1) % m_managers.size();
     return manager;
 }
