@@ -45,10 +45,10 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     QApplication::setQuitOnLastWindowClosed(false);
 
     m_settings = components.makeSettingsStore();
-    buildAppearance(components);
-    // The tray icon before the stores: it needs none of them, and the panel shows it while
-    // they load.
+    // The tray icon first: it needs nothing of what follows, and the panel shows it while the
+    // rest loads.
     buildStatusItem(components);
+    buildAppearance(components);
 
     m_notifications = components.makeNotificationService();
     m_alerts = std::make_unique<StockAlertStore>(m_notifications.get(), components.makeAlertPersistence(),
@@ -93,14 +93,17 @@ void KestrionApp::buildAppearance(AppComponents &components)
     m_settings->setSystemDarkAppearanceProvider([appearance = QPointer<AppAppearance>(m_appearance.get())] {
         return appearance && appearance->systemScheme() == PaletteScheme::dark;
     });
+    m_statusItem->setIconColor(trayIconColor(m_appearance->systemScheme()));
+    connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusItem.get(),
+            [item = m_statusItem.get()](PaletteScheme scheme) { item->setIconColor(trayIconColor(scheme)); });
 }
 
 void KestrionApp::buildStatusItem(AppComponents &components)
 {
+    // In the light scheme's colour until the desktop's scheme is known (buildAppearance), which
+    // is asked of the desktop without waiting.
     m_statusItem = std::make_unique<StatusItem>();
-    m_statusItem->setIconColor(trayIconColor(m_appearance->systemScheme()));
-    connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusItem.get(),
-            [item = m_statusItem.get()](PaletteScheme scheme) { item->setIconColor(trayIconColor(scheme)); });
+    m_statusItem->setIconColor(trayIconColor(PaletteScheme::light));
     m_trayAvailable = components.isSystemTrayAvailable();
     if (m_trayAvailable) {
         m_statusItem->show();
