@@ -75,8 +75,7 @@ protected:
     void relayout(bool animate);
     /// The stock of the row menu, taken once.
     std::optional<QUuid> takeMenuStock() { return std::exchange(m_menuStock, std::nullopt); }
-    /// The next layout takes the order at once (the stored order after a drag).
-    void snapNextLayout() { m_snapNextLayout = true; }
+    /// Whether the next layout takes the order at once (the stored order after a drag).
     bool snapsNextLayout() const { return m_snapNextLayout; }
 
     void resizeEvent(QResizeEvent *event) override;

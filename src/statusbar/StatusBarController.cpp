@@ -114,7 +114,7 @@ void StatusBarController::togglePopover()
     m_popup->adjustSize();
     const QRect available = screen ? screen->availableGeometry() : QRect(QPoint(0, 0), m_popup->size());
     m_anchor = Anchor{iconGeometry, cursor, available};
-    m_popup->popUp(popupplacement::position(m_popup->size(), iconGeometry, cursor, available));
+    m_popup->popUp(anchoredPosition());
 
     // A refresh already running, or an empty watchlist, makes this a no-op.
     startDetached(m_store.refresh(), QStringLiteral("The refresh on opening the popup"));
@@ -127,10 +127,14 @@ bool StatusBarController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+QPoint StatusBarController::anchoredPosition() const
+{
+    return popupplacement::position(m_popup->size(), m_anchor.iconGeometry, m_anchor.cursor, m_anchor.availableArea);
+}
+
 void StatusBarController::placePopup()
 {
-    const QPoint position =
-        popupplacement::position(m_popup->size(), m_anchor.iconGeometry, m_anchor.cursor, m_anchor.availableArea);
+    const QPoint position = anchoredPosition();
     if (m_popup->pos() != position)
         m_popup->move(position);
 }

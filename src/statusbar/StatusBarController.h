@@ -65,6 +65,8 @@ private:
         QRect availableArea;
     };
 
+    /// Where the popup goes at its current size against m_anchor.
+    QPoint anchoredPosition() const;
     void placePopup();
     void ensurePopupContent();
 
