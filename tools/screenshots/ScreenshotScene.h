@@ -32,3 +32,6 @@ namespace ScreenshotRegistry {
 bool add(ScreenshotScene scene);
 const QList<ScreenshotScene> &all();
 } // namespace ScreenshotRegistry
+
+/// Runs the event loop for the given time: layouts, loads and animations come to an end.
+void settleScene(int milliseconds);

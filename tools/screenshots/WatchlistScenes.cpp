@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCoroTask>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollArea>
@@ -229,14 +228,8 @@ private:
     WatchlistView *m_view;
 };
 
-/// Lets the row animations run to their end.
-void settleAnimations()
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 400)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+/// Long enough for the row animations to run to their end.
+constexpr int rowAnimationsMs = 400;
 
 /// Presses the first row and drags it down past the third row's centre; releases when asked.
 void dragFirstRow(QWidget *scene, bool release)
@@ -251,12 +244,14 @@ void dragFirstRow(QWidget *scene, bool release)
         QApplication::sendEvent(rows, &event);
     };
     const qreal x = viewport->width() * 0.5;
-    send(QEvent::MouseButtonPress, QPointF(x, 29), Qt::LeftButton);
+    const qreal row = WatchlistStockList::slotHeight;
+    const QPointF pastThirdCentre(x, 2 * row + 40);
+    send(QEvent::MouseButtonPress, QPointF(x, row / 2), Qt::LeftButton);
     send(QEvent::MouseMove, QPointF(x, 40), Qt::LeftButton);
-    send(QEvent::MouseMove, QPointF(x, 2 * 58 + 40), Qt::LeftButton);
+    send(QEvent::MouseMove, pastThirdCentre, Qt::LeftButton);
     if (release)
-        send(QEvent::MouseButtonRelease, QPointF(x, 2 * 58 + 40), Qt::NoButton);
-    settleAnimations();
+        send(QEvent::MouseButtonRelease, pastThirdCentre, Qt::NoButton);
+    settleScene(rowAnimationsMs);
 }
 
 /// The delete confirmation of a stock with two alert rules, as the pane opens it.
@@ -333,7 +328,7 @@ const bool registered =
                                 [](QWidget *scene) {
                                     auto *pane = static_cast<PaneScene *>(scene);
                                     pane->store().setSelectedStockID(pane->store().stocks().at(0).id);
-                                    settleAnimations();
+                                    settleScene(rowAnimationsMs);
                                 }})
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-error"),
                                 [](ScreenshotContext &context) { return new SheetScene(context, true); },

@@ -36,7 +36,7 @@ const QList<ScreenshotScene> &all()
 
 } // namespace ScreenshotRegistry
 
-static void settle(int milliseconds)
+void settleScene(int milliseconds)
 {
     QElapsedTimer timer;
     timer.start();
@@ -72,10 +72,10 @@ int main(int argc, char **argv)
             if (!view)
                 continue;
             view->show();
-            settle(150);
+            settleScene(150);
             if (scene.prepare) {
                 scene.prepare(view.get());
-                settle(150);
+                settleScene(150);
             }
             const QString path = output.filePath(scene.name + (dark ? "-dark.png" : "-light.png"));
             if (!view->grab().save(path)) {
