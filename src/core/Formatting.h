@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QString>
+#include <QTime>
 
 #include <optional>
 
@@ -20,3 +21,14 @@ QString monogramCharacter(const QString &symbol, const QString &name);
 
 /// Every numeric character of the text, in order (a trading date "2024-05-06" gives "20240506").
 QString digitsOnly(const QString &text);
+
+/// The locale's time of day with hours, minutes and seconds, without a zone or a date: the
+/// fields of its long time format, the zone and what encloses it left out ("14:05:09",
+/// "下午2:05:09", "2:05:09 PM").
+QString timeOfDayFormat(const QLocale &locale);
+/// `time` in timeOfDayFormat.
+QString timeOfDayText(const QTime &time, const QLocale &locale);
+
+/// The locale's abbreviated date: its long date without the weekday, the month's name
+/// abbreviated ("May 6, 2024", "2024年5月6日").
+QString abbreviatedDateFormat(const QLocale &locale);

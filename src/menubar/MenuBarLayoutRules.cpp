@@ -1,7 +1,8 @@
 #include "MenuBarLayoutRules.h"
 
+#include "core/Formatting.h"
+
 #include <QHash>
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -54,15 +55,6 @@ QList<Stock> displayedStocks(const QList<Stock> &sortedStocks, const std::option
             result.append(sortedStocks.at(*found));
     }
     return result;
-}
-
-QString timeOfDayText(const QTime &time, const QLocale &locale)
-{
-    // The long format carries the zone ("t"); the standard style has none.
-    static const QRegularExpression zone(QStringLiteral("\\s*\\(?t+\\)?\\s*"));
-    QString format = locale.timeFormat(QLocale::LongFormat);
-    format.replace(zone, QStringLiteral(" "));
-    return locale.toString(time, format.trimmed());
 }
 
 StatusLine statusLine(const std::optional<QString> &errorMessage, const std::optional<QDateTime> &lastUpdated,

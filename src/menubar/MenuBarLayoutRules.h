@@ -51,8 +51,6 @@ struct StatusLine
 /// "等待更新" before the first.
 StatusLine statusLine(const std::optional<QString> &errorMessage, const std::optional<QDateTime> &lastUpdated,
                       const QLocale &locale = QLocale());
-/// A time of day in the locale's standard style: hours, minutes and seconds, no date, no zone.
-QString timeOfDayText(const QTime &time, const QLocale &locale);
 
 /// "N 只自选".
 QString stockCountText(qsizetype count);

@@ -1,6 +1,6 @@
 #include "WatchlistPaneText.h"
 
-#include "menubar/MenuBarLayoutRules.h"
+#include "core/Formatting.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ QString statusText(const std::optional<QDateTime> &lastUpdated, const QLocale &l
 {
     if (!lastUpdated)
         return QStringLiteral("等待首次更新");
-    return QStringLiteral("最后更新：") + menubarlayout::timeOfDayText(lastUpdated->toLocalTime().time(), locale);
+    return QStringLiteral("最后更新：") + timeOfDayText(lastUpdated->toLocalTime().time(), locale);
 }
 
 QString deleteConfirmationMessage(const Stock &stock, const QList<StockAlertRule> &rules)

@@ -153,6 +153,56 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QCOMPARE(::digitsOnly(text), expected);
     }
+
+    void timeOfDayHasHoursMinutesAndSecondsOnly_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<QString>("expected");
+        const QTime afternoon(14, 5, 9);
+        const QTime morning(9, 3, 7);
+        // Hong Kong and Taiwan write the zone in brackets, Taiwan its day period as CLDR's "B".
+        QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << afternoon << "14:05:09";
+        QTest::newRow("zh_CN morning") << QLocale(QLocale::Chinese, QLocale::China) << morning << "09:03:07";
+        QTest::newRow("zh_HK") << QLocale(QLocale::Chinese, QLocale::HongKong) << afternoon << "下午2:05:09";
+        QTest::newRow("zh_TW") << QLocale(QLocale::Chinese, QLocale::Taiwan) << afternoon << "下午2:05:09";
+        QTest::newRow("zh_TW morning") << QLocale(QLocale::Chinese, QLocale::Taiwan) << morning << "上午9:03:07";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << afternoon << "2:05:09 PM";
+        QTest::newRow("en_US morning") << QLocale(QLocale::English, QLocale::UnitedStates) << morning << "9:03:07 AM";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << afternoon << "14:05:09";
+        QTest::newRow("de_DE morning") << QLocale(QLocale::German, QLocale::Germany) << morning << "09:03:07";
+        QTest::newRow("fa_IR (zone in parentheses)")
+            << QLocale(QLocale::Persian, QLocale::Iran) << afternoon
+            << QLocale(QLocale::Persian, QLocale::Iran).toString(afternoon, QStringLiteral("H:mm:ss"));
+    }
+
+    void timeOfDayHasHoursMinutesAndSecondsOnly()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QTime, time);
+        QFETCH(QString, expected);
+        const QString text = timeOfDayText(time, locale);
+        QCOMPARE(text, expected);
+        QCOMPARE(text, text.trimmed());
+        QVERIFY(!text.contains(QStringLiteral("  ")));
+    }
+
+    void abbreviatedDateDropsTheWeekdayAndShortensTheMonth_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << "2024年5月6日";
+        QTest::newRow("zh_TW") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "2024年5月6日";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "May 6, 2024";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "6. Mai 2024";
+    }
+
+    void abbreviatedDateDropsTheWeekdayAndShortensTheMonth()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, expected);
+        QCOMPARE(locale.toString(QDate(2024, 5, 6), abbreviatedDateFormat(locale)), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestFormatting)

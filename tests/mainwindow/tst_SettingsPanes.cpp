@@ -290,6 +290,26 @@ private Q_SLOTS:
         QTRY_COMPARE(pane.lastUpdateLabel()->text(), KestrionDataPane::lastUpdateText(fixture.store->lastUpdated()));
         QVERIFY(pane.lastUpdateLabel()->text().startsWith(QStringLiteral("上次更新：")));
     }
+
+    void lastUpdateShowsTheTimeWithSecondsOnly_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << "上次更新：14:05:09";
+        // Long formats with the zone in brackets and CLDR's day period "B".
+        QTest::newRow("zh_HK") << QLocale(QLocale::Chinese, QLocale::HongKong) << "上次更新：下午2:05:09";
+        QTest::newRow("zh_TW") << QLocale(QLocale::Chinese, QLocale::Taiwan) << "上次更新：下午2:05:09";
+        QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << "上次更新：2:05:09 PM";
+        QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << "上次更新：14:05:09";
+    }
+
+    void lastUpdateShowsTheTimeWithSecondsOnly()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, text);
+        const QDateTime updated(QDate(2024, 5, 6), QTime(14, 5, 9));
+        QCOMPARE(KestrionDataPane::lastUpdateText(updated, locale), text);
+    }
 };
 
 QTEST_MAIN(SettingsPanesTest)

@@ -126,13 +126,17 @@ private Q_SLOTS:
         QTest::newRow("en_US") << QLocale(QLocale::English, QLocale::UnitedStates) << QStringLiteral("9:03:07 AM");
         QTest::newRow("de_DE") << QLocale(QLocale::German, QLocale::Germany) << QStringLiteral("09:03:07");
         QTest::newRow("zh_CN") << QLocale(QLocale::Chinese, QLocale::China) << QStringLiteral("09:03:07");
+        // Their long formats put the zone in brackets; Taiwan's writes the day period as "B".
+        QTest::newRow("zh_HK") << QLocale(QLocale::Chinese, QLocale::HongKong) << QStringLiteral("上午9:03:07");
+        QTest::newRow("zh_TW") << QLocale(QLocale::Chinese, QLocale::Taiwan) << QStringLiteral("上午9:03:07");
     }
 
     void timeOfDayFollowsTheLocale()
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, text);
-        QCOMPARE(timeOfDayText(QTime(9, 3, 7), locale), text);
+        const QDateTime updated(QDate(2024, 5, 6), QTime(9, 3, 7));
+        QCOMPARE(statusLine(std::nullopt, updated, locale).text, QStringLiteral("最后更新：") + text);
     }
 
     void countText()

@@ -1,8 +1,7 @@
 #include "AlertRuleStatus.h"
 
+#include "core/Formatting.h"
 #include "marketdata/records/ReferenceDate.h"
-
-#include <QRegularExpression>
 
 #include <algorithm>
 
@@ -23,26 +22,6 @@ QString alertRuleStatusText(const StockAlertRule &rule, bool globallyEnabled, co
         return QStringLiteral("已停用");
     return QStringLiteral("已触发 · ") + alertTriggerTimeText(*rule.triggeredAt, locale);
 }
-
-namespace {
-/// The locale's long date without the weekday and with the month abbreviated: QLocale has no
-/// medium date format of its own.
-QString abbreviatedDateFormat(const QLocale &locale)
-{
-    QString format = locale.dateFormat(QLocale::LongFormat);
-    static const QRegularExpression weekday(QStringLiteral("[,\\s]*d{3,4}[,\\s]*"));
-    const QRegularExpressionMatch match = weekday.match(format);
-    if (match.hasMatch()) {
-        // Keep one separator where the weekday stood between two other parts.
-        const bool inside = match.capturedStart() > 0 && match.capturedEnd() < format.size();
-        const QString separator = match.captured().contains(QLatin1Char(' ')) ? QStringLiteral(" ") : QString();
-        format.replace(match.capturedStart(), match.capturedLength(), inside ? separator : QString());
-    }
-    static const QRegularExpression fullMonth(QStringLiteral("M{4}"));
-    format.replace(fullMonth, QStringLiteral("MMM"));
-    return format.trimmed();
-}
-} // namespace
 
 QString alertTriggerTimeText(double seconds, const QLocale &locale)
 {

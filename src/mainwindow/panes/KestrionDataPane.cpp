@@ -10,26 +10,13 @@
 #include "mainwindow/kit/KestrionToggleRow.h"
 #include "mainwindow/kit/KestrionValueRow.h"
 
+#include "core/Formatting.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
-
-namespace {
-
-/// The locale's long time format without its time zone: hours, minutes and seconds.
-QString timeWithSeconds(const QTime &time)
-{
-    QString format = QLocale().timeFormat(QLocale::LongFormat);
-    static const QRegularExpression zone(QStringLiteral("\\s*t+\\s*"));
-    format.replace(zone, QStringLiteral(" "));
-    return QLocale().toString(time, format.trimmed());
-}
-
-} // namespace
 
 const QList<KestrionDataPane::IntervalOption> &KestrionDataPane::refreshIntervalOptions()
 {
@@ -40,11 +27,11 @@ const QList<KestrionDataPane::IntervalOption> &KestrionDataPane::refreshInterval
     return options;
 }
 
-QString KestrionDataPane::lastUpdateText(const std::optional<QDateTime> &lastUpdated)
+QString KestrionDataPane::lastUpdateText(const std::optional<QDateTime> &lastUpdated, const QLocale &locale)
 {
     if (!lastUpdated)
         return QStringLiteral("尚未更新");
-    return QStringLiteral("上次更新：") + timeWithSeconds(lastUpdated->toLocalTime().time());
+    return QStringLiteral("上次更新：") + timeOfDayText(lastUpdated->toLocalTime().time(), locale);
 }
 
 KestrionDataPane::KestrionDataPane(WatchlistStore &store, SettingsStore &settings, QWidget *parent)

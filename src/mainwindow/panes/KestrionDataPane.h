@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QPointer>
 #include <QWidget>
 
@@ -31,7 +32,7 @@ public:
     static const QList<IntervalOption> &refreshIntervalOptions();
 
     /// "尚未更新", or "上次更新：" and the time with seconds in the user's locale.
-    static QString lastUpdateText(const std::optional<QDateTime> &lastUpdated);
+    static QString lastUpdateText(const std::optional<QDateTime> &lastUpdated, const QLocale &locale = QLocale());
 
     KestrionDataPane(WatchlistStore &store, SettingsStore &settings, QWidget *parent = nullptr);
 
