@@ -94,29 +94,17 @@ QString intradayDateText(const QString &tradingDate)
     return tradingDate.left(4) + QLatin1Char('-') + tradingDate.mid(4, 2) + QLatin1Char('-') + tradingDate.right(2);
 }
 
-namespace {
-
-QString timeWithSecondsPattern(const QLocale &locale)
+QString dateTimeWithSecondsText(const QDateTime &instant, const QTimeZone &zone, const QLocale &locale)
 {
-    QString pattern = locale.timeFormat(QLocale::ShortFormat);
-    if (!pattern.contains(QLatin1Char('s')))
-        pattern.replace(QStringLiteral("mm"), QStringLiteral("mm:ss"));
-    return pattern;
-}
-
-} // namespace
-
-QString dateTimeWithSecondsText(const QDateTime &instant, const QLocale &locale)
-{
-    const QDateTime local = instant.toLocalTime();
-    return locale.toString(local.date(), numericDatePattern(locale)) + QLatin1Char(' ')
-        + locale.toString(local.time(), timeWithSecondsPattern(locale));
+    const QDateTime market = instant.toTimeZone(zone);
+    return locale.toString(market.date(), abbreviatedDateFormat(locale)) + QLatin1Char(' ')
+        + timeOfDayText(market.time(), locale);
 }
 
 QString dateTimeShortText(const QDateTime &instant, const QLocale &locale)
 {
     const QDateTime local = instant.toLocalTime();
-    return locale.toString(local.date(), numericDatePattern(locale)) + QLatin1Char(' ')
+    return locale.toString(local.date(), abbreviatedDateFormat(locale)) + QLatin1Char(' ')
         + locale.toString(local.time(), QLocale::ShortFormat);
 }
 

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -39,9 +40,10 @@ QString shortTimeText(const QDateTime &timestamp, const QLocale &locale = QLocal
 /// A trading date of eight digits as "yyyy-MM-dd"; any other text unchanged.
 QString intradayDateText(const QString &tradingDate);
 
-/// A date and time with the date in numbers and the time with seconds ("行情更新").
-QString dateTimeWithSecondsText(const QDateTime &instant, const QLocale &locale = QLocale());
-/// A date and time with the date in numbers and the short time ("加入自选").
+/// The abbreviated date and the time with seconds as they were in `zone` ("行情更新", in the
+/// market's zone like the chart's times).
+QString dateTimeWithSecondsText(const QDateTime &instant, const QTimeZone &zone, const QLocale &locale = QLocale());
+/// The abbreviated date and the short time in the computer's zone ("加入自选").
 QString dateTimeShortText(const QDateTime &instant, const QLocale &locale = QLocale());
 
 } // namespace detailtexts

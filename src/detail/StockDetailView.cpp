@@ -20,6 +20,7 @@
 #include "mainwindow/kit/KestrionLabel.h"
 #include "mainwindow/kit/KestrionPaneScrollView.h"
 #include "mainwindow/kit/KestrionSectionHeader.h"
+#include "marketdata/parsing/MarketDateParser.h"
 #include "marketdata/records/ReferenceDate.h"
 #include "ui/Theme.h"
 
@@ -286,7 +287,7 @@ void StockDetailView::updateFromStores()
         stockmarket::title(shown->market),
         quote ? quotesource::rawValue(quote->source) : missingValue,
         curveSource ? quotesource::rawValue(*curveSource) : missingValue,
-        quote ? dateTimeWithSecondsText(quote->updateTime) : QStringLiteral("等待更新"),
+        quote ? dateTimeWithSecondsText(quote->updateTime, marketTimeZone(shown->market)) : QStringLiteral("等待更新"),
         dateTimeShortText(referencedate::toDateTime(shown->createdAt)),
     };
     for (int i = 0; i < m_infoRows.size(); ++i)

@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <ctime>
+
 using namespace watchlisttest;
 
 namespace {
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void initTestCase();
     void withoutAQuote();
     void withAQuoteAndADay();
+    void timesAreTheMarketsWithAbbreviatedDates_data();
+    void timesAreTheMarketsWithAbbreviatedDates();
     void quantities_data();
     void quantities();
     void periodsLoadThroughTheStore();
@@ -85,6 +89,9 @@ private Q_SLOTS:
 void StockDetailViewTest::initTestCase()
 {
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A machine on UTC, as servers and many containers are, whatever this one's zone.
+    qputenv("TZ", "UTC");
+    tzset();
 }
 
 void StockDetailViewTest::withoutAQuote()
@@ -117,6 +124,40 @@ void StockDetailViewTest::withoutAQuote()
     QCOMPARE(texts.priceRange, QString());
     QCOMPARE(texts.rangeStart, QStringLiteral("--:--"));
     QCOMPARE(texts.rangeLatest, QStringLiteral("最新 --.--"));
+}
+
+void StockDetailViewTest::timesAreTheMarketsWithAbbreviatedDates_data()
+{
+    QTest::addColumn<StockMarket>("market");
+    QTest::addColumn<QString>("symbol");
+    QTest::addColumn<QString>("quoteTime");
+    // The quote's time is 14:30 UTC; the chart's minutes are the market's too.
+    QTest::newRow("Shanghai") << StockMarket::shanghai << "600519"
+                              << "May 6, 2024 10:30:00 PM";
+    QTest::newRow("Beijing") << StockMarket::beijing << "430047"
+                             << "May 6, 2024 10:30:00 PM";
+    QTest::newRow("Hong Kong") << StockMarket::hongKong << "00700"
+                               << "May 6, 2024 10:30:00 PM";
+    QTest::newRow("United States") << StockMarket::unitedStates << "AAPL"
+                                   << "May 6, 2024 10:30:00 AM";
+}
+
+void StockDetailViewTest::timesAreTheMarketsWithAbbreviatedDates()
+{
+    QFETCH(StockMarket, market);
+    QFETCH(QString, symbol);
+    QFETCH(QString, quoteTime);
+    StoreHarness harness;
+    const Stock stock = makeStock(symbol, QStringLiteral("样本"), market, 0);
+    WatchlistStore &store = harness.makeStore({stock});
+    harness.answerEverythingAtOnce();
+    StockDetailView page(store, harness.settings, stock.id);
+    QCoro::waitFor(store.refresh());
+    settle();
+
+    QCOMPARE(infoValue(page, QStringLiteral("行情更新")), quoteTime);
+    // When the user added it, on the computer's clock (UTC here).
+    QCOMPARE(infoValue(page, QStringLiteral("加入自选")), QStringLiteral("Mar 8, 2023 8:26 PM"));
 }
 
 void StockDetailViewTest::withAQuoteAndADay()
