@@ -4,6 +4,7 @@
 #include "mainwindow/alerts/StockAlertEditorView.h"
 #include "mainwindow/kit/KestrionLabel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <tuple>
 
 using namespace alertviewstest;
 
@@ -125,8 +128,9 @@ private Q_SLOTS:
             << std::optional<double>(10) << 2.5 << QStringList{"10.10", "9.90", "3.50", "1.00"};
         QTest::newRow("price 10, change -2.5")
             << std::optional<double>(10) << -2.5 << QStringList{"10.10", "9.90", "1.00", "3.50"};
+        // A cent above, as the price shows as 0.01; nothing below 0.01 is suggested.
         QTest::newRow("price 0.005") << std::optional<double>(0.005) << 0.0
-                                     << QStringList{"0.01", "0.01", "1.00", "1.00"};
+                                     << QStringList{"0.02", "0.01", "1.00", "1.00"};
     }
 
     void suggestionsFollowThePicker()
@@ -155,6 +159,101 @@ private Q_SLOTS:
         }
         if (!price)
             QVERIFY(showsText(editor, QStringLiteral("等待行情")));
+    }
+
+    void priceSuggestionsAreACentAwayAndSave_data()
+    {
+        QTest::addColumn<double>("price");
+        QTest::addColumn<StockAlertCondition>("condition");
+        QTest::addColumn<QString>("suggestion");
+        QTest::addColumn<double>("saved");
+
+        // One per cent of a price below about 0.50 rounds back onto the price.
+        const QList<std::tuple<double, const char *, double, const char *, double>> rows{
+            {0.05, "0.06", 0.06, "0.04", 0.04},
+            {0.3, "0.31", 0.31, "0.29", 0.29},
+            {0.49, "0.50", 0.5, "0.48", 0.48},
+            {12.34, "12.46", 12.46, "12.22", 12.22},
+            {1234.5, "1,246.85", 1246.85, "1,222.16", 1222.16},
+        };
+        for (const auto &[price, above, savedAbove, below, savedBelow] : rows) {
+            QTest::addRow("%g above", price)
+                << price << StockAlertCondition::priceAbove << QString::fromLatin1(above) << savedAbove;
+            QTest::addRow("%g below", price)
+                << price << StockAlertCondition::priceBelow << QString::fromLatin1(below) << savedBelow;
+        }
+    }
+
+    void priceSuggestionsAreACentAwayAndSave()
+    {
+        QFETCH(double, price);
+        QFETCH(StockAlertCondition, condition);
+        QFETCH(QString, suggestion);
+        QFETCH(double, saved);
+
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        harness.deliverQuotes({quoteOf(stock, price)});
+        StockAlertEditorView *editor = openNew(harness, stock);
+        pickCondition(editor, condition);
+        QCOMPARE(editor->thresholdText(), suggestion);
+
+        // The store takes the suggestion as it stands.
+        QTest::mouseClick(button(editor, QStringLiteral("保存")), Qt::LeftButton);
+        QCOMPARE(editor->errorMessage(), std::optional<QString>());
+        QCOMPARE(editor->result(), int(QDialog::Accepted));
+        QCOMPARE(harness.alerts->rules().size(), 1);
+        QCOMPARE(harness.alerts->rules().first().condition, condition);
+        QCOMPARE(harness.alerts->rules().first().threshold, saved);
+    }
+
+    void choosingTheSelectedConditionKeepsTheTypedText()
+    {
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        harness.deliverQuotes({quoteOf(stock, 10)});
+        StockAlertEditorView *editor = openNew(harness, stock);
+        typeThreshold(editor, QStringLiteral("12.5"));
+
+        // The user opens the picker and chooses 价格高于 again.
+        QComboBox *picker = conditionPicker(editor);
+        QSignalSpy activated(picker, &QComboBox::activated);
+        picker->showPopup();
+        QTRY_VERIFY(picker->view()->isVisible());
+        QTest::keyClick(picker->view(), Qt::Key_Return);
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(editor->condition(), StockAlertCondition::priceAbove);
+        QCOMPARE(editor->thresholdText(), QStringLiteral("12.5"));
+    }
+
+    void editingKeepsTheStoredDigits_data()
+    {
+        QTest::addColumn<double>("threshold");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a third decimal") << 1.234 << "1.234";
+        QTest::newRow("four decimals") << 12.3456 << "12.3456";
+        QTest::newRow("grouped") << 1234.567 << "1,234.567";
+        QTest::newRow("one decimal shows two") << 2.5 << "2.50";
+        QTest::newRow("whole") << 3.0 << "3.00";
+    }
+
+    void editingKeepsTheStoredDigits()
+    {
+        QFETCH(double, threshold);
+        QFETCH(QString, text);
+
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        const StockAlertRule rule =
+            harness.addRule(stock, StockAlertCondition::priceBelow, threshold, quoteOf(stock, 5000));
+        harness.deliverQuotes({quoteOf(stock, 5000)});
+        StockAlertEditorView *editor = openExisting(harness, rule);
+        QCOMPARE(editor->thresholdText(), text);
+
+        // Saved unchanged, the rule keeps its value to the last digit.
+        QTest::mouseClick(button(editor, QStringLiteral("保存")), Qt::LeftButton);
+        QCOMPARE(editor->result(), int(QDialog::Accepted));
+        QCOMPARE(harness.alerts->rules().first().threshold, threshold);
     }
 
     void thresholdUnitFollowsMarketAndCondition_data()

@@ -2,15 +2,47 @@
 
 #include "alerts/StockAlertRule.h"
 
+#include "core/Formatting.h"
+
+#include <QLocale>
+
 #include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Binary doubles sit a hair off their decimal values (1234.5 × 1.01 is just below 1246.845).
+constexpr double centTolerance = 1e-6;
+
+double roundedToCents(double value)
+{
+    return std::floor(value * 100 + 0.5 + centTolerance) / 100;
+}
+
+double centsAtOrAbove(double value)
+{
+    return std::ceil(value * 100 - centTolerance) / 100;
+}
+
+double centsAtOrBelow(double value)
+{
+    return std::floor(value * 100 + centTolerance) / 100;
+}
+
+} // namespace
 
 double suggestedAlertThreshold(StockAlertCondition condition, const std::optional<StockQuote> &quote)
 {
     if (!quote)
         return 1;
+    // The field shows two decimals: below about 0.50 one per cent rounds back onto the price,
+    // which the store refuses as already met; a cent beyond it is the nearest value it takes.
+    const double price = quote->price;
     switch (condition) {
-    case StockAlertCondition::priceAbove: return std::max(0.01, quote->price * 1.01);
-    case StockAlertCondition::priceBelow: return std::max(0.01, quote->price * 0.99);
+    case StockAlertCondition::priceAbove:
+        return std::max({0.01, roundedToCents(price * 1.01), centsAtOrAbove(price + 0.01)});
+    case StockAlertCondition::priceBelow:
+        return std::max(0.01, std::min(roundedToCents(price * 0.99), centsAtOrBelow(price - 0.01)));
     case StockAlertCondition::percentRise: return std::max(1.0, quote->changePercent + 1);
     case StockAlertCondition::percentFall: return std::max(1.0, 1 - quote->changePercent);
     }
@@ -44,4 +76,15 @@ QString alertCurrentValueText(StockAlertCondition condition, const std::optional
     if (!quote)
         return QStringLiteral("等待行情");
     return StockAlertRule::currentValueText(condition, *quote);
+}
+
+QString alertThresholdText(double threshold)
+{
+    // As many fraction digits as the stored value has, at least two: 1.234 stays 1.234.
+    const QString shortest = QString::number(threshold, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    const qsizetype digits = point < 0 ? 0 : shortest.size() - point - 1;
+    if (digits <= 2)
+        return formatTwoDecimals(threshold);
+    return QLocale().toString(threshold, 'f', int(digits));
 }

@@ -8,10 +8,13 @@
 
 #include <optional>
 
-/// Where a new rule's threshold starts: one per cent beyond the price, or one percentage point
-/// beyond today's change in the rule's direction; never below 0.01 (prices) or 1 (percentages),
-/// and 1 while no quote has arrived.
+/// Where a new rule's threshold starts: one per cent beyond the price in whole cents, and at
+/// least one cent beyond it, or one percentage point beyond today's change in the rule's
+/// direction; never below 0.01 (prices) or 1 (percentages), and 1 while no quote has arrived.
 double suggestedAlertThreshold(StockAlertCondition condition, const std::optional<StockQuote> &quote);
+
+/// A stored threshold as the editor's field shows it: two decimals, or as many as the value has.
+QString alertThresholdText(double threshold);
 
 /// The currency a market quotes its prices in: "元", "港元" or "美元".
 QString marketCurrencyUnit(StockMarket market);

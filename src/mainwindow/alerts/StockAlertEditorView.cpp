@@ -79,8 +79,8 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     m_thresholdField->setFixedWidth(fieldWidth);
     m_thresholdField->setAlignment(Qt::AlignRight);
     m_thresholdField->setFont(Theme::font(Theme::TextStyle::body));
-    m_thresholdField->setText(
-        formatTwoDecimals(m_rule ? m_rule->threshold : suggestedAlertThreshold(m_condition, currentQuote())));
+    m_thresholdField->setText(m_rule ? alertThresholdText(m_rule->threshold)
+                                     : formatTwoDecimals(suggestedAlertThreshold(m_condition, currentQuote())));
 
     m_form->addRow(QStringLiteral("提醒条件"), m_conditionPicker);
     m_thresholdTitle = m_form->addRow(QString(), m_thresholdField);
@@ -241,7 +241,8 @@ void StockAlertEditorView::closeIfSubjectLeft()
 void StockAlertEditorView::selectCondition(int index)
 {
     const QList<StockAlertCondition> conditions = stockalertcondition::allCases();
-    if (index < 0 || index >= conditions.size())
+    // Choosing the condition already selected keeps what was typed.
+    if (index < 0 || index >= conditions.size() || conditions.at(index) == m_condition)
         return;
     m_condition = conditions.at(index);
     // A new rule starts again from the suggestion for the new condition; an edited rule keeps
