@@ -56,12 +56,12 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
                                                  QLatin1String(userdefaults::stockAlertsGloballyEnabled.key));
 
     // The three providers share one network session inside the components.
-    std::shared_ptr<StockQuoteProvider> quotes = components.makeQuoteProvider();
+    m_quoteProvider = components.makeQuoteProvider();
     std::shared_ptr<StockIntradayProvider> intraday = components.makeIntradayProvider();
     std::shared_ptr<StockKLineProvider> kLines = components.makeKLineProvider();
     WatchlistPersistence watchlistFile = components.makeWatchlistPersistence();
     std::unique_ptr<RefreshSleeper> sleeper = components.makeRefreshSleeper();
-    m_watchlist = std::make_unique<WatchlistStore>(*m_settings, *m_alerts, std::move(quotes), std::move(intraday),
+    m_watchlist = std::make_unique<WatchlistStore>(*m_settings, *m_alerts, m_quoteProvider, std::move(intraday),
                                                    std::move(kLines), std::move(watchlistFile), std::move(sleeper));
     m_notifications->setOnOpenStock([weakStore = QPointer<WatchlistStore>(m_watchlist.get())](const QUuid &stockID) {
         if (weakStore)
@@ -132,7 +132,7 @@ void KestrionApp::buildMainWindowContent()
         return;
     m_mainWindow->setContent(
         new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState},
-                           mainWindowPanes(*m_searchService)));
+                           mainWindowPanes(*m_searchService, *m_quoteProvider)));
 }
 
 void KestrionApp::connectCommands()

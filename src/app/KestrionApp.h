@@ -18,6 +18,7 @@ class StatusBarController;
 class StatusItem;
 class StockAlertNotificationService;
 class StockAlertStore;
+class StockQuoteProvider;
 class StockSearchService;
 class SystemColorScheme;
 class WatchlistStore;
@@ -91,6 +92,8 @@ private:
     std::unique_ptr<AppAppearance> m_appearance;
     std::unique_ptr<StatusItem> m_statusItem;
     std::shared_ptr<StockSearchService> m_searchService;
+    /// The watchlist store's quote provider, shared with the add-stock sheet.
+    std::shared_ptr<StockQuoteProvider> m_quoteProvider;
     std::unique_ptr<SettingsStore> m_settings;
     std::unique_ptr<StockAlertNotificationService> m_notifications;
     std::unique_ptr<StockAlertStore> m_alerts;

@@ -2,16 +2,21 @@
 
 #include "core/WatchlistStore.h"
 #include "marketdata/http/HttpCancellation.h"
+#include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/providers/StockDataProviders.h"
 #include "marketdata/providers/StockSearchService.h"
+#include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/records/UserFacingError.h"
 
 #include <algorithm>
 
 AddStockSheetModel::AddStockSheetModel(WatchlistStore &store, StockSearchService &searchService,
-                                       std::unique_ptr<SearchDebounce> debounce, QObject *parent)
+                                       StockQuoteProvider &quoteProvider, std::unique_ptr<SearchDebounce> debounce,
+                                       QObject *parent)
     : QObject(parent)
     , m_store(&store)
     , m_searchService(searchService)
+    , m_quoteProvider(quoteProvider)
     , m_debounce(std::move(debounce))
 {
 }
@@ -35,6 +40,7 @@ void AddStockSheetModel::setQuery(const QString &query)
         m_selectedID.reset();
         m_errorMessage.reset();
         m_isSearching = false;
+        m_hasAnswer = false;
         Q_EMIT changed();
         return;
     }
@@ -89,6 +95,7 @@ void AddStockSheetModel::finishSearch(const QList<StockSearchResult> &found)
     m_results = found.mid(0, maximumResults);
     m_selectedID = m_results.isEmpty() ? std::nullopt : std::optional<QString>(m_results.first().id());
     m_isSearching = false;
+    m_hasAnswer = true;
     Q_EMIT changed();
 }
 
@@ -98,6 +105,7 @@ void AddStockSheetModel::failSearch(const QString &message)
     m_selectedID.reset();
     m_errorMessage = message;
     m_isSearching = false;
+    m_hasAnswer = false;
     Q_EMIT changed();
 }
 
@@ -134,7 +142,8 @@ AddStockSheetModel::Face AddStockSheetModel::face() const
         return Face::prompt;
     if (m_errorMessage && m_results.isEmpty())
         return Face::error;
-    if (!m_isSearching && m_results.isEmpty())
+    // Only a search that answered can have found nothing; before it (the pause) there is nothing to say.
+    if (!m_isSearching && m_hasAnswer && m_results.isEmpty())
         return Face::noMatch;
     return Face::results;
 }
@@ -152,19 +161,45 @@ void AddStockSheetModel::addSelectedStock()
     const std::optional<AddStockRequest> request = addstockchoice::addRequest(m_query, m_results, m_selectedID);
     if (!request)
         return;
+    // A code the search did not list may be any word that reads as a ticker ("zzzz").
+    const bool typed = !addstockchoice::chosenResult(m_results, m_selectedID).has_value();
     m_isAdding = true;
     m_errorMessage.reset();
     Q_EMIT changed();
-    QCoro::Task<void> add = runAdd(*request);
+    QCoro::Task<void> add = runAdd(*request, typed);
     Q_UNUSED(add); // runs on by itself, holding the model weakly, and never throws
 }
 
-QCoro::Task<void> AddStockSheetModel::runAdd(AddStockRequest request)
+QCoro::Task<bool> AddStockSheetModel::isUnknownStock(QString code)
+{
+    const ResolvedStockCode resolved = resolveStockCode(code);
+    Stock probe;
+    probe.id = QUuid::createUuid();
+    probe.symbol = resolved.code;
+    probe.name = resolved.code;
+    probe.market = resolved.market;
+    const QUuid probeID = probe.id;
+    QList<Stock> stocks;
+    stocks.append(std::move(probe));
+    const QuoteResults results = co_await m_quoteProvider.fetchQuotes(std::move(stocks));
+    const Result<StockQuote> result = results.value(probeID);
+    // Both services answered, with no data for the code; an unreachable service or a garbled
+    // reply tells nothing about the stock.
+    const std::optional<QuoteProviderError> error = result.errorAs<QuoteProviderError>();
+    co_return error && error->kind() == QuoteProviderError::Kind::missingData;
+}
+
+QCoro::Task<void> AddStockSheetModel::runAdd(AddStockRequest request, bool typed)
 {
     const QPointer<AddStockSheetModel> self(this);
+    // An add once started goes through, also when the sheet closes during the check.
+    const QPointer<WatchlistStore> store = m_store;
     std::optional<QString> failure;
     try {
-        co_await m_store->addStock(request.code, request.name);
+        if (typed && co_await isUnknownStock(request.code))
+            failure = unknownStockMessage;
+        else if (store)
+            co_await store->addStock(request.code, request.name);
     } catch (...) {
         failure = ::errorMessage(std::current_exception());
     }

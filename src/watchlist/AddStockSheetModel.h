@@ -16,6 +16,7 @@
 #include <optional>
 
 class HttpCancellation;
+class StockQuoteProvider;
 class StockSearchService;
 class WatchlistStore;
 
@@ -33,8 +34,12 @@ public:
     /// What the results area shows.
     enum class Face { prompt, error, noMatch, results };
 
-    /// The store and the search service must outlive the model.
-    AddStockSheetModel(WatchlistStore &store, StockSearchService &searchService,
+    /// What the sheet shows when the services know no stock of a typed code.
+    static inline const QString unknownStockMessage = QStringLiteral("未找到该股票");
+
+    /// The store and the services must outlive the model. `quoteProvider` checks a typed code
+    /// that is none of the search's results before it is added.
+    AddStockSheetModel(WatchlistStore &store, StockSearchService &searchService, StockQuoteProvider &quoteProvider,
                        std::unique_ptr<SearchDebounce> debounce = std::make_unique<TimerSearchDebounce>(),
                        QObject *parent = nullptr);
     /// Aborts the search still running.
@@ -63,7 +68,10 @@ public:
     /// the resolver accepts. False while an add runs.
     bool canAdd() const;
     /// Adds the selected result, or the typed code; does nothing when it cannot, or while an add
-    /// runs. A failure leaves its message in errorMessage().
+    /// runs. A typed code is first asked for its quote: when the services answer that they know
+    /// no such stock, nothing is added and errorMessage() is unknownStockMessage; when they
+    /// cannot be reached, the code is added all the same. A failure leaves its message in
+    /// errorMessage().
     void addSelectedStock();
 
 Q_SIGNALS:
@@ -77,10 +85,13 @@ private:
     void finishSearch(const QList<StockSearchResult> &found);
     void failSearch(const QString &message);
     void abortRunningRequest();
-    QCoro::Task<void> runAdd(AddStockRequest request);
+    QCoro::Task<void> runAdd(AddStockRequest request, bool typed);
+    /// Whether the quote services answered that they know no stock of the typed code.
+    QCoro::Task<bool> isUnknownStock(QString code);
 
     QPointer<WatchlistStore> m_store;
     StockSearchService &m_searchService;
+    StockQuoteProvider &m_quoteProvider;
     std::unique_ptr<SearchDebounce> m_debounce;
 
     QString m_query;
@@ -89,6 +100,8 @@ private:
     bool m_isSearching = false;
     bool m_isAdding = false;
     bool m_didAdd = false;
+    /// A search of a non-empty query has answered (its results may be empty).
+    bool m_hasAnswer = false;
     std::optional<QString> m_errorMessage;
 
     /// Counts query changes; a search whose number is no longer current was superseded.

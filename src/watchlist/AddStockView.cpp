@@ -89,10 +89,10 @@ protected:
 
 } // namespace
 
-AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchService, QWidget *parent,
-                           std::unique_ptr<SearchDebounce> debounce)
+AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchService, StockQuoteProvider &quoteProvider,
+                           QWidget *parent, std::unique_ptr<SearchDebounce> debounce)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_model(new AddStockSheetModel(store, searchService, std::move(debounce), this))
+    , m_model(new AddStockSheetModel(store, searchService, quoteProvider, std::move(debounce), this))
 {
     setObjectName(QStringLiteral("addStockSheet"));
     setWindowTitle(QStringLiteral("添加股票"));
@@ -169,7 +169,8 @@ QWidget *AddStockView::buildResultsArea()
     m_promptFace = prompt;
 
     auto *error = new CentredFace(10);
-    error->add(new SymbolLabel(QStringLiteral("wifi.exclamationmark"), 26, secondary));
+    m_errorSymbol = new SymbolLabel(QStringLiteral("wifi.exclamationmark"), 26, secondary);
+    error->add(m_errorSymbol);
     m_errorText = error->addText(QString(), Theme::font(Theme::TextStyle::body));
     error->addText(QStringLiteral("仍可直接输入正确的股票代码后添加。"), Theme::font(Theme::TextStyle::caption));
     m_errorFace = error;
@@ -235,6 +236,10 @@ void AddStockView::sync()
     const AddStockSheetModel &model = *m_model;
     m_searchBox->setAccessory(model.isSearching(), !model.query().isEmpty());
     m_errorText->setText(model.errorMessage().value_or(QString()));
+    // A stock the services do not know is no fault of the network.
+    m_errorSymbol->setSymbol(model.errorMessage() == AddStockSheetModel::unknownStockMessage
+                                 ? QStringLiteral("magnifyingglass")
+                                 : QStringLiteral("wifi.exclamationmark"));
     m_resultList->setResults(model.results(), model.selectedID());
     switch (model.face()) {
     case AddStockSheetModel::Face::prompt: m_resultsArea->setCurrentWidget(m_promptFace); break;

@@ -14,6 +14,8 @@ class ProminentButton;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class StockQuoteProvider;
+class SymbolLabel;
 class StockSearchService;
 class KestrionLabel;
 class WatchlistStore;
@@ -30,8 +32,9 @@ class AddStockView final : public QDialog
 public:
     static constexpr QSize sheetSize{560, 480};
 
-    /// The store and the search service must outlive the sheet.
-    AddStockView(WatchlistStore &store, StockSearchService &searchService, QWidget *parent = nullptr,
+    /// The store and the services must outlive the sheet; `quoteProvider` checks a typed code.
+    AddStockView(WatchlistStore &store, StockSearchService &searchService, StockQuoteProvider &quoteProvider,
+                 QWidget *parent = nullptr,
                  std::unique_ptr<SearchDebounce> debounce = std::make_unique<TimerSearchDebounce>());
     ~AddStockView() override;
 
@@ -65,6 +68,7 @@ private:
     QStackedWidget *m_resultsArea = nullptr;
     QWidget *m_promptFace = nullptr;
     QWidget *m_errorFace = nullptr;
+    SymbolLabel *m_errorSymbol = nullptr;
     KestrionLabel *m_errorText = nullptr;
     QWidget *m_noMatchFace = nullptr;
     QScrollArea *m_resultScroller = nullptr;

@@ -6,8 +6,11 @@
 #include "core/WatchlistStoreHarness.h"
 #include "mainwindow/kit/KestrionLabel.h"
 #include "marketdata/http/HttpError.h"
+#include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/providers/TencentQuoteProvider.h"
 #include "marketdata/providers/TencentStockSearchService.h"
 #include "support/FixtureServer.h"
+#include "support/QuoteReplies.h"
 #include "ui/ActivitySpinner.h"
 #include "watchlist/AddStockResultList.h"
 #include "watchlist/AddStockSearchBox.h"
@@ -31,6 +34,33 @@ using namespace std::chrono_literals;
 namespace {
 
 const QString searchPath = QStringLiteral("/s3/");
+const QString eastMoneyQuotePath = QStringLiteral("/api/qt/stock/get");
+
+/// How each quote service answers a typed code's check.
+enum class QuoteAnswer { quote, noSuchStock, unreachable };
+
+FixtureReply tencentAnswer(QuoteAnswer answer, const QString &code)
+{
+    const ResolvedStockCode resolved = resolveStockCode(code);
+    switch (answer) {
+    case QuoteAnswer::quote:
+        return FixtureReply::gb18030(
+            fixture::tencentQuoteText(resolved.tencentSymbol, resolved.code, QStringLiteral("样本"), 12.5));
+    case QuoteAnswer::noSuchStock: return FixtureReply::withBody("v_pv_none_match=\"1\";\n");
+    case QuoteAnswer::unreachable: return FixtureReply::failing(FixtureFailure::closeConnection);
+    }
+    return {};
+}
+
+FixtureReply eastMoneyAnswer(QuoteAnswer answer, const QString &code)
+{
+    switch (answer) {
+    case QuoteAnswer::quote: return FixtureReply::json(fixture::eastMoneyQuoteJson(code, QStringLiteral("样本"), 12.5));
+    case QuoteAnswer::noSuchStock: return FixtureReply::json(R"({"rc":0,"rt":4,"data":null})");
+    case QuoteAnswer::unreachable: return FixtureReply::failing(FixtureFailure::closeConnection);
+    }
+    return {};
+}
 
 /// A reply of the search service listing the entries ("sh~600519~贵州茅台~gzmt~GP-A").
 FixtureReply searchReply(const QStringList &entries)
@@ -66,6 +96,7 @@ private:
     QHash<QString, FixtureReply> m_replies;
     std::unique_ptr<StoreHarness> m_harness;
     std::unique_ptr<TencentStockSearchService> m_search;
+    std::unique_ptr<TencentQuoteProvider> m_quotes;
     std::unique_ptr<AddStockView> m_sheet;
     ManualSearchDebounce *m_debounce = nullptr;
 
@@ -77,7 +108,7 @@ private:
     {
         auto debounce = std::make_unique<ManualSearchDebounce>();
         m_debounce = debounce.get();
-        m_sheet = std::make_unique<AddStockView>(store(), search, nullptr, std::move(debounce));
+        m_sheet = std::make_unique<AddStockView>(store(), search, *m_quotes, nullptr, std::move(debounce));
         m_sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_sheet.get()));
         QTRY_VERIFY(field()->hasFocus());
@@ -123,6 +154,9 @@ private Q_SLOTS:
         QVERIFY(m_server.isListening());
         m_replies.clear();
         m_server.clearRequests();
+        m_server.clearRoutes();
+        // A typed code is asked for its quote before it is added.
+        m_server.setRoute(QStringLiteral("/q=sh600519"), tencentAnswer(QuoteAnswer::quote, QStringLiteral("600519")));
         m_server.setHandler(searchPath, [this](const FixtureRequest &request) {
             return m_replies.value(request.queryValue(u"q"), searchReply({}));
         });
@@ -134,11 +168,15 @@ private Q_SLOTS:
         m_search = std::make_unique<TencentStockSearchService>(
             HttpClient(*m_manager),
             MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
+        m_quotes = std::make_unique<TencentQuoteProvider>(
+            HttpClient(*m_manager),
+            MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
     }
 
     void cleanup()
     {
         m_sheet.reset();
+        m_quotes.reset();
         m_search.reset();
         m_harness.reset();
         m_manager.reset();
@@ -346,6 +384,86 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
     }
 
+    void nothingFoundOnlyOnceASearchAnswered()
+    {
+        openSheet(*m_search);
+        type(QStringLiteral("zzzz"));
+        // The pause before the search: nothing has been looked for yet.
+        QVERIFY(m_debounce->isPending());
+        QVERIFY(model().face() != AddStockSheetModel::Face::noMatch);
+        const auto showsNoMatch = [this] {
+            const QList<KestrionLabel *> labels = m_sheet->findChildren<KestrionLabel *>();
+            return std::any_of(labels.cbegin(), labels.cend(), [](const KestrionLabel *label) {
+                return label->isVisible() && label->text() == QStringLiteral("没有找到相关股票");
+            });
+        };
+        QVERIFY(!showsNoMatch());
+
+        search();
+        QCOMPARE(model().face(), AddStockSheetModel::Face::noMatch);
+        QVERIFY(showsNoMatch());
+
+        // Cleared and typed again: again nothing until the new search answers.
+        QTest::mouseClick(m_sheet->searchBox()->clearButton(), Qt::LeftButton);
+        type(QStringLiteral("qq"));
+        QVERIFY(!showsNoMatch());
+    }
+
+    void typedCodeIsAskedForItsQuoteBeforeItIsAdded_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QuoteAnswer>("tencent");
+        QTest::addColumn<QuoteAnswer>("eastMoney");
+        QTest::addColumn<bool>("added");
+        QTest::newRow("a word neither service knows")
+            << "zzzz" << QuoteAnswer::noSuchStock << QuoteAnswer::noSuchStock << false;
+        QTest::newRow("mistyped initials") << "gzmtt" << QuoteAnswer::noSuchStock << QuoteAnswer::noSuchStock << false;
+        QTest::newRow("a code Tencent knows") << "600519" << QuoteAnswer::quote << QuoteAnswer::noSuchStock << true;
+        QTest::newRow("a code only East Money knows")
+            << "AAPL" << QuoteAnswer::noSuchStock << QuoteAnswer::quote << true;
+        QTest::newRow("services unreachable") << "zzzz" << QuoteAnswer::unreachable << QuoteAnswer::unreachable << true;
+        QTest::newRow("Tencent has none, East Money unreachable")
+            << "zzzz" << QuoteAnswer::noSuchStock << QuoteAnswer::unreachable << true;
+    }
+
+    void typedCodeIsAskedForItsQuoteBeforeItIsAdded()
+    {
+        QFETCH(QString, query);
+        QFETCH(QuoteAnswer, tencent);
+        QFETCH(QuoteAnswer, eastMoney);
+        QFETCH(bool, added);
+        const ResolvedStockCode code = resolveStockCode(query);
+        m_server.setRoute(QStringLiteral("/q=") + code.tencentSymbol, tencentAnswer(tencent, query));
+        m_server.setHandler(eastMoneyQuotePath, [eastMoney, code](const FixtureRequest &) {
+            return eastMoneyAnswer(eastMoney, code.code);
+        });
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        type(query);
+        search();
+        QCOMPARE(rowCount(), 0);
+        QVERIFY(m_sheet->addButton()->isEnabled());
+
+        QTest::keyClick(field(), Qt::Key_Return);
+        QVERIFY(model().isAdding());
+        QTRY_VERIFY(!model().isAdding() || finished.size() == 1);
+        QVERIFY(!m_server.requestsTo(QStringLiteral("/q=") + code.tencentSymbol).isEmpty());
+        if (added) {
+            QTRY_COMPARE(finished.size(), 1);
+            QCOMPARE(store().stocks().size(), 1);
+            QCOMPARE(store().stocks().first().symbol, code.code);
+            return;
+        }
+        QCOMPARE(finished.size(), 0);
+        QVERIFY(store().stocks().isEmpty());
+        QVERIFY(m_harness->savedStocks().isEmpty());
+        QCOMPARE(model().errorMessage(), std::optional<QString>(QStringLiteral("未找到该股票")));
+        QCOMPARE(m_sheet->errorLabel()->text(), QStringLiteral("未找到该股票"));
+        QVERIFY(m_sheet->errorLabel()->isVisible());
+        QCOMPARE(field()->text(), query); // the typed text stays, to be corrected
+        QVERIFY(m_sheet->addButton()->isEnabled());
+    }
+
     void blankQueryAsksNothingAndClearEmptiesIt()
     {
         openSheet(*m_search);
@@ -396,7 +514,10 @@ private Q_SLOTS:
         QVERIFY(!m_sheet->addButton()->isEnabled());
         QTest::keyClick(field(), Qt::Key_Return);
         QTest::mouseClick(m_sheet->addButton(), Qt::LeftButton);
-        QCOMPARE(store().stocks().size(), 1);
+        // The typed code's quote is asked once, then the stock is added once.
+        QTRY_COMPARE(store().stocks().size(), 1);
+        QTest::keyClick(field(), Qt::Key_Return);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/q=sh600519")).size(), 1);
         QCOMPARE(m_harness->quoteProvider->fetches.calls.size(), 1);
         QCOMPARE(finished.size(), 0);
 
@@ -419,6 +540,8 @@ private Q_SLOTS:
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
 
+        // The add goes on after the typed code's check.
+        QTRY_COMPARE(m_harness->quoteProvider->fetches.calls.size(), 1);
         m_harness->quoteProvider->fetches.last().complete({});
         QTRY_VERIFY(!store().isRefreshing());
         QCOMPARE(finished.size(), 1);

@@ -70,16 +70,16 @@ public:
         const WatchlistPersistence file(context.folder.path());
         file.save({Stock{QUuid::createUuid(), QStringLiteral("600519"), QStringLiteral("贵州茅台"),
                          StockMarket::shanghai, 0, 700000000.0}});
-        m_store = std::make_unique<WatchlistStore>(m_settings, m_alerts, std::make_shared<FixtureQuotes>(),
-                                                   std::make_shared<NoIntraday>(), std::make_shared<NoKLines>(), file);
+        m_store = std::make_unique<WatchlistStore>(m_settings, m_alerts, m_quotes, std::make_shared<NoIntraday>(),
+                                                   std::make_shared<NoKLines>(), file);
         QCoro::Task<void> refresh = m_store->refresh();
         Q_UNUSED(refresh);
         m_store->setMainSectionID(sectionID);
 
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
-        view =
-            new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications}, mainWindowPanes(m_search));
+        view = new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications},
+                                  mainWindowPanes(m_search, *m_quotes));
         layout->addWidget(view);
         resize(900, 700);
     }
@@ -94,6 +94,7 @@ public:
 
 private:
     NoSearch m_search;
+    std::shared_ptr<FixtureQuotes> m_quotes = std::make_shared<FixtureQuotes>();
     QSettings m_defaults;
     SettingsStore m_settings;
     StockAlertNotificationService m_notifications;

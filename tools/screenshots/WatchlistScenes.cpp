@@ -191,9 +191,8 @@ public:
                                     QString::fromUtf8(fixture.name), fixture.market, stocks.size(), 700000000.0});
         }
         file.save(stocks);
-        store =
-            std::make_unique<WatchlistStore>(settings, alerts, std::make_shared<FixtureQuotes>(),
-                                             std::make_shared<FixtureIntraday>(), std::make_shared<NoKLines>(), file);
+        store = std::make_unique<WatchlistStore>(settings, alerts, quotes, std::make_shared<FixtureIntraday>(),
+                                                 std::make_shared<NoKLines>(), file);
         if (withStocks)
             QCoro::waitFor(store->refresh());
     }
@@ -202,6 +201,7 @@ public:
     SettingsStore settings;
     QuietNotifier m_notifier;
     StockAlertStore alerts;
+    std::shared_ptr<FixtureQuotes> quotes = std::make_shared<FixtureQuotes>();
     std::unique_ptr<WatchlistStore> store;
 };
 
@@ -277,8 +277,8 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         sheet = new AddStockView(*m_fixture.store,
-                                 searchFails ? static_cast<StockSearchService &>(m_failingSearch) : m_search, nullptr,
-                                 std::make_unique<NextTurnDebounce>());
+                                 searchFails ? static_cast<StockSearchService &>(m_failingSearch) : m_search,
+                                 *m_fixture.quotes, nullptr, std::make_unique<NextTurnDebounce>());
         sheet->setWindowFlags(Qt::Widget);
         layout->addWidget(sheet);
         setFixedSize(AddStockView::sheetSize);
@@ -333,6 +333,13 @@ const bool registered =
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-error"),
                                 [](ScreenshotContext &context) { return new SheetScene(context, true); },
                                 [](QWidget *scene) { typeQuery(scene, QStringLiteral("贵州茅台")); }})
+    && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-unknown-code"),
+                                [](ScreenshotContext &context) { return new SheetScene(context); },
+                                [](QWidget *scene) {
+                                    typeQuery(scene, QStringLiteral("zzzz"));
+                                    settleScene(0);
+                                    static_cast<SheetScene *>(scene)->sheet->model().addSelectedStock();
+                                }})
     && ScreenshotRegistry::add(
         {QStringLiteral("add-stock-sheet-prompt"), [](ScreenshotContext &context) { return new SheetScene(context); }});
 
