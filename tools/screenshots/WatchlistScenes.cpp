@@ -126,12 +126,14 @@ public:
     QCoro::Task<void> deliver(StockAlertRule, Stock, StockQuote) override { co_return; }
 };
 
-/// The matches the search service would give for "银行".
+/// The matches the search service would give for "银行"; other texts find nothing.
 class FixtureSearch final : public StockSearchService
 {
 public:
-    QCoro::Task<QList<StockSearchResult>> search(QString, QPointer<HttpCancellation>) override
+    QCoro::Task<QList<StockSearchResult>> search(QString text, QPointer<HttpCancellation>) override
     {
+        if (text != QStringLiteral("银行"))
+            co_return {};
         co_return QList<StockSearchResult>{
             {QStringLiteral("000001"), QStringLiteral("平安银行"), QStringLiteral("PAYH"), StockMarket::shenzhen},
             {QStringLiteral("600036"), QStringLiteral("招商银行"), QStringLiteral("ZSYH"), StockMarket::shanghai},
@@ -337,8 +339,11 @@ const bool registered =
                                 [](ScreenshotContext &context) { return new SheetScene(context); },
                                 [](QWidget *scene) {
                                     typeQuery(scene, QStringLiteral("zzzz"));
-                                    settleScene(0);
-                                    static_cast<SheetScene *>(scene)->sheet->model().addSelectedStock();
+                                    AddStockSheetModel &model = static_cast<SheetScene *>(scene)->sheet->model();
+                                    // Added once the search has found nothing.
+                                    while (model.face() != AddStockSheetModel::Face::noMatch)
+                                        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+                                    model.addSelectedStock();
                                 }})
     && ScreenshotRegistry::add(
         {QStringLiteral("add-stock-sheet-prompt"), [](ScreenshotContext &context) { return new SheetScene(context); }});
