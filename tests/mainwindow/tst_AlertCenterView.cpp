@@ -213,6 +213,8 @@ private Q_SLOTS:
             QTest::keyClick(QApplication::focusWidget(), key, modifiers);
         };
 
+        QAccessibleInterface *rules = QAccessible::queryAccessibleInterface(list);
+
         // Tab from the master switch enters the list at the first rule's switch.
         ToggleSwitch *master = view->masterSwitch()->enabledSwitch();
         master->setFocus(Qt::TabFocusReason);
@@ -220,11 +222,16 @@ private Q_SLOTS:
         QCOMPARE(focusedRule(), 0);
         StockAlertRuleRow *first = list->row(list->contents().first().rule.id);
         QCOMPARE(QApplication::focusWidget(), first->enabledSwitch());
+        QVERIFY(rules->child(0)->child(0)->state().focused);
+        QCOMPARE(rules->focusChild(), rules->child(0)->child(0));
         QCOMPARE(first->enabledSwitch()->accessibleName(), QStringLiteral("启用提醒"));
 
         // Along the row with Right and Tab, on to the next rule.
         press(Qt::Key_Right);
         QCOMPARE(QApplication::focusWidget(), first->editButton());
+        // Assistive technology finds the focus on the rule's own element.
+        QCOMPARE(rules->focusChild(), rules->child(0)->child(1));
+        QVERIFY(!rules->child(0)->child(0)->state().focused);
         press(Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), first->deleteButton());
         press(Qt::Key_Tab);
