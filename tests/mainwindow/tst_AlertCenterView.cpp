@@ -256,6 +256,21 @@ private Q_SLOTS:
         press(Qt::Key_Space);
         QTRY_VERIFY(!harness.alerts->rules().at(int(indexOfRule(harness, lastID))).isEnabled);
 
+        // Deleting a rule from the keyboard leaves the focus on the rule that takes its place.
+        const QUuid secondID = list->contents().at(1).rule.id;
+        const QUuid thirdID = list->contents().at(2).rule.id;
+        for (int step = 0; step < 200 && focusedRule() != 1; ++step)
+            press(Qt::Key_Up);
+        press(Qt::Key_Right);
+        press(Qt::Key_Right);
+        QCOMPARE(QApplication::focusWidget(), list->row(secondID)->deleteButton());
+        press(Qt::Key_Space);
+        QCOMPARE(indexOfRule(harness, secondID), -1);
+        QTRY_COMPARE(list->contents().at(1).rule.id, thirdID);
+        QCOMPARE(QApplication::focusWidget(), list->row(thirdID)->deleteButton());
+        press(Qt::Key_Left);
+        press(Qt::Key_Left);
+
         // Backtab from the first rule leaves the list, as from the list itself.
         for (int step = 0; step < 200 && focusedRule() != 0; ++step)
             press(Qt::Key_Up);

@@ -44,6 +44,23 @@ QList<StockAlertRuleRow *> AlertRuleList::rows() const
 void AlertRuleList::showRules(const QList<StockAlertRuleRow::Content> &contents)
 {
     const qsizetype previousCount = m_contents.size();
+    // A rule deleted from the keyboard hands the focus to the rule that takes its place.
+    qsizetype focusIndex = -1;
+    qsizetype focusColumn = 0;
+    if (StockAlertRuleRow *focused = focusedRow()) {
+        const QUuid &focusedID = focused->content().rule.id;
+        const bool stays =
+            std::any_of(contents.cbegin(), contents.cend(),
+                        [&](const StockAlertRuleRow::Content &content) { return content.rule.id == focusedID; });
+        if (!stays) {
+            focusIndex = indexOf(focusedID);
+            focusColumn = std::max<qsizetype>(0, focused->keyboardControls().indexOf(QApplication::focusWidget()));
+            // Held by the list meanwhile, so that hiding the row moves it nowhere else.
+            m_leaving = true;
+            setFocus(Qt::OtherFocusReason);
+            m_leaving = false;
+        }
+    }
     bool sameOrder = contents.size() == m_contents.size();
     for (qsizetype index = 0; sameOrder && index < contents.size(); ++index)
         sameOrder = contents.at(index).rule.id == m_contents.at(index).rule.id;
@@ -73,6 +90,8 @@ void AlertRuleList::showRules(const QList<StockAlertRuleRow::Content> &contents)
         update();
     }
     placeRows();
+    if (focusIndex >= 0 && !m_contents.isEmpty())
+        focusControl(std::min(focusIndex, m_contents.size() - 1), focusColumn, Qt::TabFocusReason);
 }
 
 QRect AlertRuleList::rowRect(qsizetype index) const
