@@ -212,6 +212,19 @@ const bool registered = ScreenshotRegistry::add({
         },
     })
     && ScreenshotRegistry::add({
+        QStringLiteral("alert-centre-many"),
+        [](ScreenshotContext &context) -> QWidget * {
+            return new AlertCentrePage(context, [](AlertSceneStores &stores) {
+                stores.addRulesInEveryState();
+                // Hundreds of rules: only those in view are rows.
+                const QStringList symbols{QStringLiteral("600519"), QStringLiteral("00700"), QStringLiteral("AAPL"),
+                                          QStringLiteral("000001")};
+                for (int i = 0; i < 300; ++i)
+                    stores.addRule(symbols.at(i % symbols.size()), StockAlertCondition::priceAbove, 2000 + i);
+            });
+        },
+    })
+    && ScreenshotRegistry::add({
         QStringLiteral("alert-centre-empty"),
         [](ScreenshotContext &context) -> QWidget * { return new AlertCentrePage(context, [](AlertSceneStores &) {}); },
     })

@@ -47,19 +47,17 @@ AlertMasterSwitchRow::AlertMasterSwitchRow(QWidget *parent)
     layout->addWidget(m_switch, 0, Qt::AlignVCenter);
 
     m_switch->setAccessibleName(QStringLiteral("提醒总开关"));
-    connect(m_switch, &ToggleSwitch::clicked, this, [this](bool checked) { Q_EMIT toggleRequested(checked); });
+    connect(m_switch, &ToggleSwitch::clicked, this, [this](bool checked) {
+        Q_EMIT toggleRequested(checked);
+        // The click only asks: the stored state stays until the store answers.
+        showState();
+    });
     showState();
 }
 
 void AlertMasterSwitchRow::setGloballyEnabled(bool enabled)
 {
     m_enabled = enabled;
-    showState();
-}
-
-void AlertMasterSwitchRow::setPendingEnabled(std::optional<bool> enabled)
-{
-    m_pendingEnabled = enabled;
     showState();
 }
 
@@ -74,7 +72,7 @@ void AlertMasterSwitchRow::showState()
     m_explanation->setText(m_enabled ? QStringLiteral("静默监控，触发后仅收入通知中心，不显示横幅或播放声音")
                                      : QStringLiteral("已暂停全部规则，不监控行情，也不会发送通知"));
     const QSignalBlocker blocker(m_switch);
-    m_switch->setChecked(m_pendingEnabled.value_or(m_enabled));
+    m_switch->setChecked(m_enabled);
 }
 
 AlertPermissionRow::AlertPermissionRow(bool canOpenSettings, QWidget *parent)

@@ -2,8 +2,6 @@
 
 #include <QWidget>
 
-#include <optional>
-
 class AlertStateTile;
 class KestrionLabel;
 class QLabel;
@@ -20,9 +18,8 @@ class AlertMasterSwitchRow final : public QWidget
 public:
     explicit AlertMasterSwitchRow(QWidget *parent = nullptr);
 
+    /// The stored state; a click on the switch only asks for a change.
     void setGloballyEnabled(bool enabled);
-    /// The user's choice while the store works on it; none shows the stored state again.
-    void setPendingEnabled(std::optional<bool> enabled);
 
     ToggleSwitch *enabledSwitch() const { return m_switch; }
     QString explanation() const;
@@ -34,7 +31,6 @@ private:
     void showState();
 
     bool m_enabled = true;
-    std::optional<bool> m_pendingEnabled;
     AlertStateTile *m_tile;
     KestrionLabel *m_explanation;
     ToggleSwitch *m_switch;

@@ -174,9 +174,6 @@ void AlertCenterView::toggleRule(const StockAlertRule &rule, bool enabled)
     const auto quote = m_store->quotes().constFind(rule.stockID);
     const std::optional<StockQuote> current =
         quote == m_store->quotes().constEnd() ? std::nullopt : std::optional<StockQuote>(*quote);
-    ++m_ruleSwitches[rule.id];
-    if (StockAlertRuleRow *row = m_ruleList->row(rule.id))
-        row->setPendingEnabled(enabled);
     // Runs to its end, also when the pane goes.
     startDetached(switchRule(this, m_alerts, rule, enabled, current), QStringLiteral("Switching an alert rule"));
 }
@@ -188,15 +185,7 @@ QCoro::Task<void> AlertCenterView::switchRule(QPointer<AlertCenterView> view, QP
         if (alerts)
             co_await alerts->setRuleEnabled(rule, enabled, quote);
     });
-    if (!view)
-        co_return;
-    if (--view->m_ruleSwitches[rule.id] <= 0) {
-        view->m_ruleSwitches.remove(rule.id);
-        if (StockAlertRuleRow *row = view->m_ruleList->row(rule.id))
-            row->setPendingEnabled(std::nullopt);
-        view->showState();
-    }
-    if (refusal)
+    if (view && refusal)
         view->showError(*refusal);
 }
 
@@ -204,8 +193,6 @@ void AlertCenterView::toggleMaster(bool enabled)
 {
     if (!m_alerts)
         return;
-    ++m_masterSwitches;
-    m_masterSwitch->setPendingEnabled(enabled);
     // Runs to its end, also when the pane goes.
     startDetached(switchMaster(this, m_alerts, enabled), QStringLiteral("Switching all alerts"));
 }
@@ -217,14 +204,7 @@ QCoro::Task<void> AlertCenterView::switchMaster(QPointer<AlertCenterView> view, 
         if (alerts)
             co_await alerts->setGloballyEnabled(enabled);
     });
-    if (!view)
-        co_return;
-    if (--view->m_masterSwitches <= 0) {
-        view->m_masterSwitches = 0;
-        view->m_masterSwitch->setPendingEnabled(std::nullopt);
-        view->showState();
-    }
-    if (refusal)
+    if (view && refusal)
         view->showError(*refusal);
 }
 

@@ -26,8 +26,9 @@ class WatchlistStore;
 /// switches rules on and off, edits and deletes them. New rules come from the detail page.
 ///
 /// The pane owns nothing: it follows the stores and calls their operations. A switch shows the
-/// user's choice while the store works on it and the stored state once it is done, so a refused
-/// change snaps back at once. Operations outlive the pane and touch it only while it exists.
+/// stored state: a click asks the store, which may first ask for the notification permission,
+/// and the switch moves when the store has changed, so a refused change never shows. Operations
+/// outlive the pane and touch it only while it exists.
 class AlertCenterView final : public QWidget
 {
     Q_OBJECT
@@ -85,9 +86,6 @@ private:
     /// the pane is still on screen from it.
     quint64 m_appearance = 0;
     bool m_onScreen = false;
-    /// Switch operations under way, per rule and for the master switch.
-    QHash<QUuid, int> m_ruleSwitches;
-    int m_masterSwitches = 0;
 
     KestrionHeaderIconButton *m_refreshButton;
     AlertMasterSwitchRow *m_masterSwitch;

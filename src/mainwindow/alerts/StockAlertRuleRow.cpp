@@ -24,10 +24,10 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     , m_switch(new ToggleSwitch)
     , m_edit(new AlertRowIconButton(
           QStringLiteral("square.and.pencil"), 15, 28,
-          [](bool dark) { return Theme::label(Theme::Label::primary, dark); }, QStringLiteral("编辑提醒")))
+          [](bool dark) { return Theme::label(Theme::Label::primary, dark); }, editName))
     , m_delete(new AlertRowIconButton(
           QStringLiteral("trash"), 14, 24, [](bool dark) { return Theme::system(Theme::SystemColor::red, dark); },
-          QStringLiteral("删除提醒")))
+          deleteName))
 {
     setMinimumHeight(minimumHeight);
     // One line each: a long name or condition is cut short, the switch and buttons stay in view.
@@ -68,7 +68,15 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     layout->addWidget(m_edit, 0, Qt::AlignVCenter);
     layout->addWidget(m_delete, 0, Qt::AlignVCenter);
 
-    connect(m_switch, &ToggleSwitch::clicked, this, [this](bool checked) { Q_EMIT toggleRequested(checked); });
+    m_switch->setAccessibleName(switchName);
+    for (QWidget *control : std::initializer_list<QWidget *>{m_switch, m_edit, m_delete})
+        control->setFocusPolicy(Qt::NoFocus);
+
+    connect(m_switch, &ToggleSwitch::clicked, this, [this](bool checked) {
+        Q_EMIT toggleRequested(checked);
+        // The click only asks: the stored state stays until the store answers.
+        showContent();
+    });
     connect(m_edit, &AlertRowIconButton::clicked, this, &StockAlertRuleRow::editRequested);
     connect(m_delete, &AlertRowIconButton::clicked, this, &StockAlertRuleRow::deleteRequested);
     showContent();
@@ -80,10 +88,28 @@ void StockAlertRuleRow::setContent(const Content &content)
     showContent();
 }
 
-void StockAlertRuleRow::setPendingEnabled(std::optional<bool> enabled)
+QString StockAlertRuleRow::accessibleName(const Content &content)
 {
-    m_pendingEnabled = enabled;
-    showContent();
+    const QString stock =
+        content.stock ? content.stock->name + QLatin1Char(' ') + content.stock->symbol : QStringLiteral("已删除股票");
+    return stock + QStringLiteral("，") + content.rule.summaryText() + QStringLiteral("，")
+        + alertRuleStatusText(content.rule, content.globallyEnabled);
+}
+
+QString StockAlertRuleRow::accessibleValue(const Content &content)
+{
+    if (!content.quote)
+        return {};
+    return QStringLiteral("当前 ") + StockAlertRule::currentValueText(content.rule.condition, *content.quote);
+}
+
+QList<QWidget *> StockAlertRuleRow::keyboardControls() const
+{
+    QList<QWidget *> controls{m_switch};
+    if (m_edit->isEnabled())
+        controls.append(m_edit);
+    controls.append(m_delete);
+    return controls;
 }
 
 QString StockAlertRuleRow::statusText() const
@@ -112,7 +138,7 @@ void StockAlertRuleRow::showContent()
         m_value->setText(StockAlertRule::currentValueText(rule.condition, *m_content.quote));
 
     const QSignalBlocker blocker(m_switch);
-    m_switch->setChecked(m_pendingEnabled.value_or(rule.isEnabled));
+    m_switch->setChecked(rule.isEnabled);
     // A rule whose stock has gone has nothing to be edited against.
     m_edit->setEnabled(m_content.stock.has_value());
 }

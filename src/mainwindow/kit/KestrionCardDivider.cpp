@@ -15,10 +15,16 @@ KestrionCardDivider::KestrionCardDivider(QWidget *parent)
 
 void KestrionCardDivider::paintEvent(QPaintEvent *)
 {
-    const QRectF line(sideInset, 0, width() - 2.0 * sideInset, 0.5);
+    QPainter painter(this);
+    paint(painter, rect(), Theme::isDark(this));
+}
+
+void KestrionCardDivider::paint(QPainter &painter, const QRect &row, bool dark)
+{
+    const QRectF line(row.left() + sideInset, row.top(), row.width() - 2.0 * sideInset, 0.5);
     if (line.width() <= 0)
         return;
-    const QColor primary = Theme::label(Theme::Label::primary, Theme::isDark(this));
+    const QColor primary = Theme::label(Theme::Label::primary, dark);
     QLinearGradient gradient(line.topLeft(), line.topRight());
     gradient.setColorAt(0.0, Qt::transparent);
     gradient.setColorAt(0.08, Theme::withOpacity(primary, 0.05));
@@ -26,7 +32,8 @@ void KestrionCardDivider::paintEvent(QPaintEvent *)
     gradient.setColorAt(0.76, Theme::withOpacity(primary, 0.14));
     gradient.setColorAt(0.92, Theme::withOpacity(primary, 0.05));
     gradient.setColorAt(1.0, Qt::transparent);
-    QPainter painter(this);
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(line, gradient);
+    painter.restore();
 }

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 /// The hairline between the rows of a card, fading out towards both ends, 18 in from each side.
 class KestrionCardDivider final : public QWidget
 {
@@ -11,6 +13,9 @@ public:
     static constexpr int sideInset = 18;
 
     explicit KestrionCardDivider(QWidget *parent = nullptr);
+
+    /// Paints the hairline into the one-pixel row `row` of a widget that draws its own dividers.
+    static void paint(QPainter &painter, const QRect &row, bool dark);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
