@@ -46,7 +46,4 @@ struct StockRowContent
                                   const Stock &stock, const std::optional<StockQuote> &quote,
                                   const std::optional<IntradaySeries> &series, const SettingsStore &settings,
                                   bool dark);
-
-    static QString formatPrice(const std::optional<StockQuote> &quote);
-    static QString formatPercent(const std::optional<StockQuote> &quote);
 };
