@@ -1,5 +1,7 @@
 #include "MenuBarLayoutRules.h"
 
+#include "StockRow.h"
+
 #include <QHash>
 #include <QRegularExpression>
 
@@ -30,7 +32,7 @@ int popoverWidth(bool compact, MenuRowFields fields)
 
 int cellHeight(bool compact)
 {
-    return compact ? 48 : 54;
+    return int(RowMetrics::of(compact).cellHeight);
 }
 
 int stockListHeight(bool compact, qsizetype stockCount)

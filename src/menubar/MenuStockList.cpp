@@ -1,8 +1,7 @@
 #include "MenuStockList.h"
 
-#include "CompactStockRow.h"
 #include "MenuBarLayoutRules.h"
-#include "NormalStockRow.h"
+#include "StockRow.h"
 #include "StockRowParts.h"
 
 #include "platform/SymbolIcon.h"
@@ -101,17 +100,14 @@ void MenuStockList::paintRow(QPainter &painter, const QRectF &cell, const QUuid 
     if (content == m_contents.cend())
         return;
     const StockRowPalette palette = StockRowPalette::of(Theme::isDark(this));
-    if (m_compact)
-        CompactStockRow::paint(painter, cell, *content, m_fields, palette);
-    else
-        NormalStockRow::paint(painter, cell, *content, m_fields, palette);
+    StockRow::paint(painter, cell, *content, m_fields, RowMetrics::of(m_compact), palette);
 }
 
 void MenuStockList::paintBelowRow(QPainter &painter, const QRectF &row, qsizetype index, qsizetype count) const
 {
     if (index + 1 >= count)
         return;
-    const qreal inset = m_compact ? 14 : 58;
+    const qreal inset = RowMetrics::of(m_compact).separatorInset;
     painter.fillRect(QRectF(row.left() + inset, row.bottom(), row.width() - inset, menubarlayout::separatorHeight),
                      Theme::label(Theme::Label::quaternary, Theme::isDark(this)));
 }
