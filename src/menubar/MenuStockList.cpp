@@ -35,9 +35,18 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
 
 void MenuStockList::setRows(const QList<Stock> &sortedStocks, const QHash<QUuid, StockRowContent> &contents)
 {
+    QList<QUuid> changed;
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
+        const auto previous = m_contents.constFind(it.key());
+        if (previous != m_contents.cend() && !previous->looksLike(*it))
+            changed.append(it.key());
+    }
     m_sorted = sortedStocks;
     m_contents = contents;
+    // Rows that come or go move the others; relayout repaints them all then.
     relayout(true);
+    for (const QUuid &id : std::as_const(changed))
+        repaintRow(id);
 }
 
 void MenuStockList::setRowStyle(bool compact, MenuRowFields fields)
@@ -47,6 +56,7 @@ void MenuStockList::setRowStyle(bool compact, MenuRowFields fields)
     m_compact = compact;
     m_fields = fields;
     relayout(false);
+    repaintAllRows();
 }
 
 qreal MenuStockList::rowInset() const

@@ -71,8 +71,13 @@ protected:
     virtual void dragFinished() = 0;
 
     /// Lays the rows of `m_sorted` out in the drag's preview order, animated unless `animate`
-    /// is false, the list is not ready or the stored order was just committed by a drag.
+    /// is false, the list is not ready or the stored order was just committed by a drag. Repaints
+    /// the rows only when their places changed; a row whose content changed asks repaintRow().
     void relayout(bool animate);
+    /// Repaints the stock's row (and its floating copy while it is dragged), nothing else.
+    void repaintRow(const QUuid &id);
+    /// Repaints every row (their style changed).
+    void repaintAllRows();
     /// The stock of the row menu, taken once.
     std::optional<QUuid> takeMenuStock() { return std::exchange(m_menuStock, std::nullopt); }
     /// Whether the next layout takes the order at once (the stored order after a drag).
@@ -107,4 +112,7 @@ private:
     std::optional<QUuid> m_menuStock;
     bool m_ready = false;
     bool m_snapNextLayout = false;
+    /// The row pitch and rows height of the last layout.
+    qreal m_laidOutPitch = 0;
+    int m_laidOutHeight = 0;
 };

@@ -64,3 +64,13 @@ StockRowContent StockRowContent::update(const StockRowContent &previous,
         content.sparkline.setSeries(series);
     return content;
 }
+
+bool StockRowContent::looksLike(const StockRowContent &other) const
+{
+    // A sparkline handed on from the previous content shares its samples, which compare at once.
+    return id == other.id && symbol == other.symbol && marketTitle == other.marketTitle
+        && displayName == other.displayName && monogram == other.monogram && priceText == other.priceText
+        && percentText == other.percentText && change == other.change && changeColor == other.changeColor
+        && changeTint == other.changeTint && sparklineColor == other.sparklineColor
+        && sparkline.plotPrices() == other.sparkline.plotPrices();
+}
