@@ -45,8 +45,7 @@ void MenuStockList::setRows(const QList<Stock> &sortedStocks, const QHash<QUuid,
     m_contents = contents;
     // Rows that come or go move the others; relayout repaints them all then.
     relayout(true);
-    for (const QUuid &id : std::as_const(changed))
-        repaintRow(id);
+    repaintChangedRows(changed);
 }
 
 void MenuStockList::setRowStyle(bool compact, MenuRowFields fields)

@@ -133,18 +133,23 @@ void ReorderableStockList::relayout(bool animate)
         m_canvas->update();
 }
 
-void ReorderableStockList::repaintRow(const QUuid &id)
+void ReorderableStockList::repaintChangedRows(const QList<QUuid> &ids)
 {
-    if (!m_slide.order().contains(id))
+    // Every frame of a slide repaints all rows anyway.
+    if (ids.isEmpty() || m_slide.isSliding())
         return;
-    if (m_slide.isSliding()) {
-        // Every frame of the slide repaints all rows anyway.
-        return;
+    // Rows out of sight are painted when they scroll in.
+    const QRect inSight = m_canvas->visibleRegion().boundingRect();
+    const std::optional<QUuid> dragged = m_drag.draggedStockID();
+    for (const QUuid &id : ids) {
+        if (!m_slide.contains(id))
+            continue;
+        const QRect row = QRectF(0, m_slide.presentedY(id), m_canvas->width(), rowPitch()).toAlignedRect();
+        if (row.intersects(inSight))
+            m_canvas->update(row);
+        if (id == dragged && m_floating && m_floating->isVisible())
+            m_floating->update();
     }
-    const qreal top = m_slide.presentedY(id);
-    m_canvas->update(QRectF(0, top, m_canvas->width(), rowPitch()).toAlignedRect());
-    if (m_floating && m_floating->isVisible() && m_drag.draggedStockID() == id)
-        m_floating->update();
 }
 
 void ReorderableStockList::repaintAllRows()

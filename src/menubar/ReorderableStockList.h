@@ -72,10 +72,11 @@ protected:
 
     /// Lays the rows of `m_sorted` out in the drag's preview order, animated unless `animate`
     /// is false, the list is not ready or the stored order was just committed by a drag. Repaints
-    /// the rows only when their places changed; a row whose content changed asks repaintRow().
+    /// the rows only when their places changed; a row whose content changed asks repaintChangedRows().
     void relayout(bool animate);
-    /// Repaints the stock's row (and its floating copy while it is dragged), nothing else.
-    void repaintRow(const QUuid &id);
+    /// Repaints the stocks' rows where they are in sight (and the floating copy of a dragged
+    /// one), nothing else.
+    void repaintChangedRows(const QList<QUuid> &ids);
     /// Repaints every row (their style changed).
     void repaintAllRows();
     /// The stock of the row menu, taken once.

@@ -83,8 +83,7 @@ void WatchlistStockList::sync()
     }
     m_rows = std::move(rows);
     relayout(true);
-    for (const QUuid &id : std::as_const(changed))
-        repaintRow(id);
+    repaintChangedRows(changed);
 }
 
 void WatchlistStockList::repaintRows()
