@@ -6,6 +6,7 @@
 #include "KLineChartRenderer.h"
 
 #include "core/Formatting.h"
+#include "core/QuoteTexts.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ QString latestText(const ChartViewport &window, qint64 count, const std::optiona
 {
     const QString label =
         window.startIndex + window.visibleCount == count ? QStringLiteral("最新") : QStringLiteral("区间末值");
-    return label + QLatin1Char(' ') + (lastValue ? formatTwoDecimals(*lastValue) : QStringLiteral("--.--"));
+    return label + QLatin1Char(' ') + quotetexts::priceText(lastValue);
 }
 
 } // namespace

@@ -12,16 +12,6 @@
 
 namespace detailtexts {
 
-QString signedTwoDecimals(double value)
-{
-    return (value > 0 ? QStringLiteral("+") : QString()) + formatTwoDecimals(value);
-}
-
-QString signedPercent(double value)
-{
-    return signedTwoDecimals(value) + QLatin1Char('%');
-}
-
 QString changeText(double value, const std::optional<double> &reference)
 {
     const auto base = chartgeometry::usablePreviousClose(reference);

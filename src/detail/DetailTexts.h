@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/QuoteTexts.h"
+
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
@@ -13,10 +15,8 @@ namespace detailtexts {
 /// "—": any missing value of the detail page and the chart cards.
 inline const QString missingValue = QStringLiteral("—");
 
-/// Two decimals, "+" in front of a value above zero; negative values carry their own sign.
-QString signedTwoDecimals(double value);
-/// signedTwoDecimals followed by "%".
-QString signedPercent(double value);
+using quotetexts::signedPercent;
+using quotetexts::signedTwoDecimals;
 
 /// The change from `reference` to `value` as the chart cards show it; "—" without a usable
 /// reference (absent, zero, negative or not finite).

@@ -12,6 +12,7 @@
 #include "StockPriceBlock.h"
 
 #include "core/Formatting.h"
+#include "core/QuoteTexts.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/kit/CoalescedCall.h"
@@ -256,9 +257,9 @@ void StockDetailView::updateFromStores()
         monogramCharacter(shown->symbol, name),
         name,
         shown->symbol + QStringLiteral("  ·  ") + stockmarket::title(shown->market),
-        quote ? formatTwoDecimals(quote->price) : QStringLiteral("--.--"),
-        quote ? signedTwoDecimals(quote->change) : QStringLiteral("--"),
-        quote ? signedPercent(quote->changePercent) : QStringLiteral("--%"),
+        quotetexts::priceText(quote ? std::optional(quote->price) : std::nullopt),
+        quotetexts::changeText(quote ? std::optional(quote->change) : std::nullopt),
+        quotetexts::percentText(quote ? std::optional(quote->changePercent) : std::nullopt),
         settings.changeColor(change),
         settings.changeTint(change),
     });

@@ -20,10 +20,44 @@ void IntradaySparkline::setSeries(const std::optional<IntradaySeries> &series)
     m_summary = accessibilitySummary(series);
     m_pathSize = QSizeF();
     m_path = QPainterPath();
+    m_picture = std::make_shared<Picture>();
 }
 
 void IntradaySparkline::paint(QPainter &painter, const QRectF &box, const QColor &lineColor,
                               const QColor &emptyLineColor) const
+{
+    // Stroking the line is most of what a row costs to paint; rows repaint far more often than
+    // their minutes change, so the line is drawn once into an image and then copied. The image
+    // keeps the sub-pixel offset of the box, so the copy matches a direct stroke.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || box.isEmpty()) {
+        paintLine(painter, box, lineColor, emptyLineColor);
+        return;
+    }
+    // The stroke reaches past the box by half its width and the round caps.
+    constexpr qreal margin = 2;
+    const QPointF corner = device.map(box.topLeft() - QPointF(margin, margin));
+    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    const QPointF phase = corner - pixel;
+    Picture &picture = *m_picture;
+    if (picture.image.isNull() || picture.boxSize != box.size() || picture.phase != phase
+        || picture.lineColor != lineColor || picture.emptyLineColor != emptyLineColor) {
+        const QSize size(int(std::ceil(box.width() + 2 * margin + 1)), int(std::ceil(box.height() + 2 * margin + 1)));
+        picture.image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        picture.image.fill(Qt::transparent);
+        QPainter canvas(&picture.image);
+        paintLine(canvas, QRectF(phase + QPointF(margin, margin), box.size()), lineColor, emptyLineColor);
+        picture.boxSize = box.size();
+        picture.phase = phase;
+        picture.lineColor = lineColor;
+        picture.emptyLineColor = emptyLineColor;
+    }
+    // Back from device pixels to the painter's coordinates: a plain shift.
+    painter.drawImage(pixel - QPointF(device.dx(), device.dy()), picture.image);
+}
+
+void IntradaySparkline::paintLine(QPainter &painter, const QRectF &box, const QColor &lineColor,
+                                  const QColor &emptyLineColor) const
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);

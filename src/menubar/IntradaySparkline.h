@@ -3,11 +3,13 @@
 #include "marketdata/records/ChartSeries.h"
 
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QPainterPath>
 #include <QSizeF>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 class QPainter;
@@ -57,7 +59,21 @@ public:
     static QString accessibilitySummary(const std::optional<IntradaySeries> &series);
 
 private:
+    /// The line as last painted, in device pixels, for a box, colours and sub-pixel offset; the
+    /// copies of a sparkline share it, as they share the samples.
+    struct Picture
+    {
+        QImage image;
+        QSizeF boxSize;
+        QPointF phase;
+        QColor lineColor;
+        QColor emptyLineColor;
+    };
+
+    void paintLine(QPainter &painter, const QRectF &box, const QColor &lineColor, const QColor &emptyLineColor) const;
+
     QList<double> m_prices;
+    std::shared_ptr<Picture> m_picture = std::make_shared<Picture>();
     QString m_summary = accessibilitySummary(std::nullopt);
     /// The path of the last box size painted.
     mutable QSizeF m_pathSize;

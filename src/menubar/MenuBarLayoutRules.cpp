@@ -1,5 +1,6 @@
 #include "MenuBarLayoutRules.h"
 
+#include "StockRow.h"
 #include "core/Formatting.h"
 
 #include <QHash>
@@ -31,7 +32,7 @@ int popoverWidth(bool compact, MenuRowFields fields)
 
 int cellHeight(bool compact)
 {
-    return compact ? 48 : 54;
+    return int(RowMetrics::of(compact).cellHeight);
 }
 
 int stockListHeight(bool compact, qsizetype stockCount)

@@ -1,8 +1,7 @@
 #include "MenuStockList.h"
 
-#include "CompactStockRow.h"
 #include "MenuBarLayoutRules.h"
-#include "NormalStockRow.h"
+#include "StockRow.h"
 #include "StockRowParts.h"
 
 #include "platform/SymbolIcon.h"
@@ -36,9 +35,17 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
 
 void MenuStockList::setRows(const QList<Stock> &sortedStocks, const QHash<QUuid, StockRowContent> &contents)
 {
+    QList<QUuid> changed;
+    for (auto it = contents.cbegin(); it != contents.cend(); ++it) {
+        const auto previous = m_contents.constFind(it.key());
+        if (previous != m_contents.cend() && !previous->looksLike(*it))
+            changed.append(it.key());
+    }
     m_sorted = sortedStocks;
     m_contents = contents;
+    // Rows that come or go move the others; relayout repaints them all then.
     relayout(true);
+    repaintChangedRows(changed);
 }
 
 void MenuStockList::setRowStyle(bool compact, MenuRowFields fields)
@@ -48,6 +55,7 @@ void MenuStockList::setRowStyle(bool compact, MenuRowFields fields)
     m_compact = compact;
     m_fields = fields;
     relayout(false);
+    repaintAllRows();
 }
 
 qreal MenuStockList::rowInset() const
@@ -101,17 +109,14 @@ void MenuStockList::paintRow(QPainter &painter, const QRectF &cell, const QUuid 
     if (content == m_contents.cend())
         return;
     const StockRowPalette palette = StockRowPalette::of(Theme::isDark(this));
-    if (m_compact)
-        CompactStockRow::paint(painter, cell, *content, m_fields, palette);
-    else
-        NormalStockRow::paint(painter, cell, *content, m_fields, palette);
+    StockRow::paint(painter, cell, *content, m_fields, RowMetrics::of(m_compact), palette);
 }
 
 void MenuStockList::paintBelowRow(QPainter &painter, const QRectF &row, qsizetype index, qsizetype count) const
 {
     if (index + 1 >= count)
         return;
-    const qreal inset = m_compact ? 14 : 58;
+    const qreal inset = RowMetrics::of(m_compact).separatorInset;
     painter.fillRect(QRectF(row.left() + inset, row.bottom(), row.width() - inset, menubarlayout::separatorHeight),
                      Theme::label(Theme::Label::quaternary, Theme::isDark(this)));
 }

@@ -78,6 +78,8 @@ ReorderableStockList::ReorderableStockList(QWidget *floatingLayer, bool rowsTake
     connect(&m_drag, &StockReorderDrag::dragEnded, this, [this] {
         if (m_floating)
             m_floating->hide();
+        // The gap the dragged row left closes, whether the order changed or not.
+        m_canvas->update();
         // The watchlist holds the previewed order now (or the drag came to nothing): the rows
         // take the stored order without animation.
         m_snapNextLayout = true;
@@ -119,10 +121,42 @@ void ReorderableStockList::relayout(bool animate)
             displayed.append(stock.id);
     }
 
-    m_slide.layOut(displayed, rowPitch(), animate && m_ready);
-    m_canvas->setFixedHeight(displayed.isEmpty() ? 0 : int((displayed.size() - 1) * rowPitch() + rowHeight()));
+    const qreal pitch = rowPitch();
+    const int height = displayed.isEmpty() ? 0 : int((displayed.size() - 1) * pitch + rowHeight());
+    const bool moved = displayed != m_slide.order() || pitch != m_laidOutPitch || height != m_laidOutHeight;
+    m_slide.layOut(displayed, pitch, animate && m_ready);
+    m_laidOutPitch = pitch;
+    m_laidOutHeight = height;
+    m_canvas->setFixedHeight(height);
     pushRowFrames();
+    if (moved)
+        m_canvas->update();
+}
+
+void ReorderableStockList::repaintChangedRows(const QList<QUuid> &ids)
+{
+    // Every frame of a slide repaints all rows anyway.
+    if (ids.isEmpty() || m_slide.isSliding())
+        return;
+    // Rows out of sight are painted when they scroll in.
+    const QRect inSight = m_canvas->visibleRegion().boundingRect();
+    const std::optional<QUuid> dragged = m_drag.draggedStockID();
+    for (const QUuid &id : ids) {
+        if (!m_slide.contains(id))
+            continue;
+        const QRect row = QRectF(0, m_slide.presentedY(id), m_canvas->width(), rowPitch()).toAlignedRect();
+        if (row.intersects(inSight))
+            m_canvas->update(row);
+        if (id == dragged && m_floating && m_floating->isVisible())
+            m_floating->update();
+    }
+}
+
+void ReorderableStockList::repaintAllRows()
+{
     m_canvas->update();
+    if (m_floating && m_floating->isVisible())
+        m_floating->update();
 }
 
 StockReorderDrag::RowFrames ReorderableStockList::rowFrames() const

@@ -71,8 +71,14 @@ protected:
     virtual void dragFinished() = 0;
 
     /// Lays the rows of `m_sorted` out in the drag's preview order, animated unless `animate`
-    /// is false, the list is not ready or the stored order was just committed by a drag.
+    /// is false, the list is not ready or the stored order was just committed by a drag. Repaints
+    /// the rows only when their places changed; a row whose content changed asks repaintChangedRows().
     void relayout(bool animate);
+    /// Repaints the stocks' rows where they are in sight (and the floating copy of a dragged
+    /// one), nothing else.
+    void repaintChangedRows(const QList<QUuid> &ids);
+    /// Repaints every row (their style changed).
+    void repaintAllRows();
     /// The stock of the row menu, taken once.
     std::optional<QUuid> takeMenuStock() { return std::exchange(m_menuStock, std::nullopt); }
     /// Whether the next layout takes the order at once (the stored order after a drag).
@@ -107,4 +113,7 @@ private:
     std::optional<QUuid> m_menuStock;
     bool m_ready = false;
     bool m_snapNextLayout = false;
+    /// The row pitch and rows height of the last layout.
+    qreal m_laidOutPitch = 0;
+    int m_laidOutHeight = 0;
 };

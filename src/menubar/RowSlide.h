@@ -23,6 +23,7 @@ public:
     void settle();
 
     const QList<QUuid> &order() const { return m_order; }
+    bool contains(const QUuid &id) const { return m_toY.contains(id); }
     /// The row's place once the slide ends.
     qreal targetY(const QUuid &id) const { return m_toY.value(id); }
     /// Where the row is drawn now.

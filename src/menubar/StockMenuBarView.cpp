@@ -122,6 +122,19 @@ void StockMenuBarView::applyStoreState()
     const SettingsStore &settings = *m_settings;
     const bool compact = settings.compactMode();
     const MenuRowFields fields = settings.menuRowFields();
+
+    // The window takes its size from the view before it shows, so the size always follows.
+    const bool empty = store.stocks().isEmpty();
+    m_list->setFixedHeight(menubarlayout::stockListHeight(compact, store.stocks().size()));
+    m_list->setVisible(!empty);
+    m_empty->setVisible(empty);
+    setFixedWidth(menubarlayout::popoverWidth(compact, fields));
+    // A hidden popup builds no rows: a chart drag or a refresh with the popup closed costs it
+    // nothing. It catches up when it shows.
+    m_stale = !isVisible();
+    if (m_stale)
+        return;
+
     const QList<Stock> sorted = watchlistordering::inDisplayOrder(store.stocks());
 
     QHash<QUuid, StockRowContent> contents;
@@ -152,10 +165,6 @@ void StockMenuBarView::applyStoreState()
 
     m_list->setRowStyle(compact, fields);
     m_list->setRows(sorted, m_contents);
-    m_list->setFixedHeight(menubarlayout::stockListHeight(compact, store.stocks().size()));
-    m_list->setVisible(!sorted.isEmpty());
-    m_empty->setVisible(sorted.isEmpty());
-    setFixedWidth(menubarlayout::popoverWidth(compact, fields));
 }
 
 void StockMenuBarView::openDisplaySettings()
@@ -216,6 +225,14 @@ void StockMenuBarView::changeEvent(QEvent *event)
         m_contentSeries.clear();
         applyStoreState();
     }
+}
+
+void StockMenuBarView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Before the first paint, so the popup never shows what it held when it last closed.
+    if (m_stale)
+        applyStoreState();
 }
 
 void StockMenuBarView::paintEvent(QPaintEvent *)

@@ -59,6 +59,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void scheduleApply();
@@ -75,6 +76,8 @@ private:
     MenuBarFooter *m_footer;
 
     bool m_applyScheduled = false;
+    /// The rows, header and footer wait for the view to show (its size does not).
+    bool m_stale = false;
     bool m_dark = false;
     /// What each row was last built from, to keep its samples while its series stays.
     QHash<QUuid, StockRowContent> m_contents;

@@ -2,6 +2,7 @@
 
 #include "core/ChangeColorStyle.h"
 #include "core/Formatting.h"
+#include "core/QuoteTexts.h"
 #include "core/SettingsStore.h"
 #include "ui/Theme.h"
 
@@ -16,8 +17,8 @@ StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<Sto
     content.marketTitle = stockmarket::title(stock.market);
     content.displayName = quote ? quote->name : stock.name;
     content.monogram = monogramCharacter(stock.symbol, content.displayName);
-    content.priceText = StockRowContent::formatPrice(quote);
-    content.percentText = StockRowContent::formatPercent(quote);
+    content.priceText = quotetexts::priceText(quote ? std::optional(quote->price) : std::nullopt);
+    content.percentText = quotetexts::percentText(quote ? std::optional(quote->changePercent) : std::nullopt);
     content.change = quote ? quote->change : 0;
     content.changeColor = settings.changeColor(content.change);
     content.changeTint = settings.changeTint(content.change);
@@ -64,15 +65,12 @@ StockRowContent StockRowContent::update(const StockRowContent &previous,
     return content;
 }
 
-QString StockRowContent::formatPrice(const std::optional<StockQuote> &quote)
+bool StockRowContent::looksLike(const StockRowContent &other) const
 {
-    return quote ? formatTwoDecimals(quote->price) : QStringLiteral("--.--");
-}
-
-QString StockRowContent::formatPercent(const std::optional<StockQuote> &quote)
-{
-    if (!quote)
-        return QStringLiteral("--%");
-    const QString sign = quote->changePercent > 0 ? QStringLiteral("+") : QString();
-    return sign + formatTwoDecimals(quote->changePercent) + QLatin1Char('%');
+    // A sparkline handed on from the previous content shares its samples, which compare at once.
+    return id == other.id && symbol == other.symbol && marketTitle == other.marketTitle
+        && displayName == other.displayName && monogram == other.monogram && priceText == other.priceText
+        && percentText == other.percentText && change == other.change && changeColor == other.changeColor
+        && changeTint == other.changeTint && sparklineColor == other.sparklineColor
+        && sparkline.plotPrices() == other.sparkline.plotPrices();
 }

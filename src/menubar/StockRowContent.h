@@ -38,6 +38,9 @@ struct StockRowContent
     QColor sparklineColor;
     IntradaySparkline sparkline;
 
+    /// Whether a row of this content is painted the same as one of `other`.
+    bool looksLike(const StockRowContent &other) const;
+
     /// The content of one stock, with the colours of the settings in the given appearance.
     static StockRowContent make(const Stock &stock, const std::optional<StockQuote> &quote,
                                 const std::optional<IntradaySeries> &series, const SettingsStore &settings, bool dark);
@@ -46,7 +49,4 @@ struct StockRowContent
                                   const Stock &stock, const std::optional<StockQuote> &quote,
                                   const std::optional<IntradaySeries> &series, const SettingsStore &settings,
                                   bool dark);
-
-    static QString formatPrice(const std::optional<StockQuote> &quote);
-    static QString formatPercent(const std::optional<StockQuote> &quote);
 };

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 #include <cmath>
@@ -102,13 +103,26 @@ bool SymbolIcon::exists(const QString &name)
 
 QPixmap SymbolIcon::pixmap(const QString &name, const QSize &size, const QColor &color, qreal devicePixelRatio)
 {
-    if (size.isEmpty() || !exists(name))
+    if (size.isEmpty())
         return {};
     const qreal dpr = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
+    // Widgets ask again on every paint; the SVG is rendered once per look.
+    const QString key = QStringLiteral("kestrion-symbol/%1/%2x%3/%4/%5")
+                            .arg(name)
+                            .arg(size.width())
+                            .arg(size.height())
+                            .arg(color.rgba64(), 16, 16)
+                            .arg(dpr);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result))
+        return result;
+    if (!exists(name))
+        return {};
     const QSize pixelSize(qMax(1, int(std::lround(size.width() * dpr))),
                           qMax(1, int(std::lround(size.height() * dpr))));
-    QPixmap result = QPixmap::fromImage(tintedImage(resourcePath(name), pixelSize, color));
+    result = QPixmap::fromImage(tintedImage(resourcePath(name), pixelSize, color));
     result.setDevicePixelRatio(dpr);
+    QPixmapCache::insert(key, result);
     return result;
 }
 

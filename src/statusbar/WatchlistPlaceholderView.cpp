@@ -1,13 +1,12 @@
 #include "WatchlistPlaceholderView.h"
 
-#include "core/Formatting.h"
+#include "core/QuoteTexts.h"
 #include "core/WatchlistStore.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cmath>
 
 WatchlistPlaceholderView::WatchlistPlaceholderView(WatchlistStore &store, QWidget *parent)
     : QWidget(parent)
@@ -56,8 +55,8 @@ void WatchlistPlaceholderView::rebuild()
     }
     for (qsizetype i = 0; i < stocks.size(); ++i) {
         const auto quote = m_store->quotes().constFind(stocks[i].id);
-        const bool priced = quote != m_store->quotes().constEnd() && std::isfinite(quote->price);
-        const QString price = priced ? formatTwoDecimals(quote->price) : QStringLiteral("--.--");
+        const QString price =
+            quotetexts::priceText(quote != m_store->quotes().constEnd() ? std::optional(quote->price) : std::nullopt);
         m_rowLabels[i]->setText(stocks[i].name + QStringLiteral("  ") + price);
     }
     m_status->setText(m_store->errorMessage().value_or(QString()));

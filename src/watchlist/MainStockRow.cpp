@@ -1,6 +1,7 @@
 #include "MainStockRow.h"
 
 #include "core/Formatting.h"
+#include "core/QuoteTexts.h"
 #include "core/SettingsStore.h"
 #include "ui/Theme.h"
 
@@ -103,22 +104,17 @@ QString MainStockRow::codeLine() const
 
 QString MainStockRow::priceText() const
 {
-    return m_quote ? formatTwoDecimals(m_quote->price) : QStringLiteral("--.--");
+    return quotetexts::priceText(m_quote ? std::optional(m_quote->price) : std::nullopt);
 }
 
 QString MainStockRow::changeText() const
 {
-    if (!m_quote)
-        return QStringLiteral("--");
-    return (m_quote->change > 0 ? QStringLiteral("+") : QString()) + formatTwoDecimals(m_quote->change);
+    return quotetexts::changeText(m_quote ? std::optional(m_quote->change) : std::nullopt);
 }
 
 QString MainStockRow::percentText() const
 {
-    if (!m_quote)
-        return QStringLiteral("--%");
-    return (m_quote->changePercent > 0 ? QStringLiteral("+") : QString()) + formatTwoDecimals(m_quote->changePercent)
-        + QStringLiteral("%");
+    return quotetexts::percentText(m_quote ? std::optional(m_quote->changePercent) : std::nullopt);
 }
 
 QColor MainStockRow::changeColor() const

@@ -4,7 +4,6 @@
 
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStore.h"
-#include "menubar/ReorderFloatingCopy.h"
 #include "ui/Theme.h"
 
 #include <QMenu>
@@ -59,36 +58,37 @@ void WatchlistStockList::sync()
 {
     if (!m_store)
         return;
+    m_stale = !isVisible();
+    if (m_stale)
+        return;
     m_sorted = watchlistordering::inDisplayOrder(m_store->stocks());
     QHash<QUuid, std::shared_ptr<MainStockRow>> rows;
-    bool changed = false;
+    QList<QUuid> changed;
     for (const Stock &stock : std::as_const(m_sorted)) {
         if (rows.contains(stock.id))
             continue; // a repeated id shows once
         std::shared_ptr<MainStockRow> shown = m_rows.value(stock.id);
-        if (!shown) {
+        // A new row moves the others, and relayout repaints them all.
+        if (!shown)
             shown = std::make_shared<MainStockRow>(m_settings, stock);
-            changed = true;
-        }
-        changed |= shown->setStock(stock);
+        bool rowChanged = shown->setStock(stock);
         const auto quote = m_store->quotes().constFind(stock.id);
-        changed |= shown->setQuote(quote != m_store->quotes().cend() ? std::optional(*quote) : std::nullopt);
+        rowChanged |= shown->setQuote(quote != m_store->quotes().cend() ? std::optional(*quote) : std::nullopt);
         const auto series = m_store->intradaySeries().constFind(stock.id);
-        changed |= shown->setSeries(series != m_store->intradaySeries().cend() ? std::optional(*series) : std::nullopt);
+        rowChanged |=
+            shown->setSeries(series != m_store->intradaySeries().cend() ? std::optional(*series) : std::nullopt);
+        if (rowChanged)
+            changed.append(stock.id);
         rows.insert(stock.id, shown);
     }
-    changed |= rows.size() != m_rows.size();
     m_rows = std::move(rows);
     relayout(true);
-    if (changed)
-        rowsWidget()->update();
+    repaintChangedRows(changed);
 }
 
 void WatchlistStockList::repaintRows()
 {
-    rowsWidget()->update();
-    if (ReorderFloatingCopy *floating = floatingCopy(); floating && floating->isVisible())
-        floating->update();
+    repaintAllRows();
 }
 
 void WatchlistStockList::dragFinished()
@@ -144,6 +144,13 @@ void WatchlistStockList::trackTap(QEvent *event)
         break;
     default: break;
     }
+}
+
+void WatchlistStockList::showEvent(QShowEvent *event)
+{
+    ReorderableStockList::showEvent(event);
+    if (m_stale)
+        sync();
 }
 
 void WatchlistStockList::hideEvent(QHideEvent *event)

@@ -39,7 +39,9 @@ public:
                        QWidget *parent = nullptr);
 
     /// Takes the watchlist as the store holds it now: the stocks in display order, each row's
-    /// quote and series. Changes of the shown order animate, except right after a drag.
+    /// quote and series, repainting only the rows that changed. Changes of the shown order
+    /// animate, except right after a drag. A hidden list only notes that it is behind and
+    /// catches up when it shows.
     void sync();
     /// Repaints every row (the colour style or the appearance changed).
     void repaintRows();
@@ -67,6 +69,7 @@ protected:
     bool hasRow(const QUuid &id) const override { return m_rows.contains(id); }
     void dragFinished() override;
 
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -79,6 +82,8 @@ private:
     QAction *m_delete;
     std::function<void(const Stock &)> m_onDelete;
     QHash<QUuid, std::shared_ptr<MainStockRow>> m_rows;
+    /// The store changed while the list was hidden.
+    bool m_stale = false;
 
     /// The press of a possible tap, in the visible frame; dropped once it moves 4 pixels.
     std::optional<QPointF> m_tapPress;

@@ -163,6 +163,56 @@ private Q_SLOTS:
         }
     }
 
+    void repaintsLookLikeAFreshStroke_data()
+    {
+        QTest::addColumn<QPointF>("offset");
+        QTest::newRow("whole pixels") << QPointF(3, 5);
+        QTest::newRow("between pixels") << QPointF(2.5, 4.25);
+        QTest::newRow("another phase") << QPointF(7.75, 1.6);
+    }
+
+    void repaintsLookLikeAFreshStroke()
+    {
+        QFETCH(QPointF, offset);
+        const QRectF box(offset, QSizeF(48, 24));
+        const auto draw = [&](const IntradaySparkline &sparkline, const QColor &color, bool direct) {
+            QImage image(QSize(64, 40), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            // A scale of practically one: the painter strokes the line itself.
+            if (direct)
+                painter.scale(1 + 1e-12, 1);
+            sparkline.paint(painter, box, color, Qt::blue);
+            return image;
+        };
+        const auto sameLook = [](const QImage &a, const QImage &b) {
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) {
+                    const QRgb p = a.pixel(x, y);
+                    const QRgb q = b.pixel(x, y);
+                    if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2
+                        || std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                        return false;
+                }
+            return true;
+        };
+
+        IntradaySparkline sparkline(seriesOf({10, 12, 11, 15, 9, 13}));
+        const QImage first = draw(sparkline, Qt::red, false);
+        QVERIFY(sameLook(first, draw(sparkline, Qt::red, true)));
+        // Again, and from a copy: the same pixels.
+        QVERIFY(sameLook(draw(sparkline, Qt::red, false), first));
+        QVERIFY(sameLook(draw(IntradaySparkline(sparkline), Qt::red, false), first));
+        // Another colour, other minutes: never the old picture.
+        QVERIFY(sameLook(draw(sparkline, Qt::green, false), draw(sparkline, Qt::green, true)));
+        const IntradaySparkline before = sparkline;
+        sparkline.setSeries(seriesOf({15, 9, 14, 10}));
+        const QImage moved = draw(sparkline, Qt::green, false);
+        QVERIFY(sameLook(moved, draw(sparkline, Qt::green, true)));
+        QVERIFY(!sameLook(moved, draw(before, Qt::green, false)));
+        QVERIFY(sameLook(draw(before, Qt::green, false), draw(before, Qt::green, true)));
+    }
+
     void accessibleValueUsesEveryPoint()
     {
         QList<double> prices = indices(241);

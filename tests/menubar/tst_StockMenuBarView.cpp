@@ -12,6 +12,7 @@
 #include "core/MainWindowPresenter.h"
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStoreHarness.h"
+#include "support/PaintRecorder.h"
 #include "ui/ActivitySpinner.h"
 #include "ui/Theme.h"
 
@@ -289,6 +290,66 @@ private Q_SLOTS:
         QCOMPARE(f.view->footer()->statusSymbol()->color(), orange);
         // The old quotes stay.
         QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+    }
+
+    void aHiddenPopupBuildsNoRowsAndCatchesUpWhenShown()
+    {
+        ViewFixture f(lettered(3), false);
+        QVERIFY(f.showReady());
+        const QUuid first = f.list()->displayedIDs().first();
+        f.view->hide();
+
+        f.view->startRefresh();
+        QuoteResults quotes;
+        for (const Stock &stock : f.harness.store->stocks())
+            quotes.insert(stock.id, makeQuote(stock, 12.5));
+        f.harness.intradayProvider->fetches.last().complete({});
+        f.harness.quoteProvider->fetches.last().complete(quotes);
+        QTRY_VERIFY(!f.harness.store->isRefreshing());
+        // The size still follows: the window takes it before it shows.
+        f.harness.settings.setCompactMode(true);
+        QTRY_COMPARE(f.view->width(), 306);
+        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("--.--"));
+        QCOMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("等待更新"));
+
+        // Current before anything is painted.
+        f.view->show();
+        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+        QVERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QCOMPARE(f.shown(), QStringLiteral("ABC"));
+    }
+
+    void onlyTheRowsThatChangedRepaint()
+    {
+        ViewFixture f(lettered(4), false);
+        QVERIFY(f.showReady());
+        const QList<Stock> stocks = watchlistordering::inDisplayOrder(f.harness.store->stocks());
+        IntradayResults series;
+        for (const Stock &stock : stocks)
+            series.insert(stock.id, makeSeries(stock, QStringLiteral("20240506"), 241));
+        const auto refreshWithSecondAt = [&](double price) {
+            QuoteResults quotes;
+            for (const Stock &stock : stocks)
+                quotes.insert(stock.id, makeQuote(stock, stock.id == stocks[1].id ? price : 10));
+            f.view->startRefresh();
+            f.harness.intradayProvider->fetches.last().complete(series);
+            f.harness.quoteProvider->fetches.last().complete(quotes);
+        };
+        PaintRecorder painted(f.rows());
+        refreshWithSecondAt(10);
+        QTRY_COMPARE(f.list()->rowContent(stocks[3].id)->priceText, QStringLiteral("10.00"));
+        QTRY_VERIFY(painted.paints > 0);
+
+        painted.clear();
+        refreshWithSecondAt(11);
+        QTRY_COMPARE(f.list()->rowContent(stocks[1].id)->priceText, QStringLiteral("11.00"));
+        QTRY_VERIFY(painted.paints > 0);
+        // The second row with the separator under it.
+        const QRect second(0, 55, f.rows()->width(), 55);
+        const QRect beyond = painted.region.subtracted(second).boundingRect();
+        QVERIFY2(beyond.isEmpty(),
+                 qPrintable(
+                     QStringLiteral("repainted beyond the row: y %1, height %2").arg(beyond.y()).arg(beyond.height())));
     }
 
     void handOffsCloseThePopupFirst()

@@ -1,5 +1,4 @@
-#include "menubar/CompactStockRow.h"
-#include "menubar/NormalStockRow.h"
+#include "menubar/StockRow.h"
 #include "menubar/StockRowContent.h"
 #include "menubar/StockRowParts.h"
 
@@ -90,9 +89,9 @@ private Q_SLOTS:
         QFETCH(QString, parts);
         QFETCH(qreal, monogramSize);
         QFETCH(qreal, width);
-        const QRectF row(0, 0, width, compact ? CompactStockRow::cellHeight : NormalStockRow::cellHeight);
-        const StockRowLayout layout =
-            compact ? CompactStockRow::layout(row, {fields}) : NormalStockRow::layout(row, {fields});
+        const RowMetrics &metrics = RowMetrics::of(compact);
+        const QRectF row(0, 0, width, metrics.cellHeight);
+        const StockRowLayout layout = StockRow::layout(row, {fields}, metrics);
         QCOMPARE(partsOf(layout), parts);
         if (layout.monogram) {
             QCOMPARE(layout.monogram->size(), QSizeF(monogramSize, monogramSize));
@@ -233,14 +232,15 @@ private Q_SLOTS:
         const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
         const StockRowContent content =
             StockRowContent::make(stock, quoteWith(stock, 2, 1.2), std::nullopt, settings.store, false);
-        const QRectF row(0, 0, 292, NormalStockRow::cellHeight);
+        const QRectF row(0, 0, 292, normalRowMetrics.cellHeight);
         QImage image(row.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            NormalStockRow::paint(painter, row, content, {icon | name | percent | chart}, StockRowPalette::of(false));
+            StockRow::paint(painter, row, content, {icon | name | percent | chart}, normalRowMetrics,
+                            StockRowPalette::of(false));
         }
-        const StockRowLayout layout = NormalStockRow::layout(row, {icon | name | percent | chart});
+        const StockRowLayout layout = StockRow::layout(row, {icon | name | percent | chart}, normalRowMetrics);
         QCOMPARE(image.pixel(layout.monogram->topLeft().toPoint() + QPoint(17, 3)), SettingsStore::riseTint().rgb());
         bool percentInRed = false;
         const QRect column = layout.percent->toRect();

@@ -76,6 +76,44 @@ private Q_SLOTS:
         QVERIFY(paintedColors(icon.pixmap(QSize(32, 32), QIcon::Disabled).toImage()).isEmpty());
     }
 
+    void eachLookIsRenderedOnce_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("color");
+        QTest::addColumn<qreal>("dpr");
+        QTest::newRow("another symbol") << QStringLiteral("plus") << QSize(22, 22) << QColor(200, 30, 40) << 1.0;
+        QTest::newRow("another size") << QStringLiteral("chart.line.uptrend.xyaxis") << QSize(16, 22)
+                                      << QColor(200, 30, 40) << 1.0;
+        QTest::newRow("another colour") << QStringLiteral("chart.line.uptrend.xyaxis") << QSize(22, 22)
+                                        << QColor(200, 30, 41) << 1.0;
+        QTest::newRow("another opacity") << QStringLiteral("chart.line.uptrend.xyaxis") << QSize(22, 22)
+                                         << QColor(200, 30, 40, 128) << 1.0;
+        QTest::newRow("another pixel ratio")
+            << QStringLiteral("chart.line.uptrend.xyaxis") << QSize(22, 22) << QColor(200, 30, 40) << 1.5;
+    }
+
+    void eachLookIsRenderedOnce()
+    {
+        QFETCH(QString, name);
+        QFETCH(QSize, size);
+        QFETCH(QColor, color);
+        QFETCH(qreal, dpr);
+        const auto draw = [](const QString &symbol, QSize box, QColor tint, qreal ratio) {
+            return SymbolIcon::pixmap(symbol, box, tint, ratio);
+        };
+        const QPixmap base = draw(QStringLiteral("chart.line.uptrend.xyaxis"), QSize(22, 22), QColor(200, 30, 40), 1.0);
+        // Asked again, the very same pixels come back.
+        QCOMPARE(draw(QStringLiteral("chart.line.uptrend.xyaxis"), QSize(22, 22), QColor(200, 30, 40), 1.0).cacheKey(),
+                 base.cacheKey());
+
+        const QPixmap other = draw(name, size, color, dpr);
+        QVERIFY(other.cacheKey() != base.cacheKey());
+        QCOMPARE(draw(name, size, color, dpr).cacheKey(), other.cacheKey());
+        QCOMPARE(other.size(), QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)));
+        QCOMPARE(other.devicePixelRatio(), dpr);
+    }
+
     void logoShips()
     {
         SymbolIcon::exists(QStringLiteral("chart.line.uptrend.xyaxis"));

@@ -2,6 +2,7 @@
 // confirmation, and the way to a stock's page and back.
 
 #include "WatchlistPaneHarness.h"
+#include "support/PaintRecorder.h"
 
 #include "ui/ProminentButton.h"
 #include "watchlist/DeleteStockDialog.h"
@@ -293,6 +294,66 @@ private Q_SLOTS:
         QTRY_VERIFY(pane.view->listPage()->isVisible());
         QVERIFY(!pane.view->detailPage());
         QVERIFY(!pane.store().selectedStockID());
+    }
+
+    void onlyTheRowsThatChangedRepaint()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABCD")));
+        const QList<Stock> stocks = watchlistordering::inDisplayOrder(pane.store().stocks());
+        // The same series every time, as a refresh that brought no new minutes hands them on.
+        IntradayResults series;
+        for (const Stock &stock : stocks)
+            series.insert(stock.id, makeSeries(stock, QStringLiteral("20240506"), 241));
+        pane.stores.intradayProvider->fetches.answer = [series](const QList<Stock> &) { return series; };
+        double priceOfB = 10;
+        pane.stores.quoteProvider->fetches.answer = [&](const QList<Stock> &asked) {
+            QuoteResults results;
+            for (const Stock &stock : asked)
+                results.insert(stock.id, makeQuote(stock, stock.symbol == QStringLiteral("B") ? priceOfB : 10));
+            return results;
+        };
+        PaintRecorder painted(pane.rows());
+        QCoro::waitFor(pane.store().refresh());
+        QTRY_COMPARE(pane.list()->row(stocks[3].id)->priceText(), QStringLiteral("10.00"));
+        QTRY_VERIFY(painted.paints > 0);
+
+        painted.clear();
+        priceOfB = 11;
+        QCoro::waitFor(pane.store().refresh());
+        QTRY_COMPARE(pane.list()->row(stocks[1].id)->priceText(), QStringLiteral("11.00"));
+        QTRY_VERIFY(painted.paints > 0);
+        const QRect rowOfB(0, WatchlistStockList::slotHeight, pane.rows()->width(), WatchlistStockList::slotHeight);
+        const QRect beyond = painted.region.subtracted(rowOfB).boundingRect();
+        QVERIFY2(beyond.isEmpty(),
+                 qPrintable(
+                     QStringLiteral("repainted beyond the row: y %1, height %2").arg(beyond.y()).arg(beyond.height())));
+    }
+
+    void aHiddenListCatchesUpWhenShown()
+    {
+        PaneHarness pane(lettered(QStringLiteral("AB")));
+        const QList<Stock> stocks = watchlistordering::inDisplayOrder(pane.store().stocks());
+        const QUuid second = stocks[1].id;
+        pane.stores.answerEverythingAtOnce();
+        QCoro::waitFor(pane.store().refresh());
+        QTRY_COMPARE(pane.list()->row(second)->priceText(), QStringLiteral("11.00"));
+
+        // The first stock's page covers the list.
+        pane.store().setSelectedStockID(stocks[0].id);
+        QTRY_VERIFY(!pane.list()->isVisible());
+        pane.stores.quoteProvider->fetches.answer = [](const QList<Stock> &asked) {
+            QuoteResults results;
+            for (const Stock &stock : asked)
+                results.insert(stock.id, makeQuote(stock, 20));
+            return results;
+        };
+        QCoro::waitFor(pane.store().refresh());
+        QCoreApplication::processEvents();
+        QCOMPARE(pane.list()->row(second)->priceText(), QStringLiteral("11.00"));
+
+        pane.store().setSelectedStockID(std::nullopt);
+        QTRY_VERIFY(pane.list()->isVisible());
+        QCOMPARE(pane.list()->row(second)->priceText(), QStringLiteral("20.00"));
     }
 
     void statusText()
