@@ -41,11 +41,11 @@ private Q_SLOTS:
         QFETCH(QString, undo);
         QCOMPARE(lineEditUndoText(), QStringLiteral("&Undo"));
 
-        QTranslator *translator = QtTranslations::install(QLocale(locale));
-        QVERIFY(translator);
+        // English needs no translation, and may get none.
+        const std::unique_ptr<QTranslator> translator(QtTranslations::install(QLocale(locale)));
         const QString seen = lineEditUndoText();
-        QCoreApplication::removeTranslator(translator);
-        delete translator;
+        if (translator)
+            QCoreApplication::removeTranslator(translator.get());
         QCOMPARE(seen, undo);
     }
 
