@@ -39,8 +39,18 @@ StatusNotifierItemRelay *StatusNotifierItemRelay::install(ActivationHandler onAc
         QObject *trayObject = connection.objectRegisteredAt(itemPath);
         if (!trayObject)
             continue;
-        if (QDBusAbstractAdaptor *qtAdaptor = qtItemAdaptor(trayObject))
-            return new StatusNotifierItemRelay(trayObject, qtAdaptor, std::move(onActivate));
+        QDBusAbstractAdaptor *qtAdaptor = qtItemAdaptor(trayObject);
+        if (!qtAdaptor)
+            continue;
+        auto *relay = new StatusNotifierItemRelay(trayObject, qtAdaptor, std::move(onActivate));
+        // QtDBus takes up a new adaptor on the loop's next turn; a host's first click may come
+        // sooner, so it is taken up now.
+        const auto helpers = trayObject->findChildren<QObject *>(Qt::FindDirectChildrenOnly);
+        for (QObject *helper : helpers) {
+            if (qstrcmp(helper->metaObject()->className(), "QDBusAdaptorConnector") == 0)
+                QMetaObject::invokeMethod(helper, "polish", Qt::DirectConnection);
+        }
+        return relay;
     }
     return nullptr;
 }
