@@ -1,6 +1,7 @@
 #include "AppCommands.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QWidget>
 
 namespace {
@@ -19,7 +20,9 @@ AppCommands::AppCommands(QObject *parent)
     , m_refresh(makeCommand(this, QStringLiteral("刷新行情"), QKeySequence(Qt::CTRL | Qt::Key_R)))
     , m_settings(makeCommand(this, QStringLiteral("设置…"), QKeySequence(Qt::CTRL | Qt::Key_Comma)))
     , m_help(makeCommand(this, QStringLiteral("Kestrion 帮助"), QKeySequence(Qt::Key_F1)))
+    , m_quit(makeCommand(this, QStringLiteral("退出 Kestrion"), QKeySequence(Qt::CTRL | Qt::Key_Q)))
 {
+    connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit);
 }
 
 void AppCommands::attachTo(QWidget *window) const

@@ -4,6 +4,7 @@
 #include "StandardAppComponents.h"
 
 #include "platform/AutostartEntry.h"
+#include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 
@@ -18,6 +19,7 @@ int runKestrion(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Kestrion"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrion"));
     QApplication::setDesktopFileName(QStringLiteral("io.kestrion.Kestrion"));
+    QtTranslations::install();
 
     const bool loginItemLaunch = QApplication::arguments().contains(AutostartEntry::launchArgument());
 

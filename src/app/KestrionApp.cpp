@@ -5,6 +5,7 @@
 #include "MainWindow.h"
 #include "MainWindowActivator.h"
 #include "MainWindowPanes.h"
+#include "WindowPlacement.h"
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
@@ -16,7 +17,6 @@
 #include "mainwindow/MainWindowView.h"
 #include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
-#include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
@@ -29,22 +29,13 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-/// The tray symbol follows the desktop's scheme, which panels usually share.
-QColor trayIconColor(PaletteScheme desktopScheme)
-{
-    return AppPalettes::forScheme(desktopScheme).color(QPalette::WindowText);
-}
-
-} // namespace
-
 KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     : QObject(parent)
 {
     QApplication::setQuitOnLastWindowClosed(false);
 
     m_settings = components.makeSettingsStore();
+    m_commands = std::make_unique<AppCommands>();
     // The tray icon first: it needs nothing of what follows, and the panel shows it while the
     // rest loads.
     buildStatusItem(components);
@@ -69,8 +60,7 @@ KestrionApp::KestrionApp(AppComponents &components, QObject *parent)
     });
 
     m_searchService = components.makeSearchService();
-    m_commands = std::make_unique<AppCommands>();
-    buildMainWindow();
+    buildMainWindow(components.userDefaults());
     connectCommands();
 }
 
@@ -93,17 +83,11 @@ void KestrionApp::buildAppearance(AppComponents &components)
     m_settings->setSystemDarkAppearanceProvider([appearance = QPointer<AppAppearance>(m_appearance.get())] {
         return appearance && appearance->systemScheme() == PaletteScheme::dark;
     });
-    m_statusItem->setIconColor(trayIconColor(m_appearance->systemScheme()));
-    connect(m_appearance.get(), &AppAppearance::systemSchemeChanged, m_statusItem.get(),
-            [item = m_statusItem.get()](PaletteScheme scheme) { item->setIconColor(trayIconColor(scheme)); });
 }
 
 void KestrionApp::buildStatusItem(AppComponents &components)
 {
-    // In the light scheme's colour until the desktop's scheme is known (buildAppearance), which
-    // is asked of the desktop without waiting.
-    m_statusItem = std::make_unique<StatusItem>();
-    m_statusItem->setIconColor(trayIconColor(PaletteScheme::light));
+    m_statusItem = std::make_unique<StatusItem>(m_commands->quit());
     m_trayAvailable = components.isSystemTrayAvailable();
     if (m_trayAvailable) {
         m_statusItem->show();
@@ -116,10 +100,11 @@ void KestrionApp::buildStatusItem(AppComponents &components)
     });
 }
 
-void KestrionApp::buildMainWindow()
+void KestrionApp::buildMainWindow(QSettings &userDefaults)
 {
     // Only the frame: its view is built once the tray icon is up (buildMainWindowContent).
     m_mainWindow = std::make_unique<MainWindow>();
+    new WindowPlacement(m_mainWindow.get(), &userDefaults, QLatin1String(userdefaults::mainWindowGeometry.key));
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);

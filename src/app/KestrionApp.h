@@ -15,6 +15,7 @@ class MainWindow;
 class MainWindowActivator;
 class SettingsStore;
 class StatusBarController;
+class QSettings;
 class StatusItem;
 class StockAlertNotificationService;
 class StockAlertStore;
@@ -77,7 +78,7 @@ Q_SIGNALS:
 private:
     void buildAppearance(AppComponents &components);
     void buildStatusItem(AppComponents &components);
-    void buildMainWindow();
+    void buildMainWindow(QSettings &userDefaults);
     void buildMainWindowContent();
     void connectCommands();
     void installStatusItem();

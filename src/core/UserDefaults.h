@@ -3,6 +3,7 @@
 #include "AppearanceMode.h"
 #include "ChangeColorStyle.h"
 
+#include <QRect>
 #include <QString>
 
 /// Every setting the program keeps in the user defaults, once: its key and the value read while
@@ -25,6 +26,8 @@ inline const Setting<QString> colorStyle{"colorStyle", changecolorstyle::rawValu
 inline const Setting<qint64> menuRowFields{"menuRowFieldsV2", -1};
 /// Written by versions before the row-field switches; only ever read.
 inline const char *const legacyMenuBarDisplayKey = "menuBarDisplay";
+/// Where the main window stood and how large it was at its last move, resize or hiding.
+inline const Setting<QRect> mainWindowGeometry{"mainWindowGeometry", QRect()};
 /// The alert store's master switch; on while nothing is stored.
 inline const Setting<bool> stockAlertsGloballyEnabled{"stockAlertsGloballyEnabled", true};
 

@@ -1,9 +1,58 @@
 #include "FramelessWindowFrame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMouseEvent>
+#include <QStyleHints>
 #include <QWidget>
 #include <QWindow>
+
+void PendingWindowDrag::press(QMouseEvent *event, QWidget *window)
+{
+    m_state = State::Pressed;
+    m_pressGlobal = event->globalPosition().toPoint();
+    m_startGeometry = window->geometry();
+}
+
+bool PendingWindowDrag::move(QMouseEvent *event, QWidget *window, Qt::Edges edges, const SystemDragStarter &starter)
+{
+    if (m_state == State::Idle)
+        return false;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere; never drag without the button.
+        m_state = State::Idle;
+        return false;
+    }
+    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
+    if (m_state == State::Pressed) {
+        if (delta.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return true;
+        m_state = starter(window->windowHandle(), edges) ? State::BySystem : State::ByHand;
+    }
+    if (m_state == State::BySystem)
+        return true;
+    if (!edges) {
+        window->move(m_startGeometry.topLeft() + delta);
+        return true;
+    }
+    const QSize minimum = window->minimumSize();
+    QRect geometry = m_startGeometry;
+    if (edges & Qt::LeftEdge)
+        geometry.setLeft(qMin(geometry.left() + delta.x(), geometry.right() - minimum.width() + 1));
+    if (edges & Qt::RightEdge)
+        geometry.setRight(qMax(geometry.right() + delta.x(), geometry.left() + minimum.width() - 1));
+    if (edges & Qt::TopEdge)
+        geometry.setTop(qMin(geometry.top() + delta.y(), geometry.bottom() - minimum.height() + 1));
+    if (edges & Qt::BottomEdge)
+        geometry.setBottom(qMax(geometry.bottom() + delta.y(), geometry.top() + minimum.height() - 1));
+    window->setGeometry(geometry);
+    return true;
+}
+
+void PendingWindowDrag::release()
+{
+    m_state = State::Idle;
+}
 
 namespace {
 
@@ -11,8 +60,9 @@ namespace {
 class ResizeGrip final : public QWidget
 {
 public:
-    ResizeGrip(Qt::Edges edges, QWidget *parent)
+    ResizeGrip(const FramelessWindowFrame *frame, Qt::Edges edges, QWidget *parent)
         : QWidget(parent)
+        , m_frame(frame)
         , m_edges(edges)
     {
         setAttribute(Qt::WA_NoSystemBackground);
@@ -36,42 +86,25 @@ protected:
         if (event->button() != Qt::LeftButton)
             return QWidget::mousePressEvent(event);
         event->accept();
-        QWindow *handle = window()->windowHandle();
-        m_byHand = !(handle && handle->startSystemResize(m_edges));
-        m_pressGlobal = event->globalPosition().toPoint();
-        m_startGeometry = window()->geometry();
+        m_drag.press(event, window());
     }
 
     void mouseMoveEvent(QMouseEvent *event) override
     {
-        if (!m_byHand || !(event->buttons() & Qt::LeftButton))
-            return QWidget::mouseMoveEvent(event);
-        const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
-        QWidget *frame = window();
-        const QSize minimum = frame->minimumSize();
-        QRect geometry = m_startGeometry;
-        if (m_edges & Qt::LeftEdge)
-            geometry.setLeft(qMin(geometry.left() + delta.x(), geometry.right() - minimum.width() + 1));
-        if (m_edges & Qt::RightEdge)
-            geometry.setRight(qMax(geometry.right() + delta.x(), geometry.left() + minimum.width() - 1));
-        if (m_edges & Qt::TopEdge)
-            geometry.setTop(qMin(geometry.top() + delta.y(), geometry.bottom() - minimum.height() + 1));
-        if (m_edges & Qt::BottomEdge)
-            geometry.setBottom(qMax(geometry.bottom() + delta.y(), geometry.top() + minimum.height() - 1));
-        frame->setGeometry(geometry);
+        if (!m_drag.move(event, window(), m_edges, m_frame->systemDragStarter()))
+            QWidget::mouseMoveEvent(event);
     }
 
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        m_byHand = false;
+        m_drag.release();
         QWidget::mouseReleaseEvent(event);
     }
 
 private:
+    const FramelessWindowFrame *m_frame;
     Qt::Edges m_edges;
-    bool m_byHand = false;
-    QPoint m_pressGlobal;
-    QRect m_startGeometry;
+    PendingWindowDrag m_drag;
 };
 
 } // namespace
@@ -79,6 +112,11 @@ private:
 FramelessWindowFrame::FramelessWindowFrame(QWidget *content)
     : QObject(content)
     , m_content(content)
+    , m_starter([](QWindow *window, Qt::Edges edges) {
+        if (!window)
+            return false;
+        return edges ? window->startSystemResize(edges) : window->startSystemMove();
+    })
 {
     const std::array<Qt::Edges, 8> edges{
         Qt::TopEdge,
@@ -91,7 +129,7 @@ FramelessWindowFrame::FramelessWindowFrame(QWidget *content)
         Qt::BottomEdge | Qt::RightEdge,
     };
     for (std::size_t i = 0; i < edges.size(); ++i)
-        m_grips[i] = new ResizeGrip(edges[i], content);
+        m_grips[i] = new ResizeGrip(this, edges[i], content);
     content->installEventFilter(this);
     placeGrips();
 }
@@ -121,15 +159,9 @@ void FramelessWindowFrame::placeGrips()
         grip->raise();
 }
 
-bool FramelessWindowFrame::beginMove(QMouseEvent *event)
+void FramelessWindowFrame::setSystemDragStarter(PendingWindowDrag::SystemDragStarter starter)
 {
-    QWidget *window = m_content->window();
-    QWindow *handle = window->windowHandle();
-    m_pressGlobal = event->globalPosition().toPoint();
-    m_windowStart = window->pos();
-    m_movingByHand = !(handle && handle->startSystemMove());
-    event->accept();
-    return true;
+    m_starter = std::move(starter);
 }
 
 bool FramelessWindowFrame::eventFilter(QObject *watched, QEvent *event)
@@ -142,19 +174,18 @@ bool FramelessWindowFrame::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress: {
         // Presses that a child took never get here: only the background moves the window.
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton)
-            return beginMove(mouse);
-        break;
-    }
-    case QEvent::MouseMove: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (m_movingByHand && (mouse->buttons() & Qt::LeftButton)) {
-            m_content->window()->move(m_windowStart + mouse->globalPosition().toPoint() - m_pressGlobal);
+        if (mouse->button() == Qt::LeftButton) {
+            m_move.press(mouse, m_content->window());
+            mouse->accept();
             return true;
         }
         break;
     }
-    case QEvent::MouseButtonRelease: m_movingByHand = false; break;
+    case QEvent::MouseMove:
+        if (m_move.move(static_cast<QMouseEvent *>(event), m_content->window(), {}, m_starter))
+            return true;
+        break;
+    case QEvent::MouseButtonRelease: m_move.release(); break;
     default: break;
     }
     return QObject::eventFilter(watched, event);

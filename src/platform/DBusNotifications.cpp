@@ -90,14 +90,14 @@ QCoro::Task<void> DBusNotifications::post(Notification notification)
     const uint replacesID = m_serverIDs.value(notification.identifier, 0);
     QStringList actions;
     if (clickable)
-        actions << defaultAction << QString();
+        actions << defaultAction << defaultActionLabel;
     // Low urgency and no sound: the notification only joins the list, like a quiet one.
     const QVariantMap hints{
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
         {QStringLiteral("suppress-sound"), true},
     };
     QDBusMessage notify = notificationsCall(QStringLiteral("Notify"));
-    notify << QStringLiteral("Kestrion") << replacesID << QString() << notification.title << notification.body
+    notify << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
            << actions << hints << qint32(-1);
     const QDBusPendingCall notifyCall = connection.asyncCall(notify, timeoutMilliseconds());
     const QDBusMessage reply = co_await notifyCall;

@@ -10,15 +10,18 @@
 
 /// The desktop's notification server over D-Bus (org.freedesktop.Notifications): available
 /// while a server owns its name or the bus can start one; low urgency and no sound for the
-/// quiet presentation; a "default" action where the server supports actions, whose
-/// ActionInvoked opens the stock. Every bus call gives up after the time-out, so a hung server
-/// cannot hold up a refresh.
+/// quiet presentation; the program's icon; a "default" action labelled "查看" where the server
+/// supports actions (some servers show the label), whose ActionInvoked opens the stock. Every bus call gives up after
+/// the time-out, so a hung server cannot hold up a refresh.
 class DBusNotifications final : public QObject, public DesktopNotifications
 {
     Q_OBJECT
 
 public:
     static constexpr std::chrono::milliseconds defaultTimeout{3000};
+    /// The icon-theme name the program's icon is installed under (see packaging/).
+    static inline const QString appIconName = QStringLiteral("io.kestrion.Kestrion");
+    static inline const QString defaultActionLabel = QStringLiteral("查看");
 
     explicit DBusNotifications(QDBusConnection connection = QDBusConnection::sessionBus(),
                                std::chrono::milliseconds timeout = defaultTimeout, QObject *parent = nullptr);

@@ -1,6 +1,8 @@
 #include "SystemTrayWatch.h"
 
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QGuiApplication>
 
@@ -46,27 +48,37 @@ SystemTrayWatch::SystemTrayWatch(const QDBusConnection &bus, QObject *parent)
 
 void SystemTrayWatch::checkForTray()
 {
-    if (hasStatusNotifierHost())
-        Q_EMIT trayAppeared();
+    if (!m_bus.isConnected())
+        return;
+    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(hostRegisteredQuery()), this);
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+        call->deleteLater();
+        if (isHostRegistered(call->reply()))
+            Q_EMIT trayAppeared();
+    });
 }
 
 bool SystemTrayWatch::isTrayAvailable() const
 {
-    return hasStatusNotifierHost() || hasX11TrayManager();
+    if (m_bus.isConnected() && isHostRegistered(m_bus.call(hostRegisteredQuery(), QDBus::Block, startupTimeoutMs)))
+        return true;
+    return hasX11TrayManager();
 }
 
 // Qt puts its icon on the D-Bus tray only when a panel has registered as a host with the watcher;
 // a watcher without a host (a panel gone, a daemon alone) leaves it to the X11 tray.
-bool SystemTrayWatch::hasStatusNotifierHost() const
+QDBusMessage SystemTrayWatch::hostRegisteredQuery() const
 {
-    if (!m_bus.isConnected())
-        return false;
     QDBusMessage get = QDBusMessage::createMethodCall(
         watcherService, watcherPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << watcherService << QStringLiteral("IsStatusNotifierHostRegistered");
     // Asking must not make the bus start a watcher: only a running panel is a tray.
     get.setAutoStartService(false);
-    const QDBusMessage reply = m_bus.call(get);
+    return get;
+}
+
+bool SystemTrayWatch::isHostRegistered(const QDBusMessage &reply)
+{
     return reply.type() == QDBusMessage::ReplyMessage
         && reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
 }

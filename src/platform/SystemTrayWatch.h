@@ -9,7 +9,7 @@
 /// start that came before the panel. It answers as Qt's tray would, without asking Qt: Qt's own check
 /// builds a throwaway tray icon with a bus connection of its own (as long as the rest of start-up
 /// before the icon), and Qt settles at its first tray call, for the rest of the process, whether
-/// the tray is a D-Bus one.
+/// the tray is a D-Bus one. While running it asks the watcher without waiting for the answer.
 class SystemTrayWatch final : public QObject
 {
     Q_OBJECT
@@ -18,10 +18,13 @@ public:
     static inline const QString watcherService = QStringLiteral("org.kde.StatusNotifierWatcher");
     static inline const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 
+    /// How long the start-up check waits for the watcher: a hung panel must not hold up the start.
+    static constexpr int startupTimeoutMs = 300;
+
     explicit SystemTrayWatch(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
 
     /// A panel has registered with the watcher as a host now, or an X11 tray manages the
-    /// screen's tray selection.
+    /// screen's tray selection. Waits for the watcher's answer at most startupTimeoutMs.
     bool isTrayAvailable() const;
 
 Q_SIGNALS:
@@ -33,7 +36,8 @@ private Q_SLOTS:
     void checkForTray();
 
 private:
-    bool hasStatusNotifierHost() const;
+    QDBusMessage hostRegisteredQuery() const;
+    static bool isHostRegistered(const QDBusMessage &reply);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher m_watcher;

@@ -103,7 +103,8 @@ void StatusBarController::togglePopover()
     }
     ensurePopupContent();
 
-    const QPoint cursor = QCursor::pos();
+    // The point the tray host gave with the click, else the pointer.
+    const QPoint cursor = (m_statusItem ? m_statusItem->activationPoint() : std::nullopt).value_or(QCursor::pos());
     std::optional<QRect> iconGeometry;
     if (m_statusItem && !m_statusItem->geometry().isEmpty())
         iconGeometry = m_statusItem->geometry();

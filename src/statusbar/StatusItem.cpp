@@ -1,16 +1,27 @@
 #include "StatusItem.h"
 
+#include "StatusNotifierItemRelay.h"
+
 #include "platform/SymbolIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
-#include <QShortcut>
+#include <QPainter>
 #include <QSystemTrayIcon>
 
-StatusItem::StatusItem(QObject *parent)
+#include <utility>
+
+StatusItem::StatusItem(QAction *quit, QObject *parent)
     : QObject(parent)
+    , m_quit(quit)
 {
+    if (!m_quit) {
+        m_quit = new QAction(QStringLiteral("退出 Kestrion"), this);
+        m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+        connect(m_quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    }
 }
 
 StatusItem::~StatusItem()
@@ -20,16 +31,26 @@ StatusItem::~StatusItem()
         m_trayIcon->setContextMenu(nullptr);
 }
 
-void StatusItem::setIconColor(const QColor &color)
+QIcon StatusItem::icon()
 {
-    m_iconColor = color;
-    if (m_trayIcon)
-        m_trayIcon->setIcon(icon());
-}
-
-QIcon StatusItem::icon() const
-{
-    return SymbolIcon::icon(symbolName, m_iconColor);
+    // Pixmaps at the sizes panels ask for, so none is scaled from another.
+    QIcon icon;
+    for (const int side : {16, 22, 24, 32, 44, 48, 64}) {
+        QPixmap badge(side, side);
+        badge.fill(Qt::transparent);
+        QPainter painter(&badge);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(badgeColor);
+        const qreal radius = side * 0.22;
+        painter.drawRoundedRect(QRectF(0, 0, side, side), radius, radius);
+        const int inset = qRound(side * 0.18);
+        const QSize glyph(side - 2 * inset, side - 2 * inset);
+        painter.drawPixmap(inset, inset, SymbolIcon::pixmap(symbolName, glyph, Qt::white));
+        painter.end();
+        icon.addPixmap(badge);
+    }
+    return icon;
 }
 
 void StatusItem::show()
@@ -47,13 +68,29 @@ void StatusItem::show()
         case QSystemTrayIcon::DoubleClick:
             // An XEmbed tray reports the second press of a quick pair as a double click
             // only; it is a click on the icon all the same.
+            m_activationPoint = std::exchange(m_pendingActivation, std::nullopt);
             Q_EMIT clicked();
+            m_activationPoint.reset();
             break;
         case QSystemTrayIcon::Context: Q_EMIT menuRequested(); break;
         default: break;
         }
     });
     m_trayIcon->show();
+    StatusNotifierItemRelay::install([this](std::optional<QPoint> point) { m_pendingActivation = point; });
+}
+
+bool StatusItem::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_menu.get() && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (QKeySequence(key->keyCombination()) == m_quit->shortcut()) {
+            m_menu->hide();
+            m_quit->trigger();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 QRect StatusItem::geometry() const
@@ -64,15 +101,10 @@ QRect StatusItem::geometry() const
 void StatusItem::buildMenu()
 {
     m_menu = std::make_unique<QMenu>();
-    QAction *quit = m_menu->addAction(QStringLiteral("退出 Kestrion"));
-    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    connect(quit, &QAction::triggered, qApp, &QCoreApplication::quit);
+    m_menu->addAction(m_quit);
     // Qt looks up a menu action's shortcut only through a menu bar, so the open menu (ours on
-    // an XEmbed tray) needs the key of its own.
-    auto *quitKey = new QShortcut(quit->shortcut(), m_menu.get());
-    connect(quitKey, &QShortcut::activated, quit, [menu = m_menu.get(), quit] {
-        menu->hide();
-        quit->trigger();
-    });
+    // an XEmbed tray) takes the key itself. Not as a shortcut: while a window that carries the
+    // command is shown, two shortcuts for one key would cancel each other.
+    m_menu->installEventFilter(this);
     connect(m_menu.get(), &QMenu::aboutToShow, this, &StatusItem::menuRequested);
 }

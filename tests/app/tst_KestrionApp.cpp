@@ -6,6 +6,7 @@
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
+#include "core/UserDefaults.h"
 #include "core/WatchlistStore.h"
 #include "core/WatchlistTestDoubles.h"
 #include "marketdata/providers/StockSearchService.h"
@@ -32,6 +33,8 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QMenu>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -500,6 +503,58 @@ private Q_SLOTS:
         QVERIFY(view);
         QCOMPARE(runEventLoop([view] { QTest::mouseClick(view->footer()->quitButton(), Qt::LeftButton); }), 0);
         QVERIFY(!app->mainWindow().isVisible());
+    }
+
+    void theMainWindowComesBackWhereItWas()
+    {
+        const QRect saved(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(12, 8),
+                          MainWindow::defaultSize + QSize(40, 30));
+        components().userDefaults().setValue(QLatin1String(userdefaults::mainWindowGeometry.key), saved);
+        auto app = makeApp();
+        launch(*app, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&app->mainWindow()));
+        QCOMPARE(app->mainWindow().geometry(), saved);
+
+        const QRect moved = saved.translated(30, 20);
+        app->mainWindow().setGeometry(moved);
+        app->mainWindow().close();
+        QCOMPARE(components().userDefaults().value(QLatin1String(userdefaults::mainWindowGeometry.key)).toRect(),
+                 moved);
+    }
+
+    void ctrlQQuitsFromEveryWindow_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::newRow("the main window") << QStringLiteral("main");
+        QTest::newRow("the tray popup") << QStringLiteral("popup");
+        // The window carries the command too: the menu's key must not clash with it.
+        QTest::newRow("the tray menu, the main window shown") << QStringLiteral("menu");
+    }
+
+    void ctrlQQuitsFromEveryWindow()
+    {
+        QFETCH(QString, window);
+        auto app = makeApp();
+        launch(*app, false);
+        QVERIFY(QTest::qWaitForWindowExposed(&app->mainWindow()));
+        QWidget *target = &app->mainWindow();
+        if (window == QLatin1String("main")) {
+            app->mainWindow().activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(target));
+        } else if (window == QLatin1String("popup")) {
+            app->statusBarController()->togglePopover();
+            target = app->statusBarController()->popup();
+            target->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(target));
+        } else {
+            QMenu *menu = app->statusItem().menu();
+            QVERIFY(menu);
+            menu->popup(QPoint(20, 20));
+            QVERIFY(QTest::qWaitForWindowExposed(menu));
+            target = menu;
+        }
+        QCOMPARE(runEventLoop([target] { QTest::keyClick(target, Qt::Key_Q, Qt::ControlModifier); }), 0);
+        QCOMPARE(app->commands().quit()->text(), QStringLiteral("退出 Kestrion"));
     }
 
     void menuCommands_data()

@@ -108,10 +108,10 @@ private Q_SLOTS:
         const FakeNotificationServer::Notification &sent = m_server->notifications.first();
         QCOMPARE(sent.appName, QStringLiteral("Kestrion"));
         QCOMPARE(sent.replacesID, 0u);
-        QCOMPARE(sent.icon, QString());
+        QCOMPARE(sent.icon, QStringLiteral("io.kestrion.Kestrion"));
         QCOMPARE(sent.summary, QStringLiteral("贵州茅台 已达到提醒条件"));
         QCOMPARE(sent.body, QStringLiteral("涨幅达到 +3.00%，当前值 +3.46%"));
-        QCOMPARE(sent.actions, (QStringList{QStringLiteral("default"), QString()}));
+        QCOMPARE(sent.actions, (QStringList{QStringLiteral("default"), QStringLiteral("查看")}));
         QCOMPARE(sent.hints.keys(), (QStringList{QStringLiteral("suppress-sound"), QStringLiteral("urgency")}));
         QCOMPARE(sent.hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
         QCOMPARE(sent.hints.value(QStringLiteral("urgency")).value<uchar>(), uchar(0));

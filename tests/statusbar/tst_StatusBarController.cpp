@@ -12,15 +12,34 @@
 #include <QCursor>
 #include <QDBusArgument>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+
 using namespace watchlisttest;
 
 namespace {
+
+/// WCAG's relative luminance of an opaque colour.
+double relativeLuminance(const QColor &color)
+{
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+double contrastRatio(const QColor &a, const QColor &b)
+{
+    const double la = relativeLuminance(a);
+    const double lb = relativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QList<Stock> twoStocks()
 {
@@ -104,24 +123,59 @@ private Q_SLOTS:
         QVERIFY(!tray.popup()->isVisible());
     }
 
-    void iconIsOneColourAndFollowsTheGivenColour()
+    void iconReadsOnLightAndDarkPanels_data()
     {
+        QTest::addColumn<QColor>("panel");
+        QTest::addColumn<int>("size");
+        for (const int size : {22, 44}) {
+            QTest::addRow("white panel, %d px", size) << QColor(Qt::white) << size;
+            QTest::addRow("near-black panel, %d px", size) << QColor(0x20, 0x20, 0x20) << size;
+        }
+    }
+
+    void iconReadsOnLightAndDarkPanels()
+    {
+        QFETCH(QColor, panel);
+        QFETCH(int, size);
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
-        for (const QColor &color : {QColor(Qt::white), QColor(40, 40, 40)}) {
-            tray.statusItem.setIconColor(color);
-            const QImage image = tray.statusItem.trayIcon()
-                                     ->icon()
-                                     .pixmap(QSize(22, 22))
-                                     .toImage()
-                                     .convertToFormat(QImage::Format_ARGB32);
-            QSet<QRgb> solid;
-            for (int y = 0; y < image.height(); ++y)
-                for (int x = 0; x < image.width(); ++x)
-                    if (qAlpha(image.pixel(x, y)) == 255)
-                        solid.insert(image.pixel(x, y) & 0xffffff);
-            QCOMPARE(solid, QSet<QRgb>{color.rgb() & 0xffffff});
+        const QImage icon = tray.statusItem.trayIcon()
+                                ->icon()
+                                .pixmap(QSize(size, size))
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(icon.size(), QSize(size, size));
+        QImage onPanel(icon.size(), QImage::Format_ARGB32);
+        onPanel.fill(panel);
+        QPainter(&onPanel).drawImage(0, 0, icon);
+
+        // The icon's shape is what a user sees of it: its outermost solid pixels stand out from
+        // the panel, and the glyph inside stands out from what surrounds it.
+        const auto solid = [&](int x, int y) { return icon.rect().contains(x, y) && qAlpha(icon.pixel(x, y)) >= 250; };
+        double rimContrast = 21;
+        int rimPixels = 0;
+        QRect solidBounds;
+        double lightest = 0;
+        double darkest = 1;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x) {
+                if (!solid(x, y))
+                    continue;
+                const QColor seen = onPanel.pixelColor(x, y);
+                solidBounds |= QRect(x, y, 1, 1);
+                lightest = std::max(lightest, relativeLuminance(seen));
+                darkest = std::min(darkest, relativeLuminance(seen));
+                if (solid(x - 1, y) && solid(x + 1, y) && solid(x, y - 1) && solid(x, y + 1))
+                    continue;
+                ++rimPixels;
+                rimContrast = std::min(rimContrast, contrastRatio(seen, panel));
+            }
         }
+        QVERIFY(rimPixels > 0);
+        QVERIFY2(rimContrast >= 3.0, qPrintable(QStringLiteral("rim against the panel %1:1").arg(rimContrast)));
+        QVERIFY(solidBounds.width() >= size * 0.8 && solidBounds.height() >= size * 0.8);
+        const double glyphContrast = (lightest + 0.05) / (darkest + 0.05);
+        QVERIFY2(glyphContrast >= 3.0, qPrintable(QStringLiteral("glyph in the icon %1:1").arg(glyphContrast)));
     }
 
     void clickTogglesThePopupAndOpeningRefreshes()
@@ -178,6 +232,42 @@ private Q_SLOTS:
         content->setFixedSize(340, 300);
         QTRY_COMPARE(tray.popup()->size(), QSize(340, 300));
         QVERIFY(againstThePointer());
+    }
+
+    void thePopupOpensWhereTheHostActivatedTheIcon_data()
+    {
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint hostPoint(available.right() - 40, available.top() + 12);
+        QTest::addColumn<QPoint>("activatedAt");
+        QTest::addColumn<bool>("atTheHostsPoint");
+        QTest::newRow("a host that gives the point") << hostPoint << true;
+        QTest::newRow("a host that gives 0,0") << QPoint(0, 0) << false;
+    }
+
+    void thePopupOpensWhereTheHostActivatedTheIcon()
+    {
+        QFETCH(QPoint, activatedAt);
+        QFETCH(bool, atTheHostsPoint);
+        TrayFixture tray(m_watcher);
+        QVERIFY(install(tray));
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint pointer(available.left() + 100, available.bottom() - 100);
+        QCursor::setPos(pointer);
+        QTRY_COMPARE(QCursor::pos(), pointer);
+
+        QVERIFY(tray.item->activate(activatedAt.x(), activatedAt.y()));
+        QTRY_VERIFY(tray.popup()->isVisible());
+        const QPoint expected = atTheHostsPoint ? activatedAt : pointer;
+        QTRY_COMPARE(tray.popup()->pos(),
+                     popupplacement::position(tray.popup()->size(), std::nullopt, expected, available));
+
+        // A click Qt reports without a host's call behind it goes to the pointer.
+        tray.controller->togglePopover();
+        QTRY_VERIFY(!tray.popup()->isVisible());
+        Q_EMIT tray.statusItem.trayIcon()->activated(QSystemTrayIcon::Trigger);
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QTRY_COMPARE(tray.popup()->pos(),
+                     popupplacement::position(tray.popup()->size(), std::nullopt, pointer, available));
     }
 
     void aQuickSecondClickTogglesToo()
@@ -294,8 +384,7 @@ private Q_SLOTS:
     {
         TrayFixture tray(m_watcher);
         QVERIFY(install(tray));
-        const QColor color(200, 30, 30);
-        tray.statusItem.setIconColor(color);
+        const QColor color = StatusItem::badgeColor;
         // A panel prefers a name over pixels and looks it up in the icon theme.
         QTRY_COMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
 
