@@ -1,5 +1,6 @@
 #include "IntradaySparklineWidget.h"
 
+#include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@ IntradaySparklineWidget::IntradaySparklineWidget(QSize size, QWidget *parent)
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(IntradaySparkline::accessibleLabel);
     setAccessibleDescription(m_sparkline.accessibleValue());
+    accessibleelements::markSummaryElement(this);
 }
 
 void IntradaySparklineWidget::setSeries(const std::optional<IntradaySeries> &series)

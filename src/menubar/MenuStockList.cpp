@@ -2,6 +2,7 @@
 
 #include "CompactStockRow.h"
 #include "MenuBarLayoutRules.h"
+#include "MenuStockListAccessibility.h"
 #include "NormalStockRow.h"
 #include "StockRowParts.h"
 
@@ -25,6 +26,8 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
     connect(rowMenu(), &QMenu::aboutToShow, this, [this, remove] {
         remove->setIcon(SymbolIcon::icon(QStringLiteral("trash"), Theme::text(Theme::isDark(this))));
     });
+
+    menustocklistaccessibility::expose(this);
 
     reorderDrag().setOrderSource([this] {
         QList<QUuid> ids;
