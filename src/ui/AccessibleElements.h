@@ -1,5 +1,9 @@
 #pragma once
 
+#include <QStringList>
+
+#include <functional>
+
 class QWidget;
 
 /// How painted widgets present themselves to assistive technology when a plain widget's
@@ -12,6 +16,10 @@ void markSummaryElement(QWidget *widget);
 
 /// A decoration that repeats what is said elsewhere: invisible to assistive technology.
 void markDecorative(QWidget *widget);
+
+/// A widget that paints texts of its own: read as a group of static texts, the ones `texts`
+/// gives at the time of asking, in reading order.
+void exposePaintedTexts(QWidget *widget, std::function<QStringList()> texts);
 
 /// Whether the widget is a decoration hidden from assistive technology.
 bool isDecorative(const QWidget *widget);
