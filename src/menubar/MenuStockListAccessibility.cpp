@@ -95,10 +95,7 @@ public:
 
     bool isValid() const override { return m_element.content() != nullptr; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr;
-    }
+    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override;
     QAccessibleInterface *child(int) const override { return nullptr; }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
@@ -123,12 +120,9 @@ public:
         if (!content)
             return {};
         switch (m_part) {
-        case Part::symbol:
-            return kind == QAccessible::Name ? content->symbol : QString();
-        case Part::price:
-            return kind == QAccessible::Name ? content->priceText : QString();
-        case Part::percent:
-            return kind == QAccessible::Name ? content->percentText : QString();
+        case Part::symbol: return kind == QAccessible::Name ? content->symbol : QString();
+        case Part::price: return kind == QAccessible::Name ? content->priceText : QString();
+        case Part::percent: return kind == QAccessible::Name ? content->percentText : QString();
         case Part::sparkline:
             if (kind == QAccessible::Name)
                 return IntradaySparkline::accessibleLabel;
@@ -164,14 +158,8 @@ public:
 
     bool isValid() const override { return m_element.content() != nullptr; }
     QObject *object() const override { return nullptr; }
-    QWindow *window() const override
-    {
-        return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr;
-    }
-    QAccessibleInterface *parent() const override
-    {
-        return QAccessible::queryAccessibleInterface(m_element.rows());
-    }
+    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_element.rows()); }
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface *child(int index) const override
     {

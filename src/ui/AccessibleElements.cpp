@@ -167,14 +167,10 @@ QAccessibleInterface *factory(const QString &, QObject *object)
     if (!widget)
         return nullptr;
     switch (kindOf(widget)) {
-    case Kind::summary:
-        return new SummaryInterface(widget);
-    case Kind::decorative:
-        return new DecorativeInterface(widget);
-    case Kind::paintedTexts:
-        return new PaintedTextsInterface(widget);
-    case Kind::plain:
-        break;
+    case Kind::summary: return new SummaryInterface(widget);
+    case Kind::decorative: return new DecorativeInterface(widget);
+    case Kind::paintedTexts: return new PaintedTextsInterface(widget);
+    case Kind::plain: break;
     }
     return nullptr;
 }

@@ -103,8 +103,8 @@ public:
             return nullptr;
         // The accessibility cache owns the rows; they are dropped with this interface.
         while (m_rowIDs.size() <= index) {
-            m_rowIDs.append(QAccessible::registerAccessibleInterface(
-                new ResultInterface(list(), int(m_rowIDs.size()))));
+            m_rowIDs.append(
+                QAccessible::registerAccessibleInterface(new ResultInterface(list(), int(m_rowIDs.size()))));
         }
         return QAccessible::accessibleInterface(m_rowIDs.at(index));
     }

@@ -10,8 +10,8 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPainter>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 
 #include <algorithm>

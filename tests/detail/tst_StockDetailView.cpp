@@ -374,7 +374,8 @@ void StockDetailViewTest::readByAssistiveTechnology_data()
     QTest::addColumn<QStringList>("segments");
 
     QTest::newRow("intraday") << StockChartPeriod::intraday
-                              << QStringLiteral("Chart 当日分时曲线 = 当前区间开端 10.00，末值 12.40，最低 10.00，最高 12.40")
+                              << QStringLiteral(
+                                     "Chart 当日分时曲线 = 当前区间开端 10.00，末值 12.40，最低 10.00，最高 12.40")
                               << QStringList{QStringLiteral("分时 checked"), QStringLiteral("日 K"),
                                              QStringLiteral("周 K"), QStringLiteral("月 K"), QStringLiteral("年 K")};
     QTest::newRow("day") << StockChartPeriod::day
@@ -432,9 +433,9 @@ void StockDetailViewTest::readByAssistiveTechnology()
 
     // The painted texts are read as they show; the header buttons by their help texts.
     const QStringList names = accessibletree::shownNames(&page);
-    for (const QString &text : {QStringLiteral("贵州茅台"), QStringLiteral("10.00"), QStringLiteral("+0.50%"),
-                                QStringLiteral("返回股票列表"), QStringLiteral("创建行情提醒"),
-                                QStringLiteral("刷新行情")})
+    for (const QString &text :
+         {QStringLiteral("贵州茅台"), QStringLiteral("10.00"), QStringLiteral("+0.50%"), QStringLiteral("返回股票列表"),
+          QStringLiteral("创建行情提醒"), QStringLiteral("刷新行情")})
         QVERIFY2(names.contains(text), qPrintable(text + QStringLiteral(" in ") + names.join(u'|')));
     for (const OverviewTile &tile : page.overviewGrid()->tiles()) {
         const qsizetype title = names.indexOf(tile.title);

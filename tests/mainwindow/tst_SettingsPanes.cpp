@@ -97,7 +97,8 @@ private Q_SLOTS:
                                                 QStringLiteral("CheckBox 精简模式 [Toggle,SetFocus] on"),
                                                 QStringLiteral("StaticText 外观")};
         QTest::newRow("data") << QStringLiteral("data")
-                              << QStringList{QStringLiteral("StaticText 行情刷新"), QStringLiteral("CheckBox 自动刷新 [Toggle,SetFocus] on"),
+                              << QStringList{QStringLiteral("StaticText 行情刷新"),
+                                             QStringLiteral("CheckBox 自动刷新 [Toggle,SetFocus] on"),
                                              QStringLiteral("StaticText 主要数据源"),
                                              QStringLiteral("StaticText 腾讯财经"),
                                              QStringLiteral("StaticText 故障兜底"),

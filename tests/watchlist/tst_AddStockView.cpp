@@ -259,16 +259,18 @@ private Q_SLOTS:
         for (int i = 0; i < list->childCount(); ++i) {
             QAccessibleInterface *row = list->child(i);
             QCOMPARE(list->indexOfChild(row), i);
-            QVERIFY(row->rect().contains(m_sheet->resultList()->mapToGlobal(m_sheet->resultList()->rowRect(i).center())));
+            QVERIFY(
+                row->rect().contains(m_sheet->resultList()->mapToGlobal(m_sheet->resultList()->rowRect(i).center())));
             read.append(accessibletree::describe(row) + u' ' + row->text(QAccessible::Description)
                         + (row->state().selected ? QStringLiteral(" selected") : QString()));
         }
         const QString press = QAccessibleActionInterface::pressAction();
-        QCOMPARE(read, (QStringList{
-                           QStringLiteral("Button 贵州茅台 [%1] 600519 · 沪市 GZMT selected").arg(press),
-                           QStringLiteral("Button 平安银行 [%1] 000001 · 深市 PAYH").arg(press),
-                           QStringLiteral("Button 腾讯控股 [%1] 00700 · 港股 TXKG").arg(press),
-                       }));
+        QCOMPARE(read,
+                 (QStringList{
+                     QStringLiteral("Button 贵州茅台 [%1] 600519 · 沪市 GZMT selected").arg(press),
+                     QStringLiteral("Button 平安银行 [%1] 000001 · 深市 PAYH").arg(press),
+                     QStringLiteral("Button 腾讯控股 [%1] 00700 · 港股 TXKG").arg(press),
+                 }));
 
         list->child(2)->actionInterface()->doAction(press);
         QCOMPARE(model().selectedID(), QStringLiteral("hongKong:00700"));

@@ -16,8 +16,8 @@
 #include "mainwindow/kit/KestrionPaneScrollView.h"
 
 #include <QAccessible>
-#include <QApplication>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -153,7 +153,7 @@ private Q_SLOTS:
             Qt::Key key;
             const char *row;
         } moves[] = {{Qt::Key_Down, "B"}, {Qt::Key_Down, "C"}, {Qt::Key_Down, "C"}, {Qt::Key_Up, "B"},
-                     {Qt::Key_Home, "A"}, {Qt::Key_End, "C"}, {Qt::Key_Up, "B"}};
+                     {Qt::Key_Home, "A"}, {Qt::Key_End, "C"},  {Qt::Key_Up, "B"}};
         for (const auto &move : moves) {
             QTest::keyClick(pane.rows(), move.key);
             const QString name = QStringLiteral("查看 股票%1 详情").arg(QLatin1String(move.row));
