@@ -430,6 +430,10 @@ void StockDetailViewTest::readByAssistiveTechnology()
     QAccessibleInterface *week = picker->child(2);
     week->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::week);
+    settle();
+    // No load is left waiting.
+    harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, StockChartPeriod::week, 30));
+    settle();
 
     // The painted texts are read as they show; the header buttons by their help texts.
     const QStringList names = accessibletree::shownNames(&page);
@@ -471,6 +475,9 @@ void StockDetailViewTest::periodPickerTakesTheKeyboard()
 
     QTest::keyClick(picker, Qt::Key_Right);
     QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::day);
+    settle();
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
+    harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, StockChartPeriod::day, 30));
     settle();
     QCOMPARE(picker->selectedPeriod(), StockChartPeriod::day);
     QCOMPARE(element->focusChild(), element->child(1));
