@@ -8,11 +8,12 @@
 IntradaySparklineWidget::IntradaySparklineWidget(QSize size, QWidget *parent)
     : QWidget(parent)
 {
+    // Marked before the name is set: setting it may build the widget's interface.
+    accessibleelements::markSummaryElement(this);
     setFixedSize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(IntradaySparkline::accessibleLabel);
     setAccessibleDescription(m_sparkline.accessibleValue());
-    accessibleelements::markSummaryElement(this);
 }
 
 void IntradaySparklineWidget::setSeries(const std::optional<IntradaySeries> &series)
