@@ -1,7 +1,11 @@
 #include "ChartPeriodPicker.h"
 
+#include "ChartPeriodPickerAccessible.h"
+
 #include "ui/Theme.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -28,6 +32,9 @@ ChartPeriodPicker::ChartPeriodPicker(QWidget *parent)
 {
     setFixedHeight(33);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // Tab reaches the picker, the arrow keys move the selection.
+    setFocusPolicy(Qt::TabFocus);
+    chartperiodpickeraccessible::install();
     // A quick spring with a little overshoot, as the tile settles on its segment.
     m_animation.setDuration(250);
     QEasingCurve spring(QEasingCurve::OutBack);
@@ -43,7 +50,9 @@ void ChartPeriodPicker::setSelectedPeriod(StockChartPeriod period)
 {
     if (period == m_selected)
         return;
+    const int previous = indexOf(m_selected);
     m_selected = period;
+    chartperiodpickeraccessible::selectionChanged(this, previous, indexOf(period));
     const double target = indexOf(period);
     if (isVisible()) {
         m_animation.stop();
@@ -78,6 +87,38 @@ void ChartPeriodPicker::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT periodClicked(chartperiod::allCases().at(index));
 }
 
+void ChartPeriodPicker::keyPressEvent(QKeyEvent *event)
+{
+    int step = 0;
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)
+        step = -1;
+    else if (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down)
+        step = 1;
+    if (step == 0 || event->modifiers() != Qt::NoModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    const int index = indexOf(m_selected) + step;
+    if (index >= 0 && index < segmentCount)
+        Q_EMIT periodClicked(chartperiod::allCases().at(index));
+}
+
+void ChartPeriodPicker::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    update();
+    QAccessibleEvent focus(this, QAccessible::Focus);
+    focus.setChild(indexOf(m_selected));
+    QAccessible::updateAccessibility(&focus);
+}
+
+void ChartPeriodPicker::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    update();
+}
+
 void ChartPeriodPicker::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -95,6 +136,12 @@ void ChartPeriodPicker::paintEvent(QPaintEvent *)
                            std::max(segment - 2 * selectionInset, 0.0), selectionHeight);
     painter.setBrush(Theme::withOpacity(primary, 0.1));
     painter.drawRoundedRect(selection, selectionRadius, selectionRadius);
+    if (hasFocus()) {
+        painter.setPen(QPen(Theme::accent(dark), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(selection.adjusted(-1, -1, 1, 1), selectionRadius + 1, selectionRadius + 1);
+        painter.setPen(Qt::NoPen);
+    }
 
     const QList<StockChartPeriod> periods = chartperiod::allCases();
     const QFont selectedFont = Theme::font(12, QFont::DemiBold);

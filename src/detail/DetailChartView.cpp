@@ -3,6 +3,8 @@
 #include "ChartEventView.h"
 #include "ChartGeometry.h"
 
+#include "ui/AccessibleElements.h"
+
 #include <QPaintEvent>
 #include <QPainter>
 
@@ -14,6 +16,8 @@ DetailChartView::DetailChartView(ChartLayout layout, qint64 minimumVisibleCount,
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connectSurface();
     m_surface->hide();
+    // The event surface is an inner detail: the chart is read as its name and summary.
+    accessibleelements::markSummaryElement(this);
 }
 
 QSize DetailChartView::sizeHint() const

@@ -1,5 +1,6 @@
 #include "QuoteOverviewGrid.h"
 
+#include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 
 #include <QFontMetricsF>
@@ -39,6 +40,12 @@ QuoteOverviewGrid::QuoteOverviewGrid(QWidget *parent)
     QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    accessibleelements::exposePaintedTexts(this, [this] {
+        QStringList texts;
+        for (const OverviewTile &tile : std::as_const(m_tiles))
+            texts << tile.title << tile.value;
+        return texts;
+    });
 }
 
 void QuoteOverviewGrid::setTiles(const QList<OverviewTile> &tiles)

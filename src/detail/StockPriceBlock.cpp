@@ -1,5 +1,6 @@
 #include "StockPriceBlock.h"
 
+#include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 
 #include <QFontMetricsF>
@@ -52,6 +53,11 @@ StockPriceBlock::StockPriceBlock(QWidget *parent)
     : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    // The monogram repeats the name and is not read.
+    accessibleelements::exposePaintedTexts(this, [this] {
+        return QStringList{m_content.name, m_content.subtitle, m_content.price, m_content.change,
+                           m_content.changePercent};
+    });
 }
 
 void StockPriceBlock::setContent(const PriceBlockContent &content)

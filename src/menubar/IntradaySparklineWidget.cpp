@@ -1,5 +1,6 @@
 #include "IntradaySparklineWidget.h"
 
+#include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -7,6 +8,8 @@
 IntradaySparklineWidget::IntradaySparklineWidget(QSize size, QWidget *parent)
     : QWidget(parent)
 {
+    // Marked before the name is set: setting it may build the widget's interface.
+    accessibleelements::markSummaryElement(this);
     setFixedSize(size);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAccessibleName(IntradaySparkline::accessibleLabel);

@@ -1,6 +1,7 @@
 #include "MenuStockList.h"
 
 #include "MenuBarLayoutRules.h"
+#include "MenuStockListAccessibility.h"
 #include "StockRow.h"
 #include "StockRowParts.h"
 
@@ -24,6 +25,8 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
     connect(rowMenu(), &QMenu::aboutToShow, this, [this, remove] {
         remove->setIcon(SymbolIcon::icon(QStringLiteral("trash"), Theme::text(Theme::isDark(this))));
     });
+
+    menustocklistaccessibility::expose(this);
 
     reorderDrag().setOrderSource([this] {
         QList<QUuid> ids;

@@ -30,6 +30,8 @@ public:
     /// Called with the stock chosen in the row menu.
     void setRemoveHandler(std::function<void(const QUuid &)> handler) { m_onRemove = std::move(handler); }
 
+    /// The parts a row shows.
+    MenuRowFields rowFields() const { return m_fields; }
     /// Whether a separator is drawn under the stock's row.
     bool hasSeparatorBelow(const QUuid &id) const;
     /// What the stock's row shows, or none for a stock the list does not hold.

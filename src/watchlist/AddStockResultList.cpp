@@ -1,5 +1,7 @@
 #include "AddStockResultList.h"
 
+#include "AddStockResultListAccessible.h"
+
 #include "core/Formatting.h"
 #include "platform/SymbolIcon.h"
 #include "ui/Theme.h"
@@ -19,6 +21,7 @@ AddStockResultList::AddStockResultList(QWidget *parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    addstockresultlistaccessible::install();
 }
 
 void AddStockResultList::setResults(const QList<StockSearchResult> &results, const std::optional<QString> &selectedID)

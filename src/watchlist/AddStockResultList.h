@@ -23,6 +23,7 @@ public:
 
     void setResults(const QList<StockSearchResult> &results, const std::optional<QString> &selectedID);
     const QList<StockSearchResult> &results() const { return m_results; }
+    const std::optional<QString> &selectedID() const { return m_selectedID; }
 
     /// The rectangle of a row in this widget, for scrolling it into view.
     QRect rowRect(int row) const;

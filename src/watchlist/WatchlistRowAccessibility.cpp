@@ -47,6 +47,8 @@ public:
     {
         QAccessible::State state;
         state.invisible = !isValid() || !m_rows->isVisible();
+        state.focusable = true;
+        state.focused = !state.invisible && list()->rowsHaveFocus() && list()->focusedStockID() == m_stockID;
         return state;
     }
     void setText(QAccessible::Text, const QString &) override {}
@@ -136,6 +138,13 @@ public:
                 return row;
         }
         return nullptr;
+    }
+
+    QAccessibleInterface *focusChild() const override
+    {
+        const WatchlistStockList *list = listOf(widget());
+        const std::optional<QUuid> focused = list && list->rowsHaveFocus() ? list->focusedStockID() : std::nullopt;
+        return focused ? child(int(ids().indexOf(*focused))) : nullptr;
     }
 
 private:

@@ -6,8 +6,11 @@
 #include "core/WatchlistStore.h"
 #include "ui/Theme.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 
 #include <algorithm>
@@ -20,6 +23,7 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
     , m_settings(settings)
 {
     watchlistrowaccessibility::expose(rowsWidget());
+    rowsWidget()->setFocusPolicy(Qt::TabFocus);
 
     m_pin = rowMenu()->addAction(QStringLiteral("置顶"));
     rowMenu()->addSeparator();
@@ -104,8 +108,69 @@ const MainStockRow *WatchlistStockList::row(const QUuid &id) const
 
 void WatchlistStockList::paintRow(QPainter &painter, const QRectF &row, const QUuid &id) const
 {
+    const QRectF content = row.adjusted(rowPadding, 0, -rowPadding, 0);
     if (const MainStockRow *shown = this->row(id))
-        shown->paint(painter, row.adjusted(rowPadding, 0, -rowPadding, 0), Theme::isDark(this));
+        shown->paint(painter, content, Theme::isDark(this));
+    if (painter.device() == rowsWidget() && rowsHaveFocus() && m_focusedID == id) {
+        painter.save();
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Theme::accent(Theme::isDark(this)), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(content.adjusted(1, 3, -1, -3), 12, 12);
+        painter.restore();
+    }
+}
+
+bool WatchlistStockList::rowsHaveFocus() const
+{
+    return rowsWidget()->hasFocus();
+}
+
+bool WatchlistStockList::handleRowKey(const QKeyEvent *event)
+{
+    const QList<QUuid> shown = displayedIDs();
+    if (shown.isEmpty() || reorderDrag().isDragging() || event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    const qsizetype current = m_focusedID ? shown.indexOf(*m_focusedID) : -1;
+    qsizetype next = -1;
+    switch (event->key()) {
+    case Qt::Key_Up: next = current < 0 ? 0 : std::max<qsizetype>(current - 1, 0); break;
+    case Qt::Key_Down: next = current < 0 ? 0 : std::min<qsizetype>(current + 1, shown.size() - 1); break;
+    case Qt::Key_Home: next = 0; break;
+    case Qt::Key_End: next = shown.size() - 1; break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (current >= 0)
+            openStock(shown.at(current));
+        return current >= 0;
+    default: return false;
+    }
+    focusRow(shown.at(next));
+    return true;
+}
+
+void WatchlistStockList::focusRow(const QUuid &id)
+{
+    if (m_focusedID != id) {
+        m_focusedID = id;
+        rowsWidget()->update();
+    }
+    if (const std::optional<QRectF> frame = presentedRowRect(id)) {
+        const QPointF center = rowsWidget()->mapFrom(scrollArea()->viewport(), frame->center().toPoint());
+        scrollArea()->ensureVisible(int(center.x()), int(center.y()), 0, int(frame->height() / 2));
+    }
+    announceFocusedRow();
+}
+
+void WatchlistStockList::announceFocusedRow()
+{
+    const qsizetype index = m_focusedID ? displayedIDs().indexOf(*m_focusedID) : -1;
+    if (index < 0 || !rowsHaveFocus())
+        return;
+    QAccessibleEvent event(rowsWidget(), QAccessible::Focus);
+    event.setChild(int(index));
+    QAccessible::updateAccessibility(&event);
 }
 
 void WatchlistStockList::handleRowTap(const QPointF &point)
@@ -165,5 +230,15 @@ bool WatchlistStockList::eventFilter(QObject *watched, QEvent *event)
     if (watched == rowsWidget()
         && (type == QEvent::MouseButtonPress || type == QEvent::MouseMove || type == QEvent::MouseButtonRelease))
         trackTap(event);
+    if (watched == rowsWidget() && type == QEvent::KeyPress && handleRowKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    if (watched == rowsWidget() && type == QEvent::FocusIn) {
+        // The keyboard comes back to the row it left, or to the first one.
+        const QList<QUuid> shown = displayedIDs();
+        if (!shown.isEmpty())
+            focusRow(m_focusedID && shown.contains(*m_focusedID) ? *m_focusedID : shown.first());
+    }
+    if (watched == rowsWidget() && type == QEvent::FocusOut)
+        rowsWidget()->update();
     return ReorderableStockList::eventFilter(watched, event);
 }

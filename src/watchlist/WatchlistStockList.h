@@ -16,6 +16,7 @@
 #include <optional>
 
 class QAction;
+class QKeyEvent;
 class SettingsStore;
 class WatchlistStore;
 
@@ -55,6 +56,11 @@ public:
     void openStock(const QUuid &stockID);
 
     const MainStockRow *row(const QUuid &id) const;
+    /// The row the keyboard is on: Tab reaches the rows, the arrow keys, Home and End move
+    /// between them, Return, Enter and Space open its stock. None before the rows had the focus.
+    std::optional<QUuid> focusedStockID() const { return m_focusedID; }
+    /// Whether the rows have the keyboard focus (the focused row shows its ring).
+    bool rowsHaveFocus() const;
     QAction *pinAction() const { return m_pin; }
     QAction *deleteAction() const { return m_delete; }
 
@@ -75,6 +81,10 @@ protected:
 
 private:
     void trackTap(QEvent *event);
+    /// Handles a key on the rows; true when it was theirs.
+    bool handleRowKey(const QKeyEvent *event);
+    void focusRow(const QUuid &id);
+    void announceFocusedRow();
 
     QPointer<WatchlistStore> m_store;
     const SettingsStore &m_settings;
@@ -87,4 +97,5 @@ private:
 
     /// The press of a possible tap, in the visible frame; dropped once it moves 4 pixels.
     std::optional<QPointF> m_tapPress;
+    std::optional<QUuid> m_focusedID;
 };

@@ -15,6 +15,8 @@
 #include "detail/StockInfoRow.h"
 #include "detail/StockPriceBlock.h"
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "support/AccessibleTree.h"
+#include "ui/AccessibleElements.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -84,6 +86,9 @@ private Q_SLOTS:
     void escapeGoesBackUnlessADialogIsOpen();
     void bellAsksForTheEditor();
     void refreshReloadsTheShownPeriod();
+    void readByAssistiveTechnology_data();
+    void readByAssistiveTechnology();
+    void periodPickerTakesTheKeyboard();
 };
 
 void StockDetailViewTest::initTestCase()
@@ -402,3 +407,127 @@ void StockDetailViewTest::refreshReloadsTheShownPeriod()
 
 QTEST_MAIN(StockDetailViewTest)
 #include "tst_StockDetailView.moc"
+
+void StockDetailViewTest::readByAssistiveTechnology_data()
+{
+    QTest::addColumn<StockChartPeriod>("period");
+    QTest::addColumn<QString>("chart");
+    QTest::addColumn<QStringList>("segments");
+
+    QTest::newRow("intraday") << StockChartPeriod::intraday
+                              << QStringLiteral(
+                                     "Chart 当日分时曲线 = 当前区间开端 10.00，末值 12.40，最低 10.00，最高 12.40")
+                              << QStringList{QStringLiteral("分时 checked"), QStringLiteral("日 K"),
+                                             QStringLiteral("周 K"), QStringLiteral("月 K"), QStringLiteral("年 K")};
+    QTest::newRow("day") << StockChartPeriod::day
+                         << QStringLiteral("Chart 日 K图 = 当前区间收盘 11.00，最低 9.00，最高 12.00")
+                         << QStringList{QStringLiteral("分时"), QStringLiteral("日 K checked"), QStringLiteral("周 K"),
+                                        QStringLiteral("月 K"), QStringLiteral("年 K")};
+}
+
+void StockDetailViewTest::readByAssistiveTechnology()
+{
+    QFETCH(StockChartPeriod, period);
+    QFETCH(QString, chart);
+    QFETCH(QStringList, segments);
+
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    harness.answerEverythingAtOnce();
+    StockDetailView page(store, harness.settings, stock.id);
+    page.resize(900, 1400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCoro::waitFor(store.refresh());
+    settle();
+    if (period != StockChartPeriod::intraday) {
+        clickPeriod(page, period);
+        settle();
+        harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, period, 500));
+        settle();
+    }
+
+    // The chart is one element, read as its name and summary; its event surface is not read.
+    DetailChartView *shown = period == StockChartPeriod::intraday
+        ? static_cast<DetailChartView *>(page.chartCard()->intradayChart())
+        : static_cast<DetailChartView *>(page.chartCard()->kLineChart());
+    QAccessibleInterface *chartElement = QAccessible::queryAccessibleInterface(shown);
+    QCOMPARE(accessibletree::describe(chartElement), chart);
+    QCOMPARE(chartElement->childCount(), 0);
+
+    // Five buttons that select their period; the shown one is checked and selected.
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(page.chartCard()->picker());
+    QStringList read;
+    for (int i = 0; i < picker->childCount(); ++i) {
+        QAccessibleInterface *segment = picker->child(i);
+        QCOMPARE(segment->role(), QAccessible::Button);
+        QCOMPARE(accessibletree::actions(segment), QStringList{QAccessibleActionInterface::pressAction()});
+        QCOMPARE(segment->state().checked, segment->state().selected);
+        QCOMPARE(picker->indexOfChild(segment), i);
+        read.append(segment->text(QAccessible::Name) + (segment->state().checked ? QStringLiteral(" checked") : ""));
+    }
+    QCOMPARE(read, segments);
+    QAccessibleInterface *week = picker->child(2);
+    week->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::week);
+    settle();
+    // No load is left waiting.
+    harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, StockChartPeriod::week, 30));
+    settle();
+
+    // The painted texts are read as they show; the header buttons by their help texts.
+    const QStringList names = accessibletree::shownNames(&page);
+    for (const QString &text :
+         {QStringLiteral("贵州茅台"), QStringLiteral("10.00"), QStringLiteral("+0.50%"), QStringLiteral("返回股票列表"),
+          QStringLiteral("创建行情提醒"), QStringLiteral("刷新行情")})
+        QVERIFY2(names.contains(text), qPrintable(text + QStringLiteral(" in ") + names.join(u'|')));
+    for (const OverviewTile &tile : page.overviewGrid()->tiles()) {
+        const qsizetype title = names.indexOf(tile.title);
+        QVERIFY2(title >= 0 && names.value(title + 1) == tile.value, qPrintable(tile.title));
+    }
+    // The section titles are the kit's labels, read with a text interface as a QLabel is.
+    QAccessibleInterface *title = accessibletree::find(&page, QAccessible::StaticText, QStringLiteral("行情概览"));
+    QVERIFY(title && title->textInterface());
+    QCOMPARE(title->textInterface()->text(0, title->textInterface()->characterCount()), QStringLiteral("行情概览"));
+    // Decorations are not read.
+    for (QWidget *tile : page.findChildren<QWidget *>()) {
+        if (accessibleelements::isDecorative(tile))
+            QVERIFY(QAccessible::queryAccessibleInterface(tile)->state().invisible);
+    }
+}
+
+void StockDetailViewTest::periodPickerTakesTheKeyboard()
+{
+    StoreHarness harness;
+    const Stock stock = maotai();
+    WatchlistStore &store = harness.makeStore({stock});
+    StockDetailView page(store, harness.settings, stock.id);
+    page.resize(900, 1400);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    settle();
+    ChartPeriodPicker *picker = page.chartCard()->picker();
+    QVERIFY(picker->focusPolicy() & Qt::TabFocus);
+    picker->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(picker->hasFocus());
+    QAccessibleInterface *element = QAccessible::queryAccessibleInterface(picker);
+    QCOMPARE(element->focusChild(), element->child(0));
+
+    QTest::keyClick(picker, Qt::Key_Right);
+    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::day);
+    settle();
+    QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
+    harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, StockChartPeriod::day, 30));
+    settle();
+    QCOMPARE(picker->selectedPeriod(), StockChartPeriod::day);
+    QCOMPARE(element->focusChild(), element->child(1));
+    QVERIFY(element->child(1)->state().focused);
+
+    QTest::keyClick(picker, Qt::Key_Left);
+    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
+    // The first period has nothing before it.
+    settle();
+    QTest::keyClick(picker, Qt::Key_Left);
+    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
+}

@@ -4,13 +4,16 @@
 
 #include "MainWindowFixture.h"
 
+#include "mainwindow/kit/KestrionIconTile.h"
 #include "mainwindow/kit/KestrionLabel.h"
 #include "mainwindow/kit/KestrionPickerRow.h"
 #include "mainwindow/kit/KestrionPullDownButton.h"
 #include "mainwindow/kit/KestrionToggleRow.h"
+#include "mainwindow/panes/KestrionAboutPane.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
 #include "mainwindow/panes/KestrionMenuContentRow.h"
+#include "support/AccessibleTree.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAbstractItemView>
@@ -81,6 +84,71 @@ class SettingsPanesTest final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void panesAreReadByAssistiveTechnology_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QStringList>("read");
+
+        QTest::newRow("display") << QStringLiteral("display")
+                                 << QStringList{QStringLiteral("StaticText 通用设置"),
+                                                QStringLiteral("StaticText 登录时启动"),
+                                                QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示菜单栏"),
+                                                QStringLiteral("CheckBox 登录时启动 [Toggle,SetFocus] off"),
+                                                QStringLiteral("CheckBox 精简模式 [Toggle,SetFocus] on"),
+                                                QStringLiteral("StaticText 外观")};
+        QTest::newRow("data") << QStringLiteral("data")
+                              << QStringList{QStringLiteral("StaticText 行情刷新"),
+                                             QStringLiteral("CheckBox 自动刷新 [Toggle,SetFocus] on"),
+                                             QStringLiteral("StaticText 主要数据源"),
+                                             QStringLiteral("StaticText 腾讯财经"),
+                                             QStringLiteral("StaticText 故障兜底"),
+                                             QStringLiteral("StaticText 东方财富")};
+        QTest::newRow("about") << QStringLiteral("about")
+                               << QStringList{QStringLiteral("StaticText 关于 Kestrion"),
+                                              QStringLiteral("StaticText Kestrion"),
+                                              QStringLiteral("StaticText 轻量的 Linux 股票盯盘工具")};
+    }
+
+    void panesAreReadByAssistiveTechnology()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QStringList, read);
+
+        Fixture fixture;
+        fixture.settings.setCompactMode(true);
+        std::unique_ptr<QWidget> shown;
+        if (pane == QStringLiteral("display"))
+            shown = std::make_unique<KestrionDisplayPane>(fixture.settings);
+        else if (pane == QStringLiteral("data"))
+            shown = std::make_unique<KestrionDataPane>(*fixture.store, fixture.settings);
+        else
+            shown = std::make_unique<KestrionAboutPane>();
+        shown->resize(900, 1200);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+
+        QStringList all;
+        for (QAccessibleInterface *node : accessibletree::walk(shown.get())) {
+            if (node->state().invisible || node->text(QAccessible::Name).isEmpty())
+                continue;
+            QString entry = accessibletree::describe(node);
+            if (node->state().checkable)
+                entry += node->state().checked ? QStringLiteral(" on") : QStringLiteral(" off");
+            all.append(entry);
+        }
+        for (const QString &entry : read)
+            QVERIFY2(all.contains(entry), qPrintable(entry + QStringLiteral(" in ") + all.join(u'|')));
+
+        // The section headers' tiles repeat their titles and are not read.
+        const QList<KestrionIconTile *> tiles = shown->findChildren<KestrionIconTile *>();
+        QVERIFY(!tiles.isEmpty());
+        for (KestrionIconTile *tile : tiles) {
+            QAccessibleInterface *element = QAccessible::queryAccessibleInterface(tile);
+            QVERIFY(element->state().invisible);
+            QCOMPARE(element->childCount(), 0);
+        }
+    }
+
     void rowFieldsPullDownStates_data()
     {
         QTest::addColumn<qint64>("stored");

@@ -1,6 +1,7 @@
 #include "menubar/IntradaySparkline.h"
 #include "menubar/IntradaySparklineWidget.h"
 
+#include <QAccessible>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -234,6 +235,12 @@ private Q_SLOTS:
         QCOMPARE(widget.accessibleDescription(), QStringLiteral("暂无分时数据"));
         widget.setSeries(series);
         QCOMPARE(widget.accessibleDescription(), IntradaySparkline::accessibilitySummary(series));
+        // One element whose value is the summary.
+        QAccessibleInterface *element = QAccessible::queryAccessibleInterface(&widget);
+        QCOMPARE(element->role(), QAccessible::Chart);
+        QCOMPARE(element->text(QAccessible::Name), QStringLiteral("当日分时走势"));
+        QCOMPARE(element->text(QAccessible::Value), IntradaySparkline::accessibilitySummary(series));
+        QCOMPARE(element->childCount(), 0);
     }
 };
 

@@ -12,6 +12,7 @@
 #include "core/MainWindowPresenter.h"
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStoreHarness.h"
+#include "support/AccessibleTree.h"
 #include "support/PaintRecorder.h"
 #include "ui/ActivitySpinner.h"
 #include "ui/Theme.h"
@@ -350,6 +351,89 @@ private Q_SLOTS:
         QVERIFY2(beyond.isEmpty(),
                  qPrintable(
                      QStringLiteral("repainted beyond the row: y %1, height %2").arg(beyond.y()).arg(beyond.height())));
+    }
+
+    void rowsAreReadByNamePriceAndChange_data()
+    {
+        QTest::addColumn<bool>("compact");
+        QTest::addColumn<QList<MenuRowField>>("added");
+        QTest::addColumn<QList<MenuRowField>>("removed");
+        QTest::addColumn<QStringList>("rows");
+
+        const QString summary = QStringLiteral("开端 10.00，最新 12.40，最低 10.00，最高 12.40");
+        QTest::newRow("default fields")
+            << false << QList<MenuRowField>{} << QList<MenuRowField>{}
+            << QStringList{QStringLiteral("ListItem A / Chart 当日分时走势 = %1 / StaticText +1.23%").arg(summary),
+                           QStringLiteral("ListItem B / Chart 当日分时走势 = 暂无分时数据 / StaticText -0.50%"),
+                           QStringLiteral("ListItem C / Chart 当日分时走势 = 暂无分时数据 / StaticText --%"),
+                           QStringLiteral("ListItem D / Chart 当日分时走势 = 暂无分时数据 / StaticText --%")};
+        QTest::newRow("compact, code and price, no chart")
+            << true << QList<MenuRowField>{MenuRowField::symbol, MenuRowField::price}
+            << QList<MenuRowField>{MenuRowField::chart}
+            << QStringList{QStringLiteral("ListItem A / StaticText 600000 / StaticText 12.50 / StaticText +1.23%"),
+                           QStringLiteral("ListItem B / StaticText 600001 / StaticText 9.00 / StaticText -0.50%"),
+                           QStringLiteral("ListItem C / StaticText 600002 / StaticText --.-- / StaticText --%"),
+                           QStringLiteral("ListItem D / StaticText 600003 / StaticText --.-- / StaticText --%")};
+        QTest::newRow("code without name")
+            << false << QList<MenuRowField>{MenuRowField::symbol}
+            << QList<MenuRowField>{MenuRowField::name, MenuRowField::chart, MenuRowField::percent}
+            << QStringList{QStringLiteral("ListItem 600000 / StaticText 600000"),
+                           QStringLiteral("ListItem 600001 / StaticText 600001"),
+                           QStringLiteral("ListItem 600002 / StaticText 600002"),
+                           QStringLiteral("ListItem 600003 / StaticText 600003")};
+    }
+
+    void rowsAreReadByNamePriceAndChange()
+    {
+        QFETCH(bool, compact);
+        QFETCH(QList<MenuRowField>, added);
+        QFETCH(QList<MenuRowField>, removed);
+        QFETCH(QStringList, rows);
+
+        ViewFixture f(lettered(4), false);
+        f.harness.settings.setCompactMode(compact);
+        for (const MenuRowField field : added)
+            f.harness.settings.setField(field, true);
+        for (const MenuRowField field : removed)
+            f.harness.settings.setField(field, false);
+        QVERIFY(f.showReady());
+        f.view->startRefresh();
+        const QList<Stock> stocks = watchlistordering::inDisplayOrder(f.harness.store->stocks());
+        QuoteResults quotes;
+        StockQuote a = makeQuote(stocks.at(0), 12.5);
+        a.changePercent = 1.234;
+        a.change = 0.15;
+        quotes.insert(stocks.at(0).id, a);
+        StockQuote b = makeQuote(stocks.at(1), 9);
+        b.changePercent = -0.5;
+        b.change = -0.05;
+        quotes.insert(stocks.at(1).id, b);
+        IntradayResults series;
+        series.insert(stocks.at(0).id, makeSeries(stocks.at(0), QStringLiteral("20240506"), 241));
+        f.harness.intradayProvider->fetches.last().complete(series);
+        f.harness.quoteProvider->fetches.last().complete(quotes);
+        QTRY_VERIFY(!f.view->header()->progressIndicator()->isVisible());
+        QTRY_COMPARE(f.list()->rowContent(stocks.at(1).id)->priceText, QStringLiteral("9.00"));
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.rows());
+        QCOMPARE(list->role(), QAccessible::List);
+        QStringList read;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *row = list->child(i);
+            QCOMPARE(list->indexOfChild(row), i);
+            QVERIFY(row->rect().contains(f.rows()->mapToGlobal(f.rowCentre(i))));
+            for (int part = 0; part < row->childCount(); ++part) {
+                QCOMPARE(row->indexOfChild(row->child(part)), part);
+                QCOMPARE(row->child(part)->parent(), row);
+            }
+            // A popup row does nothing of its own.
+            QVERIFY(accessibletree::actions(row).isEmpty());
+            read.append(accessibletree::describeWithChildren(row));
+        }
+        QCOMPARE(read, rows);
+
+        // The status line is a label read by its text.
+        QVERIFY(accessibletree::find(f.view.get(), QAccessible::StaticText, f.view->footer()->statusLabel()->text()));
     }
 
     void handOffsCloseThePopupFirst()

@@ -9,6 +9,7 @@
 #include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
 #include "marketdata/providers/TencentStockSearchService.h"
+#include "support/AccessibleTree.h"
 #include "support/FixtureServer.h"
 #include "support/QuoteReplies.h"
 #include "ui/ActivitySpinner.h"
@@ -279,6 +280,45 @@ private Q_SLOTS:
         QCOMPARE(added.symbol, QStringLiteral("000014"));
         QCOMPARE(added.market, StockMarket::shenzhen);
         QCOMPARE(added.name, QStringLiteral("股票14"));
+    }
+
+    void resultsAreButtonsThatSelect()
+    {
+        m_replies.insert(QStringLiteral("gz"),
+                         searchReply({moutai, QStringLiteral("sz~000001~平安银行~payh~GP-A"),
+                                      QStringLiteral("hk~00700~腾讯控股~txkg~GP")}));
+        openSheet(*m_search);
+        type(QStringLiteral("gz"));
+        search();
+
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_sheet->resultList());
+        QCOMPARE(list->role(), QAccessible::List);
+        QStringList read;
+        for (int i = 0; i < list->childCount(); ++i) {
+            QAccessibleInterface *row = list->child(i);
+            QCOMPARE(list->indexOfChild(row), i);
+            QVERIFY(
+                row->rect().contains(m_sheet->resultList()->mapToGlobal(m_sheet->resultList()->rowRect(i).center())));
+            read.append(accessibletree::describe(row) + u' ' + row->text(QAccessible::Description)
+                        + (row->state().selected ? QStringLiteral(" selected") : QString()));
+        }
+        const QString press = QAccessibleActionInterface::pressAction();
+        QCOMPARE(read,
+                 (QStringList{
+                     QStringLiteral("Button 贵州茅台 [%1] 600519 · 沪市 GZMT selected").arg(press),
+                     QStringLiteral("Button 平安银行 [%1] 000001 · 深市 PAYH").arg(press),
+                     QStringLiteral("Button 腾讯控股 [%1] 00700 · 港股 TXKG").arg(press),
+                 }));
+
+        list->child(2)->actionInterface()->doAction(press);
+        QCOMPARE(model().selectedID(), QStringLiteral("hongKong:00700"));
+        QTRY_VERIFY(list->child(2)->state().selected);
+        QVERIFY(!list->child(0)->state().selected);
+
+        // The sheet's own controls are read by their names.
+        const QStringList names = accessibletree::shownNames(m_sheet.get());
+        for (const QString &name : {QStringLiteral("搜索股票"), QStringLiteral("取消"), QStringLiteral("添加")})
+            QVERIFY2(names.contains(name), qPrintable(name + QStringLiteral(" in ") + names.join(u'|')));
     }
 
     void addsUnderTheMarketTheResultNames_data()

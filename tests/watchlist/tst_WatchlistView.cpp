@@ -18,6 +18,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -114,6 +115,56 @@ private Q_SLOTS:
         QCOMPARE(pane.view->footer()->statusSymbol(), QStringLiteral("exclamationmark.triangle"));
         QCOMPARE(pane.view->footer()->statusLabel()->textColor(),
                  Theme::system(Theme::SystemColor::orange, Theme::isDark(pane.view.get())));
+        // Read as a label is, so the change is heard.
+        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(pane.view->footer()->statusLabel());
+        QCOMPARE(status->role(), QAccessible::StaticText);
+        QCOMPARE(status->text(QAccessible::Name), QStringLiteral("数据更新失败，已保留上次行情"));
+        QCOMPARE(status->textInterface()->text(0, status->textInterface()->characterCount()),
+                 QStringLiteral("数据更新失败，已保留上次行情"));
+    }
+
+    void rowsTakeTheKeyboard()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        pane.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane.view.get()));
+        const QImage unfocused = pane.rows()->grab().toImage();
+
+        // Tab goes round the pane's controls and reaches the rows.
+        for (int i = 0; i < 30 && !pane.rows()->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane.view.get(), Qt::Key_Tab);
+        QVERIFY(pane.rows()->hasFocus());
+        QAccessibleInterface *rows = QAccessible::queryAccessibleInterface(pane.rows());
+        const auto focusedRow = [&] {
+            QString shown;
+            for (int i = 0; i < rows->childCount(); ++i) {
+                if (rows->child(i)->state().focused)
+                    shown += rows->child(i)->text(QAccessible::Name);
+            }
+            QAccessibleInterface *focused = rows->focusChild();
+            return focused ? shown + u'|' + focused->text(QAccessible::Name) : shown + QStringLiteral("|none");
+        };
+        QCOMPARE(focusedRow(), QStringLiteral("查看 股票A 详情|查看 股票A 详情"));
+        QVERIFY(rows->child(0)->state().focusable);
+        // The focused row shows its ring.
+        QVERIFY(pane.rows()->grab().toImage() != unfocused);
+
+        const struct
+        {
+            Qt::Key key;
+            const char *row;
+        } moves[] = {{Qt::Key_Down, "B"}, {Qt::Key_Down, "C"}, {Qt::Key_Down, "C"}, {Qt::Key_Up, "B"},
+                     {Qt::Key_Home, "A"}, {Qt::Key_End, "C"},  {Qt::Key_Up, "B"}};
+        for (const auto &move : moves) {
+            QTest::keyClick(pane.rows(), move.key);
+            const QString name = QStringLiteral("查看 股票%1 详情").arg(QLatin1String(move.row));
+            QCOMPARE(focusedRow(), name + u'|' + name);
+        }
+        QVERIFY(!pane.store().selectedStockID());
+
+        QTest::keyClick(pane.rows(), Qt::Key_Return);
+        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(1).id);
+        QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
     void deleteConfirmationCountsTheStocksRules_data()

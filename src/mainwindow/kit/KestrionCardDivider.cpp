@@ -1,5 +1,6 @@
 #include "KestrionCardDivider.h"
 
+#include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -11,6 +12,7 @@ KestrionCardDivider::KestrionCardDivider(QWidget *parent)
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    accessibleelements::markDecorative(this);
 }
 
 void KestrionCardDivider::paintEvent(QPaintEvent *)

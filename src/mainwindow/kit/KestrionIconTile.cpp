@@ -1,6 +1,7 @@
 #include "KestrionIconTile.h"
 
 #include "platform/SymbolIcon.h"
+#include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 
 #include <QPainter>
@@ -11,6 +12,8 @@ KestrionIconTile::KestrionIconTile(Style style, QWidget *parent)
 {
     setFixedSize(m_style.side, m_style.side);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row or header beside the tile says what it stands for.
+    accessibleelements::markDecorative(this);
 }
 
 void KestrionIconTile::paint(QPainter &painter, const QRectF &rect, const Style &style, bool dark)

@@ -1,5 +1,8 @@
 #include "KestrionLabel.h"
 
+#include "KestrionLabelAccessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 
@@ -19,6 +22,7 @@ KestrionLabel::KestrionLabel(const QString &text, const QFont &font, ColorForApp
     setFont(font);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    kestrionlabelaccessible::install();
 }
 
 void KestrionLabel::setText(const QString &text)
@@ -28,6 +32,11 @@ void KestrionLabel::setText(const QString &text)
     m_text = text;
     updateGeometry();
     update();
+    // Read as a live region: a status line that changes is announced.
+    if (accessibleName().isEmpty()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void KestrionLabel::setColor(ColorForAppearance color)

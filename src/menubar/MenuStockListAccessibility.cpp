@@ -1,0 +1,293 @@
+#include "MenuStockListAccessibility.h"
+
+#include "MenuStockList.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+namespace menustocklistaccessibility {
+
+namespace {
+
+const char rowsProperty[] = "kestrionMenuStockRows";
+
+MenuStockList *listOf(const QWidget *rows)
+{
+    for (QWidget *widget = rows ? rows->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
+        if (auto *list = qobject_cast<MenuStockList *>(widget))
+            return list;
+    }
+    return nullptr;
+}
+
+/// What a row shows, in the order shown, the monogram left out.
+enum class Part { symbol, sparkline, price, percent };
+
+QList<Part> shownParts(MenuRowFields fields)
+{
+    QList<Part> parts;
+    if (fields.contains(MenuRowField::symbol))
+        parts.append(Part::symbol);
+    if (fields.contains(MenuRowField::chart))
+        parts.append(Part::sparkline);
+    if (fields.contains(MenuRowField::price))
+        parts.append(Part::price);
+    if (fields.contains(MenuRowField::percent))
+        parts.append(Part::percent);
+    return parts;
+}
+
+/// Shared by a row and its parts: the list, the stock, and where the row is on screen.
+class RowElement
+{
+public:
+    RowElement(QWidget *rows, const QUuid &stockID)
+        : m_rows(rows)
+        , m_stockID(stockID)
+    {
+    }
+
+    const QUuid &stockID() const { return m_stockID; }
+    QWidget *rows() const { return m_rows; }
+    MenuStockList *list() const { return listOf(m_rows); }
+    const StockRowContent *content() const
+    {
+        MenuStockList *shown = m_rows ? list() : nullptr;
+        return shown && shown->displayedIDs().contains(m_stockID) ? shown->rowContent(m_stockID) : nullptr;
+    }
+    QRect screenRect() const
+    {
+        MenuStockList *shown = content() ? list() : nullptr;
+        const std::optional<QRectF> slot = shown ? shown->presentedRowRect(m_stockID) : std::nullopt;
+        if (!slot)
+            return {};
+        QWidget *viewport = m_rows->parentWidget();
+        return QRect(viewport->mapToGlobal(slot->topLeft().toPoint()), slot->size().toSize());
+    }
+    QAccessible::State shownState() const
+    {
+        QAccessible::State state;
+        state.invisible = !content() || !m_rows->isVisible();
+        return state;
+    }
+
+private:
+    QPointer<QWidget> m_rows;
+    QUuid m_stockID;
+};
+
+class RowInterface;
+
+/// A text or the sparkline inside a row.
+class PartInterface final : public QAccessibleInterface
+{
+public:
+    PartInterface(RowInterface *row, const RowElement &element, Part part)
+        : m_row(row)
+        , m_element(element)
+        , m_part(part)
+    {
+    }
+
+    bool isValid() const override { return m_element.content() != nullptr; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override;
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::Role role() const override
+    {
+        return m_part == Part::sparkline ? QAccessible::Chart : QAccessible::StaticText;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_element.shownState();
+        state.readOnly = true;
+        return state;
+    }
+    QRect rect() const override { return m_element.screenRect(); }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const StockRowContent *content = m_element.content();
+        if (!content)
+            return {};
+        switch (m_part) {
+        case Part::symbol: return kind == QAccessible::Name ? content->symbol : QString();
+        case Part::price: return kind == QAccessible::Name ? content->priceText : QString();
+        case Part::percent: return kind == QAccessible::Name ? content->percentText : QString();
+        case Part::sparkline:
+            if (kind == QAccessible::Name)
+                return IntradaySparkline::accessibleLabel;
+            if (kind == QAccessible::Value || kind == QAccessible::Description)
+                return content->sparkline.accessibleValue();
+            return {};
+        }
+        return {};
+    }
+
+    Part part() const { return m_part; }
+
+private:
+    RowInterface *m_row;
+    RowElement m_element;
+    Part m_part;
+};
+
+/// One row: a list item named by the stock, holding what the row shows.
+class RowInterface final : public QAccessibleInterface
+{
+public:
+    RowInterface(QWidget *rows, const QUuid &stockID)
+        : m_element(rows, stockID)
+    {
+    }
+
+    ~RowInterface() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_partIDs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    bool isValid() const override { return m_element.content() != nullptr; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_element.rows()); }
+    int childCount() const override { return int(parts().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<Part> shown = parts();
+        if (index < 0 || index >= shown.size())
+            return nullptr;
+        const Part part = shown.at(index);
+        if (const auto known = m_partIDs.constFind(int(part)); known != m_partIDs.cend())
+            return QAccessible::accessibleInterface(*known);
+        // The accessibility cache owns the part; it is dropped with its row.
+        auto *interface = new PartInterface(const_cast<RowInterface *>(this), m_element, part);
+        m_partIDs.insert(int(part), QAccessible::registerAccessibleInterface(interface));
+        return interface;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *part = dynamic_cast<const PartInterface *>(child);
+        return part ? int(parts().indexOf(part->part())) : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override { return m_element.shownState(); }
+    QRect rect() const override { return m_element.screenRect(); }
+    void setText(QAccessible::Text, const QString &) override {}
+
+    QString text(QAccessible::Text kind) const override
+    {
+        const StockRowContent *content = m_element.content();
+        if (kind != QAccessible::Name || !content)
+            return {};
+        // Without the name field the code line names the row.
+        const MenuStockList *list = m_element.list();
+        return list->rowFields().contains(MenuRowField::name) ? content->displayName : content->symbol;
+    }
+
+    const QUuid &stockID() const { return m_element.stockID(); }
+
+private:
+    QList<Part> parts() const
+    {
+        const MenuStockList *list = m_element.content() ? m_element.list() : nullptr;
+        return list ? shownParts(list->rowFields()) : QList<Part>();
+    }
+
+    RowElement m_element;
+    mutable QHash<int, QAccessible::Id> m_partIDs;
+};
+
+QAccessibleInterface *PartInterface::parent() const
+{
+    return m_row;
+}
+
+/// The painted rows: a list whose children are the rows, in the order shown.
+class RowsInterface final : public QAccessibleWidget
+{
+public:
+    explicit RowsInterface(QWidget *rows)
+        : QAccessibleWidget(rows, QAccessible::List)
+    {
+    }
+
+    ~RowsInterface() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_rowIDs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(ids().size()); }
+
+    QAccessibleInterface *child(int index) const override
+    {
+        const QList<QUuid> shown = ids();
+        if (index < 0 || index >= shown.size())
+            return nullptr;
+        const QUuid &stockID = shown.at(index);
+        if (const auto known = m_rowIDs.constFind(stockID); known != m_rowIDs.cend())
+            return QAccessible::accessibleInterface(*known);
+        // The accessibility cache owns the row; it is dropped with this interface.
+        auto *row = new RowInterface(widget(), stockID);
+        m_rowIDs.insert(stockID, QAccessible::registerAccessibleInterface(row));
+        return row;
+    }
+
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *row = dynamic_cast<const RowInterface *>(child);
+        return row ? int(ids().indexOf(row->stockID())) : -1;
+    }
+
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i) {
+            QAccessibleInterface *row = child(i);
+            if (row && row->rect().contains(x, y))
+                return row;
+        }
+        return nullptr;
+    }
+
+private:
+    QList<QUuid> ids() const
+    {
+        const MenuStockList *list = listOf(widget());
+        return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
+    }
+
+    mutable QHash<QUuid, QAccessible::Id> m_rowIDs;
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(rowsProperty).toBool())
+        return new RowsInterface(widget);
+    return nullptr;
+}
+
+} // namespace
+
+void expose(MenuStockList *list)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    list->rowsWidget()->setProperty(rowsProperty, true);
+}
+
+} // namespace menustocklistaccessibility

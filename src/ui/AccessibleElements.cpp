@@ -1,0 +1,212 @@
+#include "AccessibleElements.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QVariant>
+#include <QWidget>
+
+namespace accessibleelements {
+
+namespace {
+
+const char kindProperty[] = "kestrionAccessibleKind";
+
+enum class Kind { plain, summary, decorative, paintedTexts };
+
+/// The texts of the widgets that paint their own, while they live.
+QHash<const QWidget *, std::function<QStringList()>> &paintedTexts()
+{
+    static QHash<const QWidget *, std::function<QStringList()>> texts;
+    return texts;
+}
+
+Kind kindOf(const QObject *object)
+{
+    return Kind(object->property(kindProperty).toInt());
+}
+
+/// A chart or sparkline: one element with a value and nothing inside.
+class SummaryInterface final : public QAccessibleWidget
+{
+public:
+    explicit SummaryInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Chart)
+    {
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+
+    QString text(QAccessible::Text kind) const override
+    {
+        if (kind == QAccessible::Value)
+            return widget()->accessibleDescription();
+        return QAccessibleWidget::text(kind);
+    }
+};
+
+/// Nothing to read and nothing inside.
+class DecorativeInterface final : public QAccessibleWidget
+{
+public:
+    explicit DecorativeInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::NoRole)
+    {
+    }
+
+    int childCount() const override { return 0; }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text) const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.invisible = true;
+        return state;
+    }
+};
+
+/// One painted text of a widget.
+class PaintedTextInterface final : public QAccessibleInterface
+{
+public:
+    PaintedTextInterface(QWidget *widget, int index)
+        : m_widget(widget)
+        , m_index(index)
+    {
+    }
+
+    bool isValid() const override { return m_widget && m_index < texts().size(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_widget.data()); }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessible::Role role() const override { return QAccessible::StaticText; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        state.invisible = !isValid() || !m_widget->isVisible();
+        return state;
+    }
+    QRect rect() const override
+    {
+        return m_widget ? QRect(m_widget->mapToGlobal(QPoint(0, 0)), m_widget->size()) : QRect();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QString text(QAccessible::Text kind) const override
+    {
+        return kind == QAccessible::Name && isValid() ? texts().at(m_index) : QString();
+    }
+
+    int index() const { return m_index; }
+
+private:
+    QStringList texts() const
+    {
+        const auto found = m_widget ? paintedTexts().constFind(m_widget.data()) : paintedTexts().cend();
+        return found != paintedTexts().cend() ? (*found)() : QStringList();
+    }
+
+    QPointer<QWidget> m_widget;
+    int m_index;
+};
+
+/// A widget read as the texts it paints.
+class PaintedTextsInterface final : public QAccessibleWidget
+{
+public:
+    explicit PaintedTextsInterface(QWidget *widget)
+        : QAccessibleWidget(widget, QAccessible::Grouping)
+    {
+    }
+
+    ~PaintedTextsInterface() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_textIDs))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override
+    {
+        const auto found = paintedTexts().constFind(widget());
+        return found != paintedTexts().cend() ? int((*found)().size()) : 0;
+    }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        // The accessibility cache owns the texts; they are dropped with this interface.
+        while (m_textIDs.size() <= index) {
+            m_textIDs.append(
+                QAccessible::registerAccessibleInterface(new PaintedTextInterface(widget(), int(m_textIDs.size()))));
+        }
+        return QAccessible::accessibleInterface(m_textIDs.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const auto *text = dynamic_cast<const PaintedTextInterface *>(child);
+        return text && text->index() < childCount() ? text->index() : -1;
+    }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+
+private:
+    mutable QList<QAccessible::Id> m_textIDs;
+};
+
+QAccessibleInterface *factory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (!widget)
+        return nullptr;
+    switch (kindOf(widget)) {
+    case Kind::summary: return new SummaryInterface(widget);
+    case Kind::decorative: return new DecorativeInterface(widget);
+    case Kind::paintedTexts: return new PaintedTextsInterface(widget);
+    case Kind::plain: break;
+    }
+    return nullptr;
+}
+
+void mark(QWidget *widget, Kind kind)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    widget->setProperty(kindProperty, int(kind));
+}
+
+} // namespace
+
+void markSummaryElement(QWidget *widget)
+{
+    mark(widget, Kind::summary);
+}
+
+void markDecorative(QWidget *widget)
+{
+    mark(widget, Kind::decorative);
+}
+
+void exposePaintedTexts(QWidget *widget, std::function<QStringList()> texts)
+{
+    mark(widget, Kind::paintedTexts);
+    paintedTexts().insert(widget, std::move(texts));
+    QObject::connect(widget, &QObject::destroyed, [widget] { paintedTexts().remove(widget); });
+}
+
+bool isDecorative(const QWidget *widget)
+{
+    return kindOf(widget) == Kind::decorative;
+}
+
+} // namespace accessibleelements

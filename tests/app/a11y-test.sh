@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The real program as a screen reader meets it: under a private X server and session bus with
+# its own accessibility bus, Qt's bridge on. The popup's rows must be read with their name,
+# change and sparkline; the main window's stock row must open the stock's page through its
+# accessible action, and the page must be read with its price, period buttons and chart.
+#
+# usage: a11y-test.sh KESTRION FIXTURE_SERVER FAKE_PANEL
+set -euo pipefail
+
+if [[ -z "${KESTRION_A11Y_SESSION:-}" ]]; then
+    export KESTRION_A11Y_SESSION=1
+    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
+fi
+
+kestrion=${1:?kestrion binary}
+fixture=${2:?fixture server}
+panel=${3:?fake panel}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=kestrion-test-env.sh
+source "$here/kestrion-test-env.sh"
+tree() { /usr/bin/python3 "$here/a11y-tree.py" kestrion "$@"; }
+
+stocks=4
+env_setup
+trap 'status=$?; ((status == 0)) || { echo "--- tree"; cat "$env_work/tree.txt" 2>/dev/null; echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT
+env_start_xvfb
+"$panel" >"$env_work/panel.log" &
+env_pids+=($!)
+env_wait_for 10 grep -q '^ready$' "$env_work/panel.log" || env_fail "the fake panel did not start"
+# The accessibility bus of this session alone, as a desktop starts it.
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$env_work/atspi.log" 2>&1 &
+env_pids+=($!)
+a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
+env_wait_for 10 a11y_bus_up || env_fail "the accessibility bus did not start"
+env_write_routes "$stocks"
+env_start_fixture "$fixture"
+env_write_settings
+env_write_watchlist "$stocks"
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+env_start_kestrion "$kestrion"
+env_pids+=("$env_kestrion_pid")
+env_wait_for 30 env_watchlist_named "$stocks" || env_fail "the quotes never arrived"
+env_wait_for 10 grep -q '^registered' "$env_work/panel.log" || env_fail "no tray item registered"
+item=$(awk '/^registered/ { print $2; exit }' "$env_work/panel.log")
+dbus-send --session --print-reply --dest="${item%%/*}" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
+    int32:600 int32:10 >/dev/null || env_fail "the tray item did not take the click"
+
+# tree_has LINE...: the tree as read now holds every line (leading blanks ignored).
+tree_has() {
+    tree >"$env_work/tree.txt" 2>/dev/null || return 1
+    local line
+    for line in "$@"; do
+        grep -qxF -- "$line" <(sed 's/^ *//' "$env_work/tree.txt") || return 1
+    done
+}
+
+# The popup: one list item per stock, its sparkline and its change; the monogram is not read.
+env_wait_for 20 tree_has "list item|$(env_stock_name 0)||" "chart|当日分时走势|暂无分时数据|" "label|+1.00%||" \
+    "list item|$(env_stock_name 3)||" "push button|打开应用||" ||
+    env_fail "the popup's rows are not read"
+
+tree --press "打开应用" || env_fail "打开应用 cannot be pressed"
+env_wait_for 20 tree_has "push button|查看 $(env_stock_name 1) 详情||" "label|我的股票||我的股票" ||
+    env_fail "the stock list's rows are not read"
+tree --press "查看 $(env_stock_name 1) 详情" || env_fail "the row cannot be pressed"
+env_wait_for 20 tree_has "label|$(env_stock_name 1)||" "label|$(env_stock_price 1)||" "label|+1.00%||" \
+    "push button|日 K||" "chart|当日分时曲线|暂无分时数据|" "label|行情概览||行情概览" ||
+    env_fail "the stock's page is not read"
+
+kill -TERM "$env_kestrion_pid"
+echo "PASS: the popup's rows and the stock's page opened through a row's action are read over AT-SPI"
