@@ -9,9 +9,9 @@
 #include "mainwindow/kit/KestrionGlassCard.h"
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
 #include "mainwindow/kit/KestrionLabel.h"
+#include "ui/MessageAlert.h"
 #include "ui/ToggleSwitch.h"
 
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 
@@ -163,8 +163,9 @@ private Q_SLOTS:
         QCOMPARE(view->errorMessage(), std::optional<QString>(conditionMet));
         QVERIFY(!harness.alerts->rules().first().isEnabled);
 
-        auto *alert = view->findChild<QMessageBox *>();
-        QCOMPARE(alert->windowTitle(), QStringLiteral("无法更新提醒"));
+        auto *alert = view->findChild<MessageAlert *>();
+        QCOMPARE(alert->title(), QStringLiteral("无法更新提醒"));
+        QVERIFY(alert->windowFlags().testFlag(Qt::FramelessWindowHint));
         QTest::mouseClick(alert->findChild<QPushButton *>(), Qt::LeftButton);
         QTRY_COMPARE(view->errorMessage(), std::optional<QString>());
     }
@@ -189,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(!harness.alerts->isGloballyEnabled());
 
         // Allowed again: the switch goes on and stays on.
-        view->findChild<QMessageBox *>()->close();
+        view->findChild<MessageAlert *>()->close();
         harness.notifier.status = StockAlertAuthorization::allowed;
         QTest::mouseClick(master, Qt::LeftButton);
         QVERIFY(harness.alerts->isGloballyEnabled());
