@@ -2,6 +2,7 @@
 
 #include "Theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -45,6 +46,7 @@ MessageAlert::MessageAlert(const QString &title, const QString &message, QWidget
     m_ok->setDefault(true);
     buttons->addWidget(m_ok);
     layout->addLayout(buttons);
+    applyMessageColor();
     fitHeight();
 
     connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
@@ -66,6 +68,24 @@ QString MessageAlert::title() const
 QString MessageAlert::message() const
 {
     return m_message->text();
+}
+
+void MessageAlert::applyMessageColor()
+{
+    // The message is secondary to the title, as in the program's other sheets.
+    const QColor secondary = Theme::label(Theme::Label::secondary, Theme::isDark(this));
+    QPalette palette = m_message->palette();
+    if (palette.color(QPalette::WindowText) == secondary)
+        return;
+    palette.setColor(QPalette::WindowText, secondary);
+    m_message->setPalette(palette);
+}
+
+void MessageAlert::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyMessageColor();
+    QDialog::changeEvent(event);
 }
 
 void MessageAlert::fitHeight()

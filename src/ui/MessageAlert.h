@@ -28,9 +28,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fitHeight();
+    void applyMessageColor();
 
     QLabel *m_title;
     QLabel *m_message;
