@@ -49,6 +49,8 @@ double contrast(const QColor &a, const QColor &b)
 /// `color` painted over the opaque `background`, as the painter blends it.
 QColor over(const QColor &background, const QColor &color)
 {
+    if (color.alpha() == 255)
+        return color;
     QImage pixel(1, 1, QImage::Format_RGB32);
     pixel.fill(background);
     QPainter(&pixel).fillRect(0, 0, 1, 1, color);
