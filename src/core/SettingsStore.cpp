@@ -257,9 +257,10 @@ QColor SettingsStore::changeColor(double change) const
     if (change == 0)
         return secondaryTextColor();
     const bool rise = change > 0;
+    const bool dark = isDarkAppearance();
     if (style == ChangeColorStyle::chinese)
-        return rise ? riseTextColor() : fallTextColor();
-    return rise ? fallTextColor() : riseTextColor();
+        return rise ? riseTextColor(dark) : fallTextColor(dark);
+    return rise ? fallTextColor(dark) : riseTextColor(dark);
 }
 
 QColor SettingsStore::changeTint(double change) const
@@ -273,16 +274,18 @@ QColor SettingsStore::changeTint(double change) const
     return rise ? fallTint() : riseTint();
 }
 
-QColor SettingsStore::riseTextColor()
+QColor SettingsStore::riseTextColor(bool dark)
 {
-    static const QColor color = QColor::fromRgbF(0.76f, 0.25f, 0.27f);
-    return color;
+    static const QColor light = QColor::fromRgbF(0.76f, 0.25f, 0.27f);
+    static const QColor onDark(0xff, 0x8a, 0x82);
+    return dark ? onDark : light;
 }
 
-QColor SettingsStore::fallTextColor()
+QColor SettingsStore::fallTextColor(bool dark)
 {
-    static const QColor color = QColor::fromRgbF(0.18f, 0.50f, 0.31f);
-    return color;
+    static const QColor light = QColor::fromRgbF(0.18f, 0.50f, 0.31f);
+    static const QColor onDark(0x52, 0xcc, 0x80);
+    return dark ? onDark : light;
 }
 
 QColor SettingsStore::riseTint()

@@ -64,8 +64,10 @@ public:
     /// Background tint of a change under the colour style.
     QColor changeTint(double change) const;
 
-    static QColor riseTextColor();
-    static QColor fallTextColor();
+    /// The coloured change texts, lightened on a dark appearance so they keep 3:1 against the
+    /// dark cards.
+    static QColor riseTextColor(bool dark);
+    static QColor fallTextColor(bool dark);
     static QColor riseTint();
     static QColor fallTint();
     static QColor flatTint();

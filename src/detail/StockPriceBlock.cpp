@@ -97,7 +97,7 @@ void StockPriceBlock::paintEvent(QPaintEvent *)
 
     const QRectF tile(padding, middle - tileSize / 2, tileSize, tileSize);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(m_content.tint);
+    painter.setBrush(Theme::monogramTileFill(m_content.tint, dark));
     painter.drawRoundedRect(tile, tileRadius, tileRadius);
     painter.setFont(monogramFont());
     painter.setPen(m_content.changeColor);

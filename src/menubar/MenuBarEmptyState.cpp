@@ -12,7 +12,7 @@ MenuBarEmptyState::MenuBarEmptyState(QWidget *parent)
     : QWidget(parent)
     , m_symbol(new MenuBarSymbol(34))
     , m_title(new QLabel(QStringLiteral("暂无股票")))
-    , m_hint(new QLabel(QStringLiteral("添加你关注的股票，即可在状态栏快速查看行情。")))
+    , m_hint(new QLabel(QStringLiteral("添加你关注的股票，即可在系统托盘快速查看行情。")))
     , m_add(new QPushButton(QStringLiteral("添加股票")))
 {
     m_symbol->setSymbol(QStringLiteral("chart.line.uptrend.xyaxis.circle"));

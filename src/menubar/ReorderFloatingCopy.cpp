@@ -27,10 +27,11 @@ void ReorderFloatingCopy::setRowPainter(RowPainter painter)
     update();
 }
 
-void ReorderFloatingCopy::showAt(const QPointF &center, const QSizeF &rowSize)
+void ReorderFloatingCopy::showAt(const QPointF &center, const QSizeF &rowSize, const QRectF &bounds)
 {
     m_center = center;
     m_rowSize = rowSize;
+    m_bounds = bounds;
     const int m = margin();
     const QRect area = QRectF(center.x() - rowSize.width() / 2 - m, center.y() - rowSize.height() / 2 - m,
                               rowSize.width() + 2 * m, rowSize.height() + 2 * m)
@@ -47,6 +48,14 @@ QRectF ReorderFloatingCopy::rowGeometry() const
         return {};
     return QRectF(m_center.x() - m_rowSize.width() / 2, m_center.y() - m_rowSize.height() / 2, m_rowSize.width(),
                   m_rowSize.height());
+}
+
+QRectF ReorderFloatingCopy::visibleArea() const
+{
+    if (isHidden())
+        return {};
+    const QRectF own(geometry());
+    return own.intersected(QRectF(own.left(), m_bounds.top(), own.width(), m_bounds.height()));
 }
 
 QPixmap ReorderFloatingCopy::shadow(const QSizeF &rowSize)
@@ -82,6 +91,7 @@ void ReorderFloatingCopy::paintEvent(QPaintEvent *)
         return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setClipRect(visibleArea().translated(-QPointF(pos())));
     const QPointF center = m_center - QPointF(pos());
     painter.translate(center);
     painter.scale(scale, scale);

@@ -194,7 +194,8 @@ void ReorderableStockList::placeFloatingCopy()
     QWidget *viewport = m_area->viewport();
     const qreal width = viewport->width();
     const QPointF centre(width * 0.5, location->y() - m_drag.dragAnchorY());
-    m_floating->showAt(viewport->mapTo(m_floatingLayer, centre), QSizeF(width - 2 * rowInset(), rowHeight()));
+    m_floating->showAt(viewport->mapTo(m_floatingLayer, centre), QSizeF(width - 2 * rowInset(), rowHeight()),
+                       QRectF(QRect(viewport->mapTo(m_floatingLayer, QPoint(0, 0)), viewport->size())));
 }
 
 void ReorderableStockList::paintBelowRow(QPainter &, const QRectF &, qsizetype, qsizetype) const

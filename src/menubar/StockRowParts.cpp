@@ -35,9 +35,7 @@ void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRad
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    // The tints are pale; on a dark appearance a full-strength tile would swallow the light
-    // character of a flat or monochrome stock, so the tint only colours the tile there.
-    painter.setBrush(palette.dark ? Theme::withOpacity(content.changeTint, darkTintOpacity) : content.changeTint);
+    painter.setBrush(Theme::monogramTileFill(content.changeTint, palette.dark));
     painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
     const StockRowFonts &fonts = StockRowFonts::get();
     painter.setFont(tile.width() > 30 ? fonts.monogramLarge : fonts.monogramSmall);

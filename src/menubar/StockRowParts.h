@@ -42,8 +42,6 @@ struct StockRowFonts
 
 /// The monogram tile: the character of the stock on its change tint.
 namespace StockMonogram {
-/// How strongly the tint shows on a dark appearance.
-inline constexpr qreal darkTintOpacity = 0.18;
 void paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
            const StockRowPalette &palette);
 } // namespace StockMonogram

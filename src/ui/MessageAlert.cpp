@@ -1,24 +1,112 @@
 #include "MessageAlert.h"
 
-#include <QMessageBox>
+#include "Theme.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
+#include <QVBoxLayout>
 
-namespace MessageAlert {
+namespace {
+constexpr int alertWidth = 340;
 
-QMessageBox *open(QWidget *parent, const QString &title, const QString &message)
+QLabel *wrappingLabel(const QString &text, const QFont &font)
 {
-    auto *box = new QMessageBox(parent);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setWindowModality(Qt::WindowModal);
-    box->setIcon(QMessageBox::Warning);
-    box->setWindowTitle(title);
-    box->setText(QStringLiteral("<b>%1</b>").arg(title.toHtmlEscaped()));
-    box->setInformativeText(message);
-    QPushButton *ok = box->addButton(QStringLiteral("好"), QMessageBox::AcceptRole);
-    box->setDefaultButton(ok);
-    box->setEscapeButton(static_cast<QAbstractButton *>(ok));
-    box->open();
-    return box;
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    label->setFont(font);
+    return label;
+}
+} // namespace
+
+MessageAlert::MessageAlert(const QString &title, const QString &message, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , m_title(wrappingLabel(title, Theme::font(Theme::TextStyle::headline)))
+    , m_message(wrappingLabel(message, Theme::font(Theme::TextStyle::body)))
+    , m_ok(new QPushButton(QStringLiteral("好")))
+{
+    setObjectName(QStringLiteral("messageAlert"));
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    setFixedWidth(alertWidth);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(22, 20, 22, 18);
+    layout->setSpacing(8);
+    layout->addWidget(m_title);
+    layout->addWidget(m_message);
+    layout->addSpacing(10);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    m_ok->setFont(Theme::font(Theme::TextStyle::body));
+    m_ok->setMinimumSize(72, 28);
+    m_ok->setDefault(true);
+    buttons->addWidget(m_ok);
+    layout->addLayout(buttons);
+    applyMessageColor();
+    fitHeight();
+
+    connect(m_ok, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-} // namespace MessageAlert
+MessageAlert *MessageAlert::open(QWidget *parent, const QString &title, const QString &message)
+{
+    auto *alert = new MessageAlert(title, message, parent);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->QDialog::open();
+    return alert;
+}
+
+QString MessageAlert::title() const
+{
+    return m_title->text();
+}
+
+QString MessageAlert::message() const
+{
+    return m_message->text();
+}
+
+void MessageAlert::applyMessageColor()
+{
+    // The message is secondary to the title, as in the program's other sheets.
+    const QColor secondary = Theme::label(Theme::Label::secondary, Theme::isDark(this));
+    QPalette palette = m_message->palette();
+    if (palette.color(QPalette::WindowText) == secondary)
+        return;
+    palette.setColor(QPalette::WindowText, secondary);
+    m_message->setPalette(palette);
+}
+
+void MessageAlert::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        applyMessageColor();
+    QDialog::changeEvent(event);
+}
+
+void MessageAlert::fitHeight()
+{
+    // The texts wrap within the fixed width: the height follows from that width.
+    layout()->activate();
+    setFixedHeight(layout()->totalHeightForWidth(alertWidth));
+}
+
+void MessageAlert::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.setPen(Theme::label(Theme::Label::quaternary, Theme::isDark(this)));
+    painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+void MessageAlert::showEvent(QShowEvent *event)
+{
+    fitHeight();
+    if (QWidget *host = parentWidget() ? parentWidget()->window() : nullptr)
+        move(host->geometry().center() - rect().center());
+    QDialog::showEvent(event);
+}

@@ -58,6 +58,18 @@ QColor withOpacity(QColor color, qreal opacity)
     return color;
 }
 
+QColor monogramTileFill(const QColor &changeTint, bool dark)
+{
+    if (!dark)
+        return changeTint;
+    // Opaque, so the glyph reads the same on the dark popup and on the lighter glass cards.
+    constexpr float wash = 0.18f;
+    const QColor base(0x1c, 0x1c, 0x1e);
+    const auto mix = [&](float under, float over) { return under + (over - under) * wash; };
+    return QColor::fromRgbF(mix(base.redF(), changeTint.redF()), mix(base.greenF(), changeTint.greenF()),
+                            mix(base.blueF(), changeTint.blueF()));
+}
+
 QLinearGradient standardGradient(const QColor &color, const QRectF &rect)
 {
     QLinearGradient gradient(rect.topLeft(), rect.bottomLeft());

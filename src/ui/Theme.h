@@ -33,6 +33,11 @@ QColor accent(bool dark);
 /// The colour with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, qreal opacity);
 
+/// The fill of a stock's monogram tile for its change tint, the same in every view. The tints
+/// are pale; on a dark appearance a full-strength tile would swallow the light glyph of a flat
+/// or monochrome stock, so the tint only washes a dark tile there.
+QColor monogramTileFill(const QColor &changeTint, bool dark);
+
 /// Top to bottom: the colour lightened about 12 %, then darkened about 8 %.
 QLinearGradient standardGradient(const QColor &color, const QRectF &rect);
 

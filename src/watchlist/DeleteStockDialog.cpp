@@ -7,10 +7,13 @@
 #include "ui/Theme.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 constexpr int dialogWidth = 360;
@@ -45,7 +48,9 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFont(Theme::font(Theme::TextStyle::body));
-        button->setMinimumSize(72, 28);
+        // The style's own margin is a few pixels; a long name would touch the border.
+        const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        button->setMinimumSize(std::max(72, textWidth + 2 * buttonTextInset), 28);
         buttons->addWidget(button);
     }
     layout->addLayout(buttons);

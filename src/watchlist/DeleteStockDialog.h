@@ -14,6 +14,9 @@ class DeleteStockDialog final : public QDialog
     Q_OBJECT
 
 public:
+    /// The room between a button's text and its border, on each side.
+    static constexpr int buttonTextInset = 14;
+
     DeleteStockDialog(const QString &message, const QString &deleteTitle, QWidget *parent = nullptr);
 
     void setMessage(const QString &message);

@@ -143,7 +143,7 @@ void MainStockRow::paint(QPainter &painter, const QRectF &rect, bool dark) const
     const QColor accentOfChange = changeColor();
 
     painter.setPen(Qt::NoPen);
-    painter.setBrush(badgeTint());
+    painter.setBrush(Theme::monogramTileFill(badgeTint(), dark));
     painter.drawRoundedRect(column.badge, 9, 9);
     painter.setPen(accentOfChange);
     painter.setFont(Theme::font(14, QFont::DemiBold));

@@ -57,7 +57,7 @@ WatchlistEmptyState::WatchlistEmptyState(QWidget *parent)
     auto *title = new KestrionLabel(QStringLiteral("暂无股票"), Theme::font(Theme::TextStyle::title2, QFont::DemiBold),
                                     Theme::Label::primary);
     layout->addWidget(title, 0, Qt::AlignHCenter);
-    layout->addWidget(new KestrionLabel(QStringLiteral("添加自选股票后，行情会同步显示在菜单栏。"),
+    layout->addWidget(new KestrionLabel(QStringLiteral("添加自选股票后，行情会同步显示在系统托盘。"),
                                         Theme::font(Theme::TextStyle::body), Theme::Label::secondary),
                       0, Qt::AlignHCenter);
     m_add->setFixedHeight(24);

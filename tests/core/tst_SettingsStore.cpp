@@ -309,8 +309,8 @@ private Q_SLOTS:
 
         using S = ChangeColorStyle;
         using A = AppearanceMode;
-        const QColor red = SettingsStore::riseTextColor();
-        const QColor green = SettingsStore::fallTextColor();
+        const QColor red = SettingsStore::riseTextColor(false);
+        const QColor green = SettingsStore::fallTextColor(false);
         const QColor black(Qt::black);
         const double nan = std::nan("");
         QTest::newRow("chinese rise") << S::chinese << A::light << -1 << false << 1.2 << red;
@@ -319,6 +319,10 @@ private Q_SLOTS:
         QTest::newRow("chinese negative zero") << S::chinese << A::light << -1 << false << -0.0 << lightSecondary;
         QTest::newRow("chinese not a number") << S::chinese << A::light << -1 << false << nan << green;
         QTest::newRow("chinese flat, dark") << S::chinese << A::dark << -1 << true << 0.0 << darkSecondary;
+        QTest::newRow("chinese rise, dark")
+            << S::chinese << A::dark << -1 << true << 1.2 << SettingsStore::riseTextColor(true);
+        QTest::newRow("international rise, dark")
+            << S::international << A::dark << -1 << true << 1.2 << SettingsStore::fallTextColor(true);
         QTest::newRow("international rise") << S::international << A::light << -1 << false << 1.2 << green;
         QTest::newRow("international fall") << S::international << A::light << -1 << false << -0.5 << red;
         QTest::newRow("international not a number") << S::international << A::light << -1 << false << nan << red;
@@ -385,10 +389,12 @@ private Q_SLOTS:
 
     void changeColoursAreTheirOwnShades()
     {
-        const QColor red = SettingsStore::riseTextColor();
-        QVERIFY(red.redF() > red.greenF() && red.redF() > red.blueF());
-        const QColor green = SettingsStore::fallTextColor();
-        QVERIFY(green.greenF() > green.redF() && green.greenF() > green.blueF());
+        for (const bool dark : {false, true}) {
+            const QColor red = SettingsStore::riseTextColor(dark);
+            QVERIFY(red.redF() > red.greenF() && red.redF() > red.blueF());
+            const QColor green = SettingsStore::fallTextColor(dark);
+            QVERIFY(green.greenF() > green.redF() && green.greenF() > green.blueF());
+        }
         QCOMPARE(SettingsStore::flatTint().alphaF(), 1.0f);
     }
 

@@ -9,10 +9,10 @@
 #include "mainwindow/kit/KestrionGlassCard.h"
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
 #include "mainwindow/kit/KestrionLabel.h"
+#include "ui/MessageAlert.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAccessible>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -429,8 +429,9 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(view->errorMessage(), std::optional<QString>(error));
-        auto *alert = view->findChild<QMessageBox *>();
-        QCOMPARE(alert->windowTitle(), QStringLiteral("无法更新提醒"));
+        auto *alert = view->findChild<MessageAlert *>();
+        QCOMPARE(alert->title(), QStringLiteral("无法更新提醒"));
+        QVERIFY(alert->windowFlags().testFlag(Qt::FramelessWindowHint));
         QTest::mouseClick(alert->findChild<QPushButton *>(), Qt::LeftButton);
         QTRY_COMPARE(view->errorMessage(), std::optional<QString>());
     }
@@ -474,7 +475,7 @@ private Q_SLOTS:
         QVERIFY(!harness.alerts->isGloballyEnabled());
 
         // Allowed again: the switch goes on and stays on.
-        view->findChild<QMessageBox *>()->close();
+        view->findChild<MessageAlert *>()->close();
         harness.notifier.status = StockAlertAuthorization::allowed;
         QTest::mouseClick(master, Qt::LeftButton);
         QVERIFY(harness.alerts->isGloballyEnabled());

@@ -3,12 +3,12 @@
 #include "mainwindow/alerts/StockAlertEditorPresenter.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
 #include "mainwindow/kit/KestrionLabel.h"
+#include "ui/MessageAlert.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -70,7 +70,7 @@ void typeThreshold(QWidget *editor, const QString &text)
 /// Dismisses the open error alert with its one button.
 void acknowledgeError(QWidget *editor)
 {
-    auto *alert = editor->findChild<QMessageBox *>();
+    auto *alert = editor->findChild<MessageAlert *>();
     QVERIFY(alert);
     QTest::mouseClick(button(alert, QStringLiteral("好")), Qt::LeftButton);
 }
@@ -469,7 +469,7 @@ private Q_SLOTS:
         // The refusal arrives for a view that is gone: nothing is shown, nothing crashes.
         harness.notifier.release();
         QVERIFY(harness.alerts->rules().isEmpty());
-        QVERIFY(!m_window->findChild<QMessageBox *>());
+        QVERIFY(!m_window->findChild<MessageAlert *>());
     }
 
     void closesWhenItsStockOrRuleLeaves()

@@ -12,8 +12,35 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QPaintEvent>
 #include <QSignalSpy>
 #include <QTest>
+
+namespace {
+
+/// Collects what a widget repaints.
+class PaintedArea final : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+QWidget *rowOfHeight(int height)
+{
+    auto *row = new QWidget;
+    row->setFixedHeight(height);
+    return row;
+}
+
+} // namespace
 
 class PaneKitTest final : public QObject
 {
@@ -47,6 +74,70 @@ private Q_SLOTS:
         QCOMPARE(onPane.width(), cardWidth);
         // An empty value still gives a whole row.
         QVERIFY(onPane.height() >= 54);
+    }
+
+    void aCardsShadowIsRepaintedWhereItWasAndIs_data()
+    {
+        QTest::addColumn<int>("upperFrom");
+        QTest::addColumn<int>("upperTo");
+        QTest::addColumn<int>("lowerTo");
+        QTest::addColumn<bool>("hideLower");
+        QTest::newRow("a card shrinks, the next moves up") << 240 << 90 << 90 << false;
+        QTest::newRow("a card grows, the next moves down") << 90 << 240 << 90 << false;
+        QTest::newRow("the last card shrinks") << 90 << 90 << 30 << false;
+        QTest::newRow("the last card grows") << 90 << 90 << 200 << false;
+        QTest::newRow("a card hides") << 90 << 90 << 90 << true;
+    }
+
+    void aCardsShadowIsRepaintedWhereItWasAndIs()
+    {
+        QFETCH(int, upperFrom);
+        QFETCH(int, upperTo);
+        QFETCH(int, lowerTo);
+        QFETCH(bool, hideLower);
+        KestrionPaneScrollView pane;
+        auto *upper = new KestrionGlassCard;
+        QWidget *upperRow = rowOfHeight(upperFrom);
+        upper->addRow(upperRow);
+        auto *lower = new KestrionGlassCard;
+        QWidget *lowerRow = rowOfHeight(90);
+        lower->addRow(lowerRow);
+        pane.addBlock(upper);
+        pane.addBlock(lower);
+        pane.resize(600, 1000);
+        PaintedArea area;
+        pane.column()->installEventFilter(&area);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QTRY_VERIFY(!area.painted.isEmpty());
+        const QList<QRect> before{upper->geometry(), lower->geometry()};
+        area.painted = QRegion();
+
+        upperRow->setFixedHeight(upperTo);
+        lowerRow->setFixedHeight(lowerTo);
+        lower->setVisible(!hideLower);
+        QTRY_VERIFY(upper->height() == upperTo && (hideLower || lower->height() == lowerTo));
+
+        // Each card that moved, resized or hid: where its shadow was and where it is now.
+        QRegion shadows;
+        const QList<KestrionGlassCard *> cards{upper, lower};
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const QRect now = cards[i]->isVisible() ? cards[i]->geometry() : QRect();
+            if (now == before[i])
+                continue;
+            shadows += KestrionGlassCard::shadowBounds(before[i]);
+            if (!now.isNull())
+                shadows += KestrionGlassCard::shadowBounds(now);
+        }
+        QVERIFY(!shadows.isEmpty());
+        shadows &= pane.column()->rect();
+        const auto unpainted = [&] { return shadows.subtracted(area.painted); };
+        QTRY_VERIFY2(unpainted().isEmpty(),
+                     qPrintable(QStringLiteral("left unpainted: %1,%2 %3×%4")
+                                    .arg(unpainted().boundingRect().x())
+                                    .arg(unpainted().boundingRect().y())
+                                    .arg(unpainted().boundingRect().width())
+                                    .arg(unpainted().boundingRect().height())));
     }
 
     void aToggleRowReportsOnlyTheUsersFlips()

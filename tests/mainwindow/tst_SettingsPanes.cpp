@@ -4,6 +4,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "mainwindow/SectionPanes.h"
 #include "mainwindow/kit/KestrionIconTile.h"
 #include "mainwindow/kit/KestrionLabel.h"
 #include "mainwindow/kit/KestrionPickerRow.h"
@@ -14,6 +15,7 @@
 #include "mainwindow/panes/KestrionDisplayPane.h"
 #include "mainwindow/panes/KestrionMenuContentRow.h"
 #include "support/AccessibleTree.h"
+#include "support/ReadableTexts.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAbstractItemView>
@@ -92,7 +94,7 @@ private Q_SLOTS:
         QTest::newRow("display") << QStringLiteral("display")
                                  << QStringList{QStringLiteral("StaticText 通用设置"),
                                                 QStringLiteral("StaticText 登录时启动"),
-                                                QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示菜单栏"),
+                                                QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示系统托盘图标"),
                                                 QStringLiteral("CheckBox 登录时启动 [Toggle,SetFocus] off"),
                                                 QStringLiteral("CheckBox 精简模式 [Toggle,SetFocus] on"),
                                                 QStringLiteral("StaticText 外观")};
@@ -149,6 +151,29 @@ private Q_SLOTS:
         }
     }
 
+    void theTrayHasOneName_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("naming");
+        QTest::newRow("display") << "display"
+                                 << "登录 Linux 后自动启动，仅显示系统托盘图标";
+        QTest::newRow("help") << "help"
+                              << "Kestrion 仍在系统托盘后台运行";
+    }
+
+    void theTrayHasOneName()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, naming);
+        Fixture fixture;
+        const SectionPanes panes = SectionPanes::standard();
+        std::unique_ptr<QWidget> widget(pane == QLatin1String("display") ? panes.display(fixture.context())
+                                                                         : panes.help(fixture.context()));
+        const QStringList texts = readabletexts::of(widget.get());
+        QCOMPARE(readabletexts::namingTheTrayWrongly(widget.get()), QStringList());
+        QVERIFY2(texts.join(QLatin1Char('\n')).contains(naming), qPrintable(texts.join(QLatin1Char('|'))));
+    }
+
     void rowFieldsPullDownStates_data()
     {
         QTest::addColumn<qint64>("stored");
@@ -200,6 +225,31 @@ private Q_SLOTS:
         clickMenuAction(row, MenuRowField::symbol);
         QCOMPARE(writes.count(), 0);
         QVERIFY(row.action(MenuRowField::symbol)->isChecked());
+    }
+
+    void theFieldsMenuStaysOpenWhileTheUserTicks()
+    {
+        Fixture fixture;
+        KestrionMenuContentRow row(fixture.settings);
+        row.resize(600, 62);
+        row.show();
+        QMenu *menu = row.menu();
+        menu->popup(row.pullDown()->mapToGlobal(QPoint(0, row.pullDown()->height())));
+        QVERIFY(QTest::qWaitForWindowExposed(menu));
+
+        // Two clicks and a key, and the menu is still there showing what the store keeps.
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(row.action(MenuRowField::symbol)).center());
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(row.action(MenuRowField::price)).center());
+        menu->setActiveAction(row.action(MenuRowField::chart));
+        QTest::keyClick(menu, Qt::Key_Return);
+        QVERIFY(menu->isVisible());
+        QCOMPARE(checkedFields(row), (QStringList{"图标", "名称", "代码", "最新价", "涨跌幅"}));
+        QVERIFY(!fixture.settings.menuRowFields().contains(MenuRowField::chart));
+        QTRY_COMPARE(row.pullDown()->text(), QStringLiteral("已选 5 项"));
+
+        // Escape closes it, as any menu.
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
     }
 
     void theIntervalPickerShowsOnlyItsOwnOptions_data()

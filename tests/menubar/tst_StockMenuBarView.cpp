@@ -17,6 +17,8 @@
 #include "ui/ActivitySpinner.h"
 #include "ui/Theme.h"
 
+#include "support/ReadableTexts.h"
+
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QMenu>
@@ -138,6 +140,9 @@ private Q_SLOTS:
         QVERIFY(!f.list()->isVisible());
         QCOMPARE(f.view->width(), 304);
         QCOMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("等待更新"));
+        QCOMPARE(readabletexts::namingTheTrayWrongly(f.view.get()), QStringList());
+        QVERIFY(
+            readabletexts::of(f.view.get()).contains(QStringLiteral("添加你关注的股票，即可在系统托盘快速查看行情。")));
 
         QCoro::Task<void> add = f.harness.store->addStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Q_UNUSED(add);

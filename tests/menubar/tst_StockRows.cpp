@@ -195,9 +195,9 @@ private Q_SLOTS:
                                         settings.store, false);
         QCOMPARE(content.displayName, QStringLiteral("贵州茅台"));
         QCOMPARE(content.monogram, QStringLiteral("贵"));
-        QCOMPARE(content.changeColor, SettingsStore::riseTextColor());
+        QCOMPARE(content.changeColor, SettingsStore::riseTextColor(false));
         QCOMPARE(content.changeTint, SettingsStore::riseTint());
-        QCOMPARE(content.sparklineColor, SettingsStore::riseTextColor());
+        QCOMPARE(content.sparklineColor, SettingsStore::riseTextColor(false));
 
         // Monochrome: black text, grey tile, a line in the primary colour.
         settings.store.setColorStyle(ChangeColorStyle::monochrome);
@@ -246,7 +246,7 @@ private Q_SLOTS:
         const QRect column = layout.percent->toRect();
         for (int x = column.left(); x <= column.right() && !percentInRed; ++x)
             for (int y = column.top(); y <= column.bottom() && !percentInRed; ++y)
-                percentInRed = image.pixel(x, y) == SettingsStore::riseTextColor().rgb();
+                percentInRed = image.pixel(x, y) == SettingsStore::riseTextColor(false).rgb();
         QVERIFY(percentInRed);
     }
 };

@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <limits>
+
 using namespace watchlisttest;
 
 class TestWatchlistReorder : public QObject
@@ -73,6 +75,31 @@ private Q_SLOTS:
         QCOMPARE(moves.isEmpty(), after == letters);
         QCOMPARE(pane.displayedOrder(), after);
         QVERIFY(!pane.store().selectedStockID()); // a drag is never a tap
+    }
+
+    void theFloatingCopyStaysOffTheColumnTitles()
+    {
+        // Dragged to the top edge, the copy's upper half would cover the column titles.
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        QWidget *viewport = pane.list()->scrollArea()->viewport();
+        const QPoint start = pane.rowCentre(0);
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(pane.rows(), start + QPoint(0, 6));
+        QTest::mouseMove(pane.rows(), pane.inRows(QPointF(viewport->width() / 2.0, 2)));
+        ReorderFloatingCopy *copy = pane.list()->floatingCopy();
+        QVERIFY(copy->isVisible());
+        QWidget *layer = copy->parentWidget();
+        const int viewportTop = viewport->mapTo(layer, QPoint(0, 0)).y();
+        QVERIFY2(copy->y() < viewportTop, "the drag did not reach past the list's top");
+
+        const QImage drawn = copy->grab().toImage();
+        int topmostPainted = std::numeric_limits<int>::max();
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+                if (qAlpha(drawn.pixel(x, y)) > 0)
+                    topmostPainted = std::min(topmostPainted, copy->y() + y);
+        QCOMPARE(topmostPainted, viewportTop);
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.inRows(QPointF(viewport->width() / 2.0, 2)));
     }
 
     void tapOpensTheRowUnderThePointer_data()

@@ -4,6 +4,8 @@
 #include "WatchlistPaneHarness.h"
 #include "support/PaintRecorder.h"
 
+#include "support/ReadableTexts.h"
+
 #include "ui/ProminentButton.h"
 #include "watchlist/DeleteStockDialog.h"
 #include "watchlist/WatchlistPaneParts.h"
@@ -92,6 +94,25 @@ private Q_SLOTS:
         pane.stores.quoteProvider->fetches.last().complete({});
         pane.stores.intradayProvider->fetches.last().complete({});
         QTRY_VERIFY(pane.view->refreshButton()->isEnabled());
+    }
+
+    void theTrayHasOneName_data()
+    {
+        QTest::addColumn<QString>("letters");
+        QTest::addColumn<QString>("naming");
+        QTest::newRow("empty") << ""
+                               << "添加自选股票后，行情会同步显示在系统托盘。";
+        QTest::newRow("stocks") << "AB"
+                                << "拖动行可调整托盘中的顺序";
+    }
+
+    void theTrayHasOneName()
+    {
+        QFETCH(QString, letters);
+        QFETCH(QString, naming);
+        PaneHarness pane(lettered(letters));
+        QCOMPARE(readabletexts::namingTheTrayWrongly(pane.view.get()), QStringList());
+        QVERIFY(readabletexts::of(pane.view.get()).contains(naming));
     }
 
     void footerShowsTheErrorBeforeTheTime()
@@ -222,6 +243,33 @@ private Q_SLOTS:
         QCOMPARE(pane.store().stocks().size(), 1);
         QCOMPARE(pane.store().stocks().first().id, other.id);
         QTRY_COMPARE(pane.list()->displayedIDs().size(), 1);
+    }
+
+    void deleteSheetButtonsKeepTheirTextOffTheBorder_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("four characters") << "腾讯控股";
+        QTest::newRow("a ticker") << "AAPL";
+        QTest::newRow("a long name") << "中国石油天然气";
+    }
+
+    void deleteSheetButtonsKeepTheirTextOffTheBorder()
+    {
+        QFETCH(QString, name);
+        QWidget window;
+        window.resize(800, 600);
+        window.show();
+        DeleteStockDialog dialog(QStringLiteral("删除后将从自选股票中移除。"), QStringLiteral("删除 ") + name, &window);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        for (QPushButton *button : {dialog.deleteButton(), dialog.cancelButton()}) {
+            const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+            const int inset = (button->width() - textWidth) / 2;
+            QVERIFY2(inset >= DeleteStockDialog::buttonTextInset,
+                     qPrintable(QStringLiteral("%1: %2 px beside the text").arg(button->text()).arg(inset)));
+            QVERIFY(dialog.rect().contains(
+                button->geometry().translated(button->parentWidget()->mapTo(&dialog, QPoint()))));
+        }
     }
 
     void deleteCancelledKeepsTheStock_data()

@@ -4,12 +4,14 @@
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertStore.h"
+#include "alerts/StockAlertStoreError.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionBackdrops.h"
 #include "mainwindow/alerts/AlertCenterView.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
 #include "marketdata/records/ReferenceDate.h"
+#include "ui/MessageAlert.h"
 #include "ui/Theme.h"
 
 #include <QCoroTask>
@@ -246,6 +248,13 @@ const bool registered = ScreenshotRegistry::add({
                 return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("00700")),
                                                 rule);
             });
+        },
+    })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-error-sheet"),
+        [](ScreenshotContext &) -> QWidget * {
+            return new MessageAlert(QStringLiteral("无法保存提醒"),
+                                    StockAlertStoreError(StockAlertStoreError::Kind::invalidThreshold).message());
         },
     });
 

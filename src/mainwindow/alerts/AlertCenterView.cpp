@@ -17,7 +17,6 @@
 #include "ui/MessageAlert.h"
 
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -128,7 +127,7 @@ std::optional<QString> AlertCenterView::errorMessage() const
 {
     if (!m_errorAlert)
         return std::nullopt;
-    return m_errorAlert->informativeText();
+    return m_errorAlert->message();
 }
 
 void AlertCenterView::showEvent(QShowEvent *event)

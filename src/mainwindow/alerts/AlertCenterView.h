@@ -16,7 +16,7 @@ class AlertRulesEmptyState;
 class CoalescedCall;
 class KestrionGlassCard;
 class KestrionHeaderIconButton;
-class QMessageBox;
+class MessageAlert;
 class StockAlertNotifying;
 class StockAlertStore;
 class WatchlistStore;
@@ -96,5 +96,5 @@ private:
     KestrionGlassCard *m_rulesCard;
     AlertRuleList *m_ruleList;
     CoalescedCall *m_showLater;
-    QPointer<QMessageBox> m_errorAlert;
+    QPointer<MessageAlert> m_errorAlert;
 };

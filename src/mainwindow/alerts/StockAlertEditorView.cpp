@@ -20,7 +20,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -151,7 +150,7 @@ std::optional<QString> StockAlertEditorView::errorMessage() const
 {
     if (!m_errorAlert)
         return std::nullopt;
-    return m_errorAlert->informativeText();
+    return m_errorAlert->message();
 }
 
 void StockAlertEditorView::saveRule()

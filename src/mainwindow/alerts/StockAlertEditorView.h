@@ -16,7 +16,7 @@ class KestrionLabel;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QMessageBox;
+class MessageAlert;
 class QPushButton;
 class StockAlertStore;
 class WatchlistStore;
@@ -99,5 +99,5 @@ private:
     QPushButton *m_cancelButton;
     QPushButton *m_saveButton;
     CoalescedCall *m_updateLater;
-    QPointer<QMessageBox> m_errorAlert;
+    QPointer<MessageAlert> m_errorAlert;
 };

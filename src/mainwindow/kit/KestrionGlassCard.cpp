@@ -9,6 +9,11 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
+namespace {
+constexpr qreal shadowBlur = 14;
+constexpr qreal shadowOffsetY = 6;
+} // namespace
+
 KestrionGlassCard::KestrionGlassCard(QWidget *parent)
     : QWidget(parent)
     , m_layout(new QVBoxLayout(this))
@@ -29,7 +34,54 @@ void KestrionGlassCard::addDivider()
 
 void KestrionGlassCard::paintShadow(QPainter &painter, const QRectF &cardRect)
 {
-    paintSoftShadow(painter, cardRect, cornerRadius, 0.035, 14, 6);
+    paintSoftShadow(painter, cardRect, cornerRadius, 0.035, shadowBlur, shadowOffsetY);
+}
+
+QRect KestrionGlassCard::shadowBounds(const QRect &cardRect)
+{
+    return softShadowBounds(QRectF(cardRect), shadowBlur, shadowOffsetY).toAlignedRect();
+}
+
+void KestrionGlassCard::shadowMoved()
+{
+    // Qt repaints only the card's own old and new rectangles in the parent; the shadow reaches
+    // past them, and would leave its old edges behind.
+    const QRect now = isVisible() ? geometry() : QRect();
+    if (now == m_shadowGeometry)
+        return;
+    if (QWidget *parent = parentWidget()) {
+        QRegion stale;
+        if (!m_shadowGeometry.isNull())
+            stale += shadowBounds(m_shadowGeometry);
+        if (!now.isNull())
+            stale += shadowBounds(now);
+        parent->update(stale);
+    }
+    m_shadowGeometry = now;
+}
+
+void KestrionGlassCard::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    shadowMoved();
+}
+
+void KestrionGlassCard::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    shadowMoved();
+}
+
+void KestrionGlassCard::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    shadowMoved();
+}
+
+void KestrionGlassCard::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    shadowMoved();
 }
 
 void KestrionGlassCard::paintEvent(QPaintEvent *)

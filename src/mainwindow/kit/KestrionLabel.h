@@ -13,6 +13,7 @@
 class KestrionLabel final : public QWidget
 {
     Q_OBJECT
+    Q_PROPERTY(QString text READ text WRITE setText)
 
 public:
     using ColorForAppearance = std::function<QColor(bool dark)>;

@@ -22,3 +22,9 @@ void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius,
     }
     painter.restore();
 }
+
+QRectF softShadowBounds(const QRectF &shape, qreal blur, qreal offsetY)
+{
+    const qreal spread = blur / 2 + 1;
+    return shape.translated(0, offsetY).adjusted(-spread, -spread, spread, spread);
+}

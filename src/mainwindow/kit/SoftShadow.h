@@ -9,3 +9,7 @@ class QPainter;
 /// Rings of falling opacity stand in for a blur, cheap enough for every paint.
 void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal opacity, qreal blur,
                      qreal offsetY);
+
+/// Everything paintSoftShadow may touch for the same shape, blur and offset (with a pixel of
+/// antialiasing).
+QRectF softShadowBounds(const QRectF &shape, qreal blur, qreal offsetY);

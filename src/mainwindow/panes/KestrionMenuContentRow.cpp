@@ -8,7 +8,9 @@
 #include "ui/Theme.h"
 
 #include <QAction>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QSignalBlocker>
 
 KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget *parent)
@@ -38,6 +40,7 @@ KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget 
                        kestrionrow::tallHeight);
 
     connect(m_menu, &QMenu::aboutToShow, this, &KestrionMenuContentRow::showFields);
+    m_menu->installEventFilter(this);
     connect(&settings, &SettingsStore::menuRowFieldsChanged, m_showLater, &CoalescedCall::schedule);
     showFields();
 }
@@ -66,4 +69,26 @@ void KestrionMenuContentRow::showFields()
         it.value()->setChecked(fields.contains(it.key()));
         it.value()->setEnabled(m_settings->canToggleField(it.key()));
     }
+}
+
+bool KestrionMenuContentRow::eventFilter(QObject *watched, QEvent *event)
+{
+    // The user ticks several fields in a row: a field's action toggles without closing the menu.
+    if (watched == m_menu) {
+        QAction *action = nullptr;
+        if (event->type() == QEvent::MouseButtonRelease) {
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            if (mouse->button() == Qt::LeftButton)
+                action = m_menu->actionAt(mouse->position().toPoint());
+        } else if (event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+                action = m_menu->activeAction();
+        }
+        if (action && action->isEnabled() && action->isCheckable()) {
+            action->trigger();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

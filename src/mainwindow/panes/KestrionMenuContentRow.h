@@ -31,6 +31,9 @@ public:
     QMenu *menu() const { return m_menu; }
     QAction *action(MenuRowField field) const { return m_actions.value(field); }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void showFields();
 
