@@ -11,6 +11,7 @@
 #include "StockInfoRow.h"
 #include "StockPriceBlock.h"
 
+#include "core/DetachedTask.h"
 #include "core/Formatting.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
@@ -128,7 +129,11 @@ QWidget *StockDetailView::buildHeader()
     // The tile follows the quote's change, as the price does.
     m_sectionHeader = new KestrionSectionHeader(
         QStringLiteral("chart.line.uptrend.xyaxis"),
-        [this](bool) { return m_settings ? m_settings->changeColor(m_shownChange) : QColor(Qt::gray); },
+        [this](bool) {
+            return m_settings
+                ? Theme::changeColor(m_settings->colorStyle(), m_shownChange, m_settings->isDarkAppearance())
+                : QColor(Qt::gray);
+        },
         QStringLiteral("股票详情"), header);
     auto *alert = new KestrionHeaderIconButton(QStringLiteral("bell.badge"), QStringLiteral("创建行情提醒"), header);
     alert->setShowsBorder(true);
@@ -258,8 +263,8 @@ void StockDetailView::updateFromStores()
         quote ? formatTwoDecimals(quote->price) : QStringLiteral("--.--"),
         quote ? signedTwoDecimals(quote->change) : QStringLiteral("--"),
         quote ? signedPercent(quote->changePercent) : QStringLiteral("--%"),
-        settings.changeColor(change),
-        settings.changeTint(change),
+        Theme::changeColor(settings.colorStyle(), change, settings.isDarkAppearance()),
+        Theme::changeTint(settings.colorStyle(), change),
     });
 
     m_overviewGrid->setTiles({
@@ -306,9 +311,10 @@ void StockDetailView::updateCharts(const Stock &stock)
     ChartColors colors;
     colors.dark = dark;
     colors.monochrome = monochrome;
-    colors.line = monochrome ? Theme::label(Theme::Label::primary, dark) : settings.changeColor(change);
-    colors.rise = settings.changeColor(1);
-    colors.fall = settings.changeColor(-1);
+    colors.line = monochrome ? Theme::label(Theme::Label::primary, dark)
+                             : Theme::changeColor(settings.colorStyle(), change, settings.isDarkAppearance());
+    colors.rise = Theme::changeColor(settings.colorStyle(), 1, settings.isDarkAppearance());
+    colors.fall = Theme::changeColor(settings.colorStyle(), -1, settings.isDarkAppearance());
 
     m_chartCard->picker()->setSelectedPeriod(period);
     m_chartCard->showChartOf(period);
@@ -341,13 +347,13 @@ void StockDetailView::loadShownPeriodIfNeeded()
         return;
     m_requestedPeriod = period;
     // The load is the store's: it runs to its end even when the page closes or moves on.
-    QCoro::connect(m_store->loadKLines(m_stockID, period, false), m_store.data(), [] {});
+    startDetached(m_store->loadKLines(m_stockID, period, false), QStringLiteral("Loading the shown chart"));
 }
 
 void StockDetailView::refresh()
 {
     if (m_store)
-        QCoro::connect(refreshAndReload(m_store, m_stockID), m_store.data(), [] {});
+        startDetached(refreshAndReload(m_store, m_stockID), QStringLiteral("The stock page's refresh button"));
 }
 
 void StockDetailView::goBack()

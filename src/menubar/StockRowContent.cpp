@@ -19,8 +19,8 @@ StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<Sto
     content.priceText = StockRowContent::formatPrice(quote);
     content.percentText = StockRowContent::formatPercent(quote);
     content.change = quote ? quote->change : 0;
-    content.changeColor = settings.changeColor(content.change);
-    content.changeTint = settings.changeTint(content.change);
+    content.changeColor = Theme::changeColor(settings.colorStyle(), content.change, settings.isDarkAppearance());
+    content.changeTint = Theme::changeTint(settings.colorStyle(), content.change);
     content.sparklineColor = settings.colorStyle() == ChangeColorStyle::monochrome
         ? Theme::label(Theme::Label::primary, dark)
         : content.changeColor;

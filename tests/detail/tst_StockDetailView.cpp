@@ -15,6 +15,7 @@
 #include "detail/StockInfoRow.h"
 #include "detail/StockPriceBlock.h"
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -101,8 +102,9 @@ void StockDetailViewTest::withoutAQuote()
     QCOMPARE(price.price, QStringLiteral("--.--"));
     QCOMPARE(price.change, QStringLiteral("--"));
     QCOMPARE(price.changePercent, QStringLiteral("--%"));
-    QCOMPARE(price.changeColor, harness.settings.changeColor(0));
-    QCOMPARE(price.tint, harness.settings.changeTint(0));
+    QCOMPARE(price.changeColor,
+             Theme::changeColor(harness.settings.colorStyle(), 0, harness.settings.isDarkAppearance()));
+    QCOMPARE(price.tint, Theme::changeTint(harness.settings.colorStyle(), 0));
     for (const char *title : {"今日开盘", "昨日收盘", "最高价", "最低价", "成交量", "成交额"})
         QCOMPARE(tileValue(page, title), QStringLiteral("—"));
     QCOMPARE(infoValue(page, QStringLiteral("股票代码")), QStringLiteral("600519"));
@@ -134,7 +136,8 @@ void StockDetailViewTest::withAQuoteAndADay()
     QCOMPARE(price.price, QStringLiteral("10.00"));
     QCOMPARE(price.change, QStringLiteral("+1.00"));
     QCOMPARE(price.changePercent, QStringLiteral("+0.50%"));
-    QCOMPARE(price.changeColor, harness.settings.changeColor(1));
+    QCOMPARE(price.changeColor,
+             Theme::changeColor(harness.settings.colorStyle(), 1, harness.settings.isDarkAppearance()));
     QCOMPARE(infoValue(page, QStringLiteral("行情数据源")), QStringLiteral("腾讯财经"));
     QCOMPARE(infoValue(page, QStringLiteral("曲线数据源")), QStringLiteral("腾讯财经"));
     QVERIFY(infoValue(page, QStringLiteral("行情更新")) != QStringLiteral("等待更新"));
