@@ -201,7 +201,6 @@ void KestrionApp::didFinishLaunching()
     }
 
     startDetached(runLaunchTask(), QStringLiteral("The launch task"));
-    Q_EMIT launchFinished();
 }
 
 void KestrionApp::installStatusItem()

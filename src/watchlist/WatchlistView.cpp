@@ -5,6 +5,7 @@
 #include "WatchlistPaneParts.h"
 #include "WatchlistPaneText.h"
 #include "WatchlistStockList.h"
+#include "core/DetachedTask.h"
 #include "ui/ProminentButton.h"
 
 #include "alerts/StockAlertStore.h"
@@ -72,8 +73,7 @@ QWidget *WatchlistView::buildHeader()
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] {
         if (!m_store)
             return;
-        QCoro::Task<void> refresh = m_store->refresh();
-        Q_UNUSED(refresh); // the store runs it on by itself
+        startDetached(m_store->refresh(), QStringLiteral("The stock list's refresh button"));
     });
     layout->addWidget(m_refreshButton);
 
