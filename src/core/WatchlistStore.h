@@ -5,6 +5,7 @@
 
 #include "core/ChartKeys.h"
 #include "core/ChartViewport.h"
+#include "core/ChartViewports.h"
 #include "marketdata/providers/StockDataProviders.h"
 #include "marketdata/records/ChartSeries.h"
 #include "marketdata/records/Stock.h"
@@ -30,10 +31,10 @@ class SettingsStore;
 class StockAlertEvaluating;
 
 /// The program's central state: the watchlist, the latest quote and intraday series of each
-/// stock, the K-line series and chart windows the charts show, the refresh status and the main
-/// window's navigation. Everything runs on the GUI thread; only the providers' network work
-/// happens while the store's coroutines are suspended, and after every suspension the store may
-/// have been edited (results are applied by stock id to the list of that moment) or destroyed.
+/// stock, the K-line series the charts show (with their windows, an object of their own), the refresh status and the
+/// main window's navigation. Everything runs on the GUI thread; only the providers' network work happens while the
+/// store's coroutines are suspended, and after every suspension the store may have been edited (results are applied by
+/// stock id to the list of that moment) or destroyed.
 ///
 /// Every observable property has a getter and a change signal that is emitted after each write,
 /// also when the new value equals the old one, followed by changed(). An operation that writes a
@@ -72,11 +73,9 @@ public:
     /// The latest quote that arrived for each stock; kept when later fetches fail.
     const QHash<QUuid, StockQuote> &quotes() const { return m_quotes; }
     const QHash<QUuid, IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
-    const QHash<IntradayViewportKey, ChartViewport> &intradayViewports() const { return m_intradayViewports; }
     const QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
     /// The K-line loads in flight.
     const QSet<KLineRequest> &loadingKLines() const { return m_loadingKLines; }
-    const QHash<KLineViewportKey, ChartViewport> &kLineViewports() const { return m_kLineViewports; }
     bool isRefreshing() const { return m_isRefreshing; }
     /// When the last refresh that brought at least one quote finished merging.
     std::optional<QDateTime> lastUpdated() const { return m_lastUpdated; }
@@ -110,12 +109,9 @@ public:
     /// Loads the K-lines of a stock and period unless they are cached (or `force`) or a load of
     /// the same stock and period is in flight. Never throws.
     QCoro::Task<void> loadKLines(QUuid stockID, StockChartPeriod period, bool force = false);
-    /// The stored window, or the whole day, fitted to `count` points. Stores nothing.
-    ChartViewport intradayViewport(const IntradayViewportKey &key, qint64 count) const;
-    void setIntradayViewport(const ChartViewport &viewport, const IntradayViewportKey &key, qint64 count);
-    /// The stored window, or the latest 80 candles, fitted to `count` candles. Stores nothing.
-    ChartViewport kLineViewport(const KLineViewportKey &key, qint64 count) const;
-    void setKLineViewport(const ChartViewport &viewport, const KLineViewportKey &key, qint64 count);
+    /// The charts' windows, which follow the series the store loads; they announce themselves.
+    ChartViewports &chartViewports() { return m_chartViewports; }
+    const ChartViewports &chartViewports() const { return m_chartViewports; }
 
     // Editing. Every operation that changes the list keeps sortIndex equal to the list position
     // and saves the watchlist file before it returns.
@@ -139,10 +135,8 @@ Q_SIGNALS:
     void stocksChanged();
     void quotesChanged();
     void intradaySeriesChanged();
-    void intradayViewportsChanged();
     void kLineSeriesChanged();
     void loadingKLinesChanged();
-    void kLineViewportsChanged();
     void isRefreshingChanged();
     void lastUpdatedChanged();
     void errorMessageChanged();
@@ -158,7 +152,7 @@ private:
 
     QHash<QUuid, StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
     void mergeIntradaySeries(const IntradayResults &results);
-    void mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
+    IntradaySeriesChange mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
     void setStatusAfterRefresh(int considered, int failures);
 
     std::optional<Stock> stockWithID(const QUuid &stockID) const;
@@ -210,10 +204,9 @@ private:
     QList<Stock> m_stocks;
     QHash<QUuid, StockQuote> m_quotes;
     QHash<QUuid, IntradaySeries> m_intradaySeries;
-    QHash<IntradayViewportKey, ChartViewport> m_intradayViewports;
     QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
     QSet<KLineRequest> m_loadingKLines;
-    QHash<KLineViewportKey, ChartViewport> m_kLineViewports;
+    ChartViewports m_chartViewports;
     bool m_isRefreshing = false;
     std::optional<QDateTime> m_lastUpdated;
     std::optional<QString> m_errorMessage;

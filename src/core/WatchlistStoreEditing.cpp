@@ -61,10 +61,7 @@ void WatchlistStore::removeStock(const QUuid &stockID)
     announce(&WatchlistStore::intradaySeriesChanged);
     m_kLineSeries.remove(stockID);
     announce(&WatchlistStore::kLineSeriesChanged);
-    m_intradayViewports.removeIf([&](const auto &entry) { return entry.key().stockID == stockID; });
-    announce(&WatchlistStore::intradayViewportsChanged);
-    m_kLineViewports.removeIf([&](const auto &entry) { return entry.key().stockID == stockID; });
-    announce(&WatchlistStore::kLineViewportsChanged);
+    m_chartViewports.removeStock(stockID);
 
     m_alertStore.removeRules(stockID);
 

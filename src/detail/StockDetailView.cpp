@@ -158,6 +158,9 @@ QWidget *StockDetailView::buildHeader()
 void StockDetailView::connectStores()
 {
     connect(m_store, &WatchlistStore::changed, this, &StockDetailView::scheduleUpdate);
+    connect(&m_store->chartViewports(), &ChartViewports::intradayViewportsChanged, this,
+            &StockDetailView::scheduleUpdate);
+    connect(&m_store->chartViewports(), &ChartViewports::kLineViewportsChanged, this, &StockDetailView::scheduleUpdate);
     connect(m_settings, &SettingsStore::changed, this, &StockDetailView::scheduleUpdate);
 }
 
@@ -169,19 +172,19 @@ void StockDetailView::connectCharts()
     });
     // The windows are stored under the key and point count of the series shown at the moment
     // of the write, not of the page's last update.
-    connect(m_chartCard->intradayChart(), &DetailChartView::viewportEdited, this,
-            [this](const ChartViewport &viewport) {
-                if (!m_store)
-                    return;
-                const std::optional<IntradaySeries> series = intradaySeries();
-                m_store->setIntradayViewport(viewport, intradayKey(), series ? series->points.size() : 0);
-            });
+    connect(
+        m_chartCard->intradayChart(), &DetailChartView::viewportEdited, this, [this](const ChartViewport &viewport) {
+            if (!m_store)
+                return;
+            const std::optional<IntradaySeries> series = intradaySeries();
+            m_store->chartViewports().setIntradayViewport(viewport, intradayKey(), series ? series->points.size() : 0);
+        });
     connect(m_chartCard->kLineChart(), &DetailChartView::viewportEdited, this, [this](const ChartViewport &viewport) {
         if (!m_store)
             return;
         const std::optional<KLineSeries> series = kLineSeries();
-        m_store->setKLineViewport(viewport, KLineViewportKey{m_stockID, m_store->selectedChartPeriod()},
-                                  series ? series->points.size() : 0);
+        m_store->chartViewports().setKLineViewport(
+            viewport, KLineViewportKey{m_stockID, m_store->selectedChartPeriod()}, series ? series->points.size() : 0);
     });
 }
 
@@ -321,7 +324,7 @@ void StockDetailView::updateCharts(const Stock &stock)
     if (period == StockChartPeriod::intraday) {
         const std::optional<IntradaySeries> series = intradaySeries();
         const qint64 count = series ? series->points.size() : 0;
-        const ChartViewport viewport = m_store->intradayViewport(intradayKey(), count);
+        const ChartViewport viewport = m_store->chartViewports().intradayViewport(intradayKey(), count);
         IntradayDetailChart *chart = m_chartCard->intradayChart();
         chart->setColors(colors);
         chart->setSeries(series, viewport);
@@ -329,7 +332,8 @@ void StockDetailView::updateCharts(const Stock &stock)
     } else {
         const std::optional<KLineSeries> series = kLineSeries();
         const qint64 count = series ? series->points.size() : 0;
-        const ChartViewport viewport = m_store->kLineViewport(KLineViewportKey{stock.id, period}, count);
+        const ChartViewport viewport =
+            m_store->chartViewports().kLineViewport(KLineViewportKey{stock.id, period}, count);
         KLineDetailChart *chart = m_chartCard->kLineChart();
         chart->setColors(colors);
         chart->setSeries(series, viewport);

@@ -43,7 +43,7 @@ private Q_SLOTS:
         QVERIFY(store.loadingKLines().isEmpty());
         QCOMPARE(loading.count(), 2);
         // No viewport is made; the reader supplies the latest candles.
-        QVERIFY(store.kLineViewports().isEmpty());
+        QVERIFY(store.chartViewports().kLineViewports().isEmpty());
 
         // Cached: the second load asks nobody, however old the series is.
         QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day).isReady());
@@ -88,7 +88,7 @@ private Q_SLOTS:
         };
         QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day).isReady());
         const KLineViewportKey key{stock.id, StockChartPeriod::day};
-        store.setKLineViewport(ChartViewport{400, 80}, key, 500);
+        store.chartViewports().setKLineViewport(ChartViewport{400, 80}, key, 500);
 
         harness.kLineProvider->fetches.answer = [&](const KLineCall &) {
             return makeCandles(stock, StockChartPeriod::day, 300);
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day, true).isReady());
         QCOMPARE(harness.kLineProvider->fetches.calls.size(), 2);
         QCOMPARE(store.kLineSeries().value(stock.id).value(StockChartPeriod::day).points.size(), 300);
-        QCOMPARE(store.kLineViewports().value(key), (ChartViewport{220, 80}));
+        QCOMPARE(store.chartViewports().kLineViewports().value(key), (ChartViewport{220, 80}));
     }
 
     void failedFirstLoadSaysSo_data()
@@ -201,7 +201,7 @@ private Q_SLOTS:
             harness.kLineProvider->fetches.last().fail(QuoteProviderError::missingData());
         QVERIFY(load.isReady());
         QVERIFY(store.kLineSeries().isEmpty());
-        QVERIFY(store.kLineViewports().isEmpty());
+        QVERIFY(store.chartViewports().kLineViewports().isEmpty());
         QVERIFY(store.loadingKLines().isEmpty());
         QCOMPARE(store.errorMessage(), std::nullopt);
     }

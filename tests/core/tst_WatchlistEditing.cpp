@@ -127,9 +127,10 @@ private Q_SLOTS:
         for (const Stock &stock : stocks) {
             QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day).isReady());
             QVERIFY(store.loadKLines(stock.id, StockChartPeriod::week).isReady());
-            store.setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::day}, 100);
-            store.setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::year}, 100);
-            store.setIntradayViewport(ChartViewport{1, 40}, {stock.id, QStringLiteral("20240503")}, 241);
+            store.chartViewports().setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::day}, 100);
+            store.chartViewports().setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::year}, 100);
+            store.chartViewports().setIntradayViewport(ChartViewport{1, 40}, {stock.id, QStringLiteral("20240503")},
+                                                       241);
         }
         store.setSelectedStockID(stocks[0].id);
 
@@ -145,15 +146,17 @@ private Q_SLOTS:
         QVERIFY(!store.quotes().contains(middle));
         QVERIFY(!store.intradaySeries().contains(middle));
         QVERIFY(!store.kLineSeries().contains(middle));
-        for (auto it = store.intradayViewports().cbegin(); it != store.intradayViewports().cend(); ++it)
+        for (auto it = store.chartViewports().intradayViewports().cbegin();
+             it != store.chartViewports().intradayViewports().cend(); ++it)
             QVERIFY(it.key().stockID != middle);
-        for (auto it = store.kLineViewports().cbegin(); it != store.kLineViewports().cend(); ++it)
+        for (auto it = store.chartViewports().kLineViewports().cbegin();
+             it != store.chartViewports().kLineViewports().cend(); ++it)
             QVERIFY(it.key().stockID != middle);
         QCOMPARE(harness.alerts.removedRulesOf, QList<QUuid>{middle});
         // Everything of the other stocks stays, and so does the selection of another stock.
         QCOMPARE(store.quotes().size(), 2);
-        QCOMPARE(store.kLineViewports().size(), 4);
-        QCOMPARE(store.intradayViewports().size(), 4);
+        QCOMPARE(store.chartViewports().kLineViewports().size(), 4);
+        QCOMPARE(store.chartViewports().intradayViewports().size(), 4);
         QCOMPARE(store.selectedStockID(), std::optional(stocks[0].id));
 
         store.removeStock(stocks[0].id);

@@ -53,7 +53,8 @@ private Q_SLOTS:
         QCOMPARE(store.selectedStockID(), std::nullopt);
         QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
         QVERIFY(store.quotes().isEmpty() && store.intradaySeries().isEmpty() && store.kLineSeries().isEmpty());
-        QVERIFY(store.intradayViewports().isEmpty() && store.kLineViewports().isEmpty());
+        QVERIFY(store.chartViewports().intradayViewports().isEmpty()
+                && store.chartViewports().kLineViewports().isEmpty());
         QVERIFY(store.loadingKLines().isEmpty());
         QVERIFY(!store.isRefreshing() && !store.isShowingAddStock() && !store.didStart());
         QCOMPARE(store.lastUpdated(), std::nullopt);

@@ -273,7 +273,7 @@ void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(intraday->eventSurface(), &wheel);
     const IntradayViewportKey dayKey{stock.id, QStringLiteral("20240506")};
-    QCOMPARE(store.intradayViewports().value(dayKey), (ChartViewport{0, 217}));
+    QCOMPARE(store.chartViewports().intradayViewports().value(dayKey), (ChartViewport{0, 217}));
 
     // Daily candles: drag right by one slot to see an earlier candle.
     clickPeriod(page, StockChartPeriod::day);
@@ -286,7 +286,8 @@ void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
     pointer::mousePress(kLine, Qt::LeftButton, {}, start);
     pointer::mouseMove(kLine, start + QPoint(int(std::ceil(slot)), 0));
     pointer::mouseRelease(kLine, Qt::LeftButton, {}, start + QPoint(int(std::ceil(slot)), 0));
-    QCOMPARE(store.kLineViewports().value(KLineViewportKey{stock.id, StockChartPeriod::day}), (ChartViewport{419, 80}));
+    QCOMPARE(store.chartViewports().kLineViewports().value(KLineViewportKey{stock.id, StockChartPeriod::day}),
+             (ChartViewport{419, 80}));
     settle();
     QCOMPARE(page.chartCard()->texts().rangeLatest.left(4), QStringLiteral("区间末值"));
 
