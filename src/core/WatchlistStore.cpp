@@ -34,11 +34,6 @@ void WatchlistStore::setClock(Clock now)
     m_now = std::move(now);
 }
 
-void WatchlistStore::setMainWindowPresenter(MainWindowPresenter *presenter)
-{
-    m_mainWindowPresenter = presenter;
-}
-
 void WatchlistStore::announce(PropertySignal propertySignal)
 {
     if (m_batchDepth > 0) {
@@ -58,30 +53,6 @@ void WatchlistStore::releaseAnnouncements()
     for (const PropertySignal propertySignal : held)
         Q_EMIT(this->*propertySignal)();
     Q_EMIT changed();
-}
-
-void WatchlistStore::setShowingAddStock(bool showing)
-{
-    m_isShowingAddStock = showing;
-    announce(&WatchlistStore::isShowingAddStockChanged);
-}
-
-void WatchlistStore::setMainSectionID(const QString &sectionID)
-{
-    m_mainSectionID = sectionID;
-    announce(&WatchlistStore::mainSectionIDChanged);
-}
-
-void WatchlistStore::setSelectedStockID(const std::optional<QUuid> &stockID)
-{
-    m_selectedStockID = stockID;
-    announce(&WatchlistStore::selectedStockIDChanged);
-}
-
-void WatchlistStore::setSelectedChartPeriod(StockChartPeriod period)
-{
-    m_selectedChartPeriod = period;
-    announce(&WatchlistStore::selectedChartPeriodChanged);
 }
 
 void WatchlistStore::setRefreshing(bool refreshing)

@@ -6,6 +6,7 @@
 #include "core/ChartKeys.h"
 #include "core/ChartViewport.h"
 #include "core/ChartViewports.h"
+#include "core/MainWindowNavigation.h"
 #include "marketdata/providers/StockDataProviders.h"
 #include "marketdata/records/ChartSeries.h"
 #include "marketdata/records/Stock.h"
@@ -26,15 +27,15 @@
 #include <memory>
 #include <optional>
 
-class MainWindowPresenter;
 class SettingsStore;
 class StockAlertEvaluating;
 
 /// The program's central state: the watchlist, the latest quote and intraday series of each
-/// stock, the K-line series the charts show (with their windows, an object of their own), the refresh status and the
-/// main window's navigation. Everything runs on the GUI thread; only the providers' network work happens while the
-/// store's coroutines are suspended, and after every suspension the store may have been edited (results are applied by
-/// stock id to the list of that moment) or destroyed.
+/// stock, the K-line series the charts show and the refresh status, with the charts' windows
+/// and the main window's navigation as objects of their own that announce themselves. Everything
+/// runs on the GUI thread; only the providers' network work happens while the store's coroutines
+/// are suspended, and after every suspension the store may have been edited (results are applied
+/// by stock id to the list of that moment) or destroyed.
 ///
 /// Every observable property has a getter and a change signal that is emitted after each write,
 /// also when the new value equals the old one, followed by changed(). An operation that writes a
@@ -45,8 +46,6 @@ class WatchlistStore final : public QObject
     Q_OBJECT
 
 public:
-    /// The main window's sections.
-    static inline const QString watchlistSectionID = QStringLiteral("watchlist");
     /// The time that stamps the last update and new stocks.
     using Clock = std::function<QDateTime()>;
 
@@ -63,8 +62,6 @@ public:
 
     /// Replaces the system clock (UTC).
     void setClock(Clock now);
-    /// What brings the main window forward; not owned, and must outlive the store or be removed.
-    void setMainWindowPresenter(MainWindowPresenter *presenter);
 
     // Observable properties.
 
@@ -82,16 +79,10 @@ public:
     /// The status text of the last refresh, or of a failed first K-line load.
     std::optional<QString> errorMessage() const { return m_errorMessage; }
 
-    bool isShowingAddStock() const { return m_isShowingAddStock; }
-    void setShowingAddStock(bool showing);
-    /// "watchlist", "display", "alerts", "data", "about" or "help".
-    QString mainSectionID() const { return m_mainSectionID; }
-    void setMainSectionID(const QString &sectionID);
-    /// The stock whose detail page the watchlist pane shows.
-    std::optional<QUuid> selectedStockID() const { return m_selectedStockID; }
-    void setSelectedStockID(const std::optional<QUuid> &stockID);
-    StockChartPeriod selectedChartPeriod() const { return m_selectedChartPeriod; }
-    void setSelectedChartPeriod(StockChartPeriod period);
+    /// The main window's section, selected stock, chart period and add-stock request.
+    /// Removing the selected stock clears the selection.
+    MainWindowNavigation &navigation() { return m_navigation; }
+    const MainWindowNavigation &navigation() const { return m_navigation; }
 
     // Refresh cycle.
 
@@ -118,8 +109,6 @@ public:
 
     /// Selects a stock of the watchlist, switches to the stock list and shows the main window.
     void openStock(const QUuid &stockID);
-    /// Brings the main window to the front (showMainWindow), for every view that opens it.
-    void showMainWindow();
     /// Resolves the typed code and appends the stock, then refreshes. Throws the resolver's
     /// QuoteProviderError for a code it cannot read; a stock already in the list (same code in
     /// any letter case, same market) is silently ignored.
@@ -140,10 +129,6 @@ Q_SIGNALS:
     void isRefreshingChanged();
     void lastUpdatedChanged();
     void errorMessageChanged();
-    void isShowingAddStockChanged();
-    void mainSectionIDChanged();
-    void selectedStockIDChanged();
-    void selectedChartPeriodChanged();
     /// After every change of any property, for views that redraw on all of them.
     void changed();
 
@@ -199,7 +184,6 @@ private:
     WatchlistPersistence m_persistence;
     std::unique_ptr<RefreshSleeper> m_sleeper;
     Clock m_now = &QDateTime::currentDateTimeUtc;
-    MainWindowPresenter *m_mainWindowPresenter = nullptr;
 
     QList<Stock> m_stocks;
     QHash<QUuid, StockQuote> m_quotes;
@@ -210,10 +194,7 @@ private:
     bool m_isRefreshing = false;
     std::optional<QDateTime> m_lastUpdated;
     std::optional<QString> m_errorMessage;
-    bool m_isShowingAddStock = false;
-    QString m_mainSectionID = watchlistSectionID;
-    std::optional<QUuid> m_selectedStockID;
-    StockChartPeriod m_selectedChartPeriod = StockChartPeriod::intraday;
+    MainWindowNavigation m_navigation;
 
     int m_batchDepth = 0;
     QList<PropertySignal> m_heldAnnouncements;

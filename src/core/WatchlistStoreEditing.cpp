@@ -2,7 +2,6 @@
 
 #include "WatchlistStore.h"
 
-#include "MainWindowPresenter.h"
 #include "StockAlertEvaluating.h"
 #include "WatchlistOrdering.h"
 
@@ -15,15 +14,9 @@ void WatchlistStore::openStock(const QUuid &stockID)
 {
     if (!containsStock(stockID))
         return;
-    setSelectedStockID(stockID);
-    setMainSectionID(watchlistSectionID);
-    showMainWindow();
-}
-
-void WatchlistStore::showMainWindow()
-{
-    if (m_mainWindowPresenter)
-        m_mainWindowPresenter->showMainWindow();
+    m_navigation.setSelectedStockID(stockID);
+    m_navigation.setMainSection(MainSection::watchlist);
+    m_navigation.showMainWindow();
 }
 
 QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
@@ -65,8 +58,8 @@ void WatchlistStore::removeStock(const QUuid &stockID)
 
     m_alertStore.removeRules(stockID);
 
-    if (m_selectedStockID == stockID)
-        setSelectedStockID(std::nullopt);
+    if (m_navigation.selectedStockID() == stockID)
+        m_navigation.setSelectedStockID(std::nullopt);
     renumberSortIndexes();
 }
 

@@ -44,7 +44,7 @@ QCoro::Task<void> refreshAndReload(QPointer<WatchlistStore> store, QUuid stockID
     co_await store->refresh();
     if (!store)
         co_return;
-    co_await store->loadKLines(stockID, store->selectedChartPeriod(), true);
+    co_await store->loadKLines(stockID, store->navigation().selectedChartPeriod(), true);
 }
 
 const QStringList infoTitles{QStringLiteral("股票代码"),   QStringLiteral("交易市场"), QStringLiteral("行情数据源"),
@@ -158,6 +158,8 @@ QWidget *StockDetailView::buildHeader()
 void StockDetailView::connectStores()
 {
     connect(m_store, &WatchlistStore::changed, this, &StockDetailView::scheduleUpdate);
+    connect(&m_store->navigation(), &MainWindowNavigation::selectedChartPeriodChanged, this,
+            &StockDetailView::scheduleUpdate);
     connect(&m_store->chartViewports(), &ChartViewports::intradayViewportsChanged, this,
             &StockDetailView::scheduleUpdate);
     connect(&m_store->chartViewports(), &ChartViewports::kLineViewportsChanged, this, &StockDetailView::scheduleUpdate);
@@ -167,8 +169,8 @@ void StockDetailView::connectStores()
 void StockDetailView::connectCharts()
 {
     connect(m_chartCard->picker(), &ChartPeriodPicker::periodClicked, this, [this](StockChartPeriod period) {
-        if (m_store && period != m_store->selectedChartPeriod())
-            m_store->setSelectedChartPeriod(period);
+        if (m_store && period != m_store->navigation().selectedChartPeriod())
+            m_store->navigation().setSelectedChartPeriod(period);
     });
     // The windows are stored under the key and point count of the series shown at the moment
     // of the write, not of the page's last update.
@@ -184,7 +186,8 @@ void StockDetailView::connectCharts()
             return;
         const std::optional<KLineSeries> series = kLineSeries();
         m_store->chartViewports().setKLineViewport(
-            viewport, KLineViewportKey{m_stockID, m_store->selectedChartPeriod()}, series ? series->points.size() : 0);
+            viewport, KLineViewportKey{m_stockID, m_store->navigation().selectedChartPeriod()},
+            series ? series->points.size() : 0);
     });
 }
 
@@ -217,7 +220,7 @@ std::optional<KLineSeries> StockDetailView::kLineSeries() const
     const auto periods = m_store->kLineSeries().constFind(m_stockID);
     if (periods == m_store->kLineSeries().constEnd())
         return std::nullopt;
-    const auto found = periods->constFind(m_store->selectedChartPeriod());
+    const auto found = periods->constFind(m_store->navigation().selectedChartPeriod());
     if (found == periods->constEnd())
         return std::nullopt;
     return *found;
@@ -235,7 +238,7 @@ bool StockDetailView::isRefreshing() const
     if (!m_store)
         return false;
     return m_store->isRefreshing()
-        || m_store->loadingKLines().contains(KLineRequest{m_stockID, m_store->selectedChartPeriod()});
+        || m_store->loadingKLines().contains(KLineRequest{m_stockID, m_store->navigation().selectedChartPeriod()});
 }
 
 void StockDetailView::updateFromStores()
@@ -281,7 +284,7 @@ void StockDetailView::updateFromStores()
 
     updateCharts(*shown);
 
-    const StockChartPeriod period = m_store->selectedChartPeriod();
+    const StockChartPeriod period = m_store->navigation().selectedChartPeriod();
     std::optional<QuoteSource> curveSource;
     if (period == StockChartPeriod::intraday) {
         if (const auto series = intradaySeries())
@@ -306,7 +309,7 @@ void StockDetailView::updateFromStores()
 void StockDetailView::updateCharts(const Stock &stock)
 {
     const SettingsStore &settings = *m_settings;
-    const StockChartPeriod period = m_store->selectedChartPeriod();
+    const StockChartPeriod period = m_store->navigation().selectedChartPeriod();
     const auto quote = m_store->quotes().constFind(stock.id);
     const double change = quote == m_store->quotes().constEnd() ? 0 : quote->change;
     const bool monochrome = settings.colorStyle() == ChangeColorStyle::monochrome;
@@ -346,7 +349,7 @@ void StockDetailView::loadShownPeriodIfNeeded()
 {
     if (!isVisible() || !m_store)
         return;
-    const StockChartPeriod period = m_store->selectedChartPeriod();
+    const StockChartPeriod period = m_store->navigation().selectedChartPeriod();
     if (m_requestedPeriod == period)
         return;
     m_requestedPeriod = period;

@@ -196,7 +196,7 @@ void StockDetailViewTest::periodsLoadThroughTheStore()
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 0);
 
     clickPeriod(page, StockChartPeriod::day);
-    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::day);
+    QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::day);
     settle();
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
     QCOMPARE(harness.kLineProvider->fetches.calls[0].request.period, StockChartPeriod::day);
@@ -243,7 +243,7 @@ void StockDetailViewTest::theSamePeriodChangesNothing()
     StockDetailView page(store, harness.settings, stock.id);
     page.show();
     settle();
-    QSignalSpy periods(&store, &WatchlistStore::selectedChartPeriodChanged);
+    QSignalSpy periods(&store.navigation(), &MainWindowNavigation::selectedChartPeriodChanged);
     clickPeriod(page, StockChartPeriod::intraday);
     settle();
     QCOMPARE(periods.size(), 0);
@@ -351,7 +351,7 @@ void StockDetailViewTest::refreshReloadsTheShownPeriod()
     WatchlistStore &store = harness.makeStore({stock});
     harness.answerEverythingAtOnce();
     harness.kLineProvider->fetches.answer = [&](const KLineCall &call) { return makeCandles(stock, call.period, 100); };
-    store.setSelectedChartPeriod(StockChartPeriod::month);
+    store.navigation().setSelectedChartPeriod(StockChartPeriod::month);
     StockDetailView page(store, harness.settings, stock.id);
     page.show();
     settle();

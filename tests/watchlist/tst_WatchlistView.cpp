@@ -78,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(pane.view->footer()->statusText(), QStringLiteral("等待首次更新"));
 
         QTest::mouseClick(pane.view->emptyState()->addButton(), Qt::LeftButton);
-        QVERIFY(pane.store().isShowingAddStock());
+        QVERIFY(pane.store().navigation().isShowingAddStock());
 
         // Adding a stock elsewhere brings the list in place of the empty state.
         pane.stores.quoteProvider->fetches.answer = nullptr;
@@ -235,7 +235,7 @@ private Q_SLOTS:
         press->doAction(QAccessibleActionInterface::pressAction());
         const auto b = std::find_if(pane.store().stocks().cbegin(), pane.store().stocks().cend(),
                                     [](const Stock &stock) { return stock.symbol == QStringLiteral("B"); });
-        QCOMPARE(pane.store().selectedStockID(), b->id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), b->id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
@@ -244,7 +244,7 @@ private Q_SLOTS:
         PaneHarness pane(lettered(QStringLiteral("ABC")));
         const Stock b = pane.store().stocks().at(1);
         QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(1));
-        QCOMPARE(pane.store().selectedStockID(), b.id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), b.id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
         auto *page = qobject_cast<StockDetailView *>(pane.view->detailPage());
         QVERIFY(page);
@@ -264,7 +264,7 @@ private Q_SLOTS:
 
         QPointer<QWidget> gone = page;
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
         QTRY_VERIFY(pane.view->listPage()->isVisible());
         QTRY_VERIFY(!gone);
         QVERIFY(!pane.view->detailPage());
@@ -273,7 +273,7 @@ private Q_SLOTS:
         // The list takes the pointer again once it is ready: a tap opens the next stock.
         QTRY_VERIFY(pane.list()->isReady());
         QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(2));
-        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(2).id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(2).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
     {
         PaneHarness pane(lettered(QStringLiteral("AB")));
         const Stock b = pane.store().stocks().at(1);
-        pane.store().setSelectedStockID(b.id);
+        pane.store().navigation().setSelectedStockID(b.id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
 
         const QUuid a = pane.store().stocks().at(0).id;
@@ -292,7 +292,7 @@ private Q_SLOTS:
         pane.store().removeStock(b.id);
         QTRY_VERIFY(pane.view->listPage()->isVisible());
         QVERIFY(!pane.view->detailPage());
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
     }
 
     void statusText()
