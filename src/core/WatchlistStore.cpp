@@ -37,18 +37,20 @@ void WatchlistStore::setClock(Clock now)
 void WatchlistStore::announce(PropertySignal propertySignal)
 {
     if (m_batchDepth > 0) {
-        if (!m_heldAnnouncements.contains(propertySignal))
+        m_changeHeld = true;
+        if (propertySignal && !m_heldAnnouncements.contains(propertySignal))
             m_heldAnnouncements.append(propertySignal);
         return;
     }
-    Q_EMIT(this->*propertySignal)();
+    if (propertySignal)
+        Q_EMIT(this->*propertySignal)();
     Q_EMIT changed();
 }
 
 void WatchlistStore::releaseAnnouncements()
 {
     const QList<PropertySignal> held = std::exchange(m_heldAnnouncements, {});
-    if (held.isEmpty())
+    if (!std::exchange(m_changeHeld, false))
         return;
     for (const PropertySignal propertySignal : held)
         Q_EMIT(this->*propertySignal)();

@@ -37,8 +37,9 @@ class StockAlertEvaluating;
 /// are suspended, and after every suspension the store may have been edited (results are applied
 /// by stock id to the list of that moment) or destroyed.
 ///
-/// Every observable property has a getter and a change signal that is emitted after each write,
-/// also when the new value equals the old one, followed by changed(). An operation that writes a
+/// Every observable property has a getter; each write is followed by changed(), also when the new
+/// value equals the old one, and before it by the property's own signal where it has one (the
+/// K-line series have none: the views that show them redraw on changed()). An operation that writes a
 /// property many times (a refresh merging every stock, a removal renumbering the list) announces
 /// each property it changed once, when it is done, then changed() once.
 class WatchlistStore final : public QObject
@@ -124,7 +125,6 @@ Q_SIGNALS:
     void stocksChanged();
     void quotesChanged();
     void intradaySeriesChanged();
-    void kLineSeriesChanged();
     void loadingKLinesChanged();
     void isRefreshingChanged();
     void lastUpdatedChanged();
@@ -168,8 +168,9 @@ private:
         WatchlistStore &m_store;
     };
 
-    /// Emits the property's signal, then changed(); inside a batch, notes it for the batch's end.
-    void announce(PropertySignal propertySignal);
+    /// Emits the property's signal, if it has one, then changed(); inside a batch, notes it for
+    /// the batch's end.
+    void announce(PropertySignal propertySignal = nullptr);
     void releaseAnnouncements();
     void setRefreshing(bool refreshing);
     void setErrorMessage(const std::optional<QString> &message);
@@ -198,6 +199,7 @@ private:
 
     int m_batchDepth = 0;
     QList<PropertySignal> m_heldAnnouncements;
+    bool m_changeHeld = false;
 
     bool m_didStart = false;
     /// A stock was added while a refresh ran: refresh again once it ends.

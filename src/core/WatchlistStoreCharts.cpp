@@ -59,7 +59,7 @@ QCoro::Task<void> WatchlistStore::loadKLines(QUuid stockID, StockChartPeriod per
         if (series) {
             const qint64 count = series->points.size();
             m_kLineSeries[stockID].insert(period, std::move(*series));
-            announce(&WatchlistStore::kLineSeriesChanged);
+            announce();
             m_chartViewports.followKLineSeries(KLineViewportKey{stockID, period}, count);
         } else if (!isCancellation(failure) && !hasKLineSeries(stockID, period)) {
             // A failed reload keeps the cached series and says nothing.

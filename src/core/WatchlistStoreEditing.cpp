@@ -53,7 +53,7 @@ void WatchlistStore::removeStock(const QUuid &stockID)
     m_intradaySeries.remove(stockID);
     announce(&WatchlistStore::intradaySeriesChanged);
     m_kLineSeries.remove(stockID);
-    announce(&WatchlistStore::kLineSeriesChanged);
+    announce();
     m_chartViewports.removeStock(stockID);
 
     m_alertStore.removeRules(stockID);

@@ -29,6 +29,7 @@ private Q_SLOTS:
         const Stock stock = maotai();
         WatchlistStore &store = harness.makeStore({stock});
         QSignalSpy loading(&store, &WatchlistStore::loadingKLinesChanged);
+        QSignalSpy anything(&store, &WatchlistStore::changed);
 
         QCoro::Task<void> load = store.loadKLines(stock.id, StockChartPeriod::day);
         QCOMPARE(store.loadingKLines(), (QSet<KLineRequest>{{stock.id, StockChartPeriod::day}}));
@@ -42,6 +43,8 @@ private Q_SLOTS:
         QCOMPARE(store.kLineSeries().value(stock.id).value(StockChartPeriod::day), candles);
         QVERIFY(store.loadingKLines().isEmpty());
         QCOMPARE(loading.count(), 2);
+        // The views that show the series hear of it once: the load starting, then its arrival.
+        QCOMPARE(anything.count(), 2);
         // No viewport is made; the reader supplies the latest candles.
         QVERIFY(store.chartViewports().kLineViewports().isEmpty());
 
