@@ -3,6 +3,8 @@
 # make bench - build and run the benchmarks
 # make install - build and install into PREFIX (default /usr/local; DESTDIR is honoured)
 # make format - format every C++ file of the tree with .clang-format
+# make format-check - fail if a tracked C++ file is not formatted as .clang-format says
+# WERROR=ON     - with any build target: compiler warnings are errors (CI sets it)
 # make fuzz  - build the fuzzing harnesses with clang and run each for FUZZ_SECONDS (60)
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
@@ -10,17 +12,18 @@ JOBS      ?= $(shell nproc)
 PREFIX    ?= /usr/local
 FUZZ_DIR  ?= build-fuzz
 FUZZ_SECONDS ?= 60
+WERROR    ?= OFF
 # Qt as installed; our code instrumented, lightly optimised, with line tables for the reports.
 FUZZ_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
-             -DKESTRION_FUZZ=ON -DKESTRION_BUILD_TESTS=OFF
-CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo
+             -DKESTRION_FUZZ=ON -DKESTRION_BUILD_TESTS=OFF -DKESTRION_WERROR=$(WERROR)
+CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRION_WERROR=$(WERROR)
 
 # Paths under the checkout are hashed relative to it, and the build folder that debug info
 # names is left out of the hash, so a fresh clone elsewhere reuses the cached objects.
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test test-asan bench install format fuzz-build fuzz clean
+.PHONY: deps configure build run test test-asan bench install format format-check fuzz-build fuzz clean
 
 deps:
 	@scripts/ensure-packages.sh
@@ -38,7 +41,7 @@ test: build
 	scripts/run-tests.sh $(BUILD_DIR)
 
 test-asan: deps
-	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON >/dev/null
+	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON -DKESTRION_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS) -- --no-print-directory
 	scripts/run-tests.sh $(ASAN_DIR)
 
@@ -50,6 +53,9 @@ install: build
 
 format: deps
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+format-check: deps
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_DIR) $(FUZZ_FLAGS) >/dev/null

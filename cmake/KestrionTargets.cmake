@@ -3,6 +3,9 @@
 
 function(kestrion_target_defaults target)
     target_compile_options(${target} PRIVATE -Wall -Wextra)
+    if(KESTRION_WERROR)
+        target_compile_options(${target} PRIVATE -Werror)
+    endif()
     if(KESTRION_SANITIZE)
         target_compile_options(${target} PRIVATE
             -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)

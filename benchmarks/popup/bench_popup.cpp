@@ -238,11 +238,34 @@ int main(int argc, char **argv)
         settle();
     }
 
+    // A drag on a stock's chart writes its window on every move, with the popup alive (hidden,
+    // as the tray controller keeps it) and with no view watching the store.
+    const auto dragMicroseconds = [](WatchlistStore &dragged, const QUuid &stockID) {
+        constexpr int moves = 2000;
+        const IntradayViewportKey key{stockID, QStringLiteral("20240506")};
+        QElapsedTimer timer;
+        timer.start();
+        for (int move = 0; move < moves; ++move) {
+            dragged.chartViewports().setIntradayViewport(ChartViewport{move % 200, 40}, key, 241);
+            QCoreApplication::processEvents();
+        }
+        return timer.nsecsElapsed() / 1e3 / moves;
+    };
+    const double dragWithPopup = dragMicroseconds(store, stocks.at(0).id);
+    double dragAlone = 0;
+    {
+        StoreHarness bare;
+        WatchlistStore &bareStore = bare.makeStore(fiftyStocks());
+        dragAlone = dragMicroseconds(bareStore, bareStore.stocks().at(0).id);
+    }
+
     std::printf("tray click to first complete paint, %d stocks:   %7.2f ms (plain QLabel rows shown: %7.2f ms)\n",
                 stockCount, median(open), median(openFloor));
     std::printf("repaint after a refresh of %d quotes:          %7.2f ms (150 QLabel texts set:    %7.2f ms)\n",
                 stockCount, median(repaint), median(repaintFloor));
     std::printf("of which the store's refresh alone (no view):  %7.2f ms, so the view's share: %.2f ms and %.2f ms\n",
                 median(refreshAlone), median(open) - median(refreshAlone), median(repaint) - median(refreshAlone));
+    std::printf("a chart drag's move with the popup alive:      %7.2f us (no view watching:         %7.2f us)\n",
+                dragWithPopup, dragAlone);
     return 0;
 }

@@ -68,7 +68,7 @@ KestrionApp::~KestrionApp()
 {
     // The tray and its popup go before the stores they show.
     m_statusBarController.reset();
-    m_watchlist->setMainWindowPresenter(nullptr);
+    m_watchlist->navigation().setMainWindowPresenter(nullptr);
     m_mainWindow.reset();
 }
 
@@ -108,7 +108,7 @@ void KestrionApp::buildMainWindow(QSettings &userDefaults)
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);
-    m_watchlist->setMainWindowPresenter(m_activator.get());
+    m_watchlist->navigation().setMainWindowPresenter(m_activator.get());
 }
 
 void KestrionApp::buildMainWindowContent()
@@ -122,7 +122,8 @@ void KestrionApp::buildMainWindowContent()
 
 void KestrionApp::connectCommands()
 {
-    connect(m_commands->addStock(), &QAction::triggered, this, [this] { m_watchlist->setShowingAddStock(true); });
+    connect(m_commands->addStock(), &QAction::triggered, this,
+            [this] { m_watchlist->navigation().setShowingAddStock(true); });
     // Refreshes without showing the window.
     connect(m_commands->refresh(), &QAction::triggered, this,
             [this] { startDetached(m_watchlist->refresh(), QStringLiteral("The refresh command")); });
@@ -138,7 +139,7 @@ void KestrionApp::showMainWindow()
 
 void KestrionApp::openMainSection(const QString &sectionID)
 {
-    m_watchlist->setMainSectionID(sectionID);
+    m_watchlist->navigation().setMainSectionID(sectionID);
     showMainWindow();
 }
 
@@ -186,7 +187,6 @@ void KestrionApp::didFinishLaunching()
     }
 
     startDetached(runLaunchTask(), QStringLiteral("The launch task"));
-    Q_EMIT launchFinished();
 }
 
 void KestrionApp::installStatusItem()

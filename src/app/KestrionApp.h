@@ -70,8 +70,6 @@ public:
     void openMainSection(const QString &sectionID);
 
 Q_SIGNALS:
-    /// After didFinishLaunching() has done its work.
-    void launchFinished();
     /// After the deferred hiding of a login-item launch has run (whatever it decided).
     void deferredHidingDone();
 

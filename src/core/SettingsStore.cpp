@@ -3,9 +3,7 @@
 #include "core/LaunchAtLoginError.h"
 #include "core/UserDefaults.h"
 
-#include <QGuiApplication>
 #include <QHash>
-#include <QPalette>
 #include <QSettings>
 
 #include <utility>
@@ -93,23 +91,6 @@ const qint64 nameOrSymbolBits =
 bool isNameOrSymbol(MenuRowField field)
 {
     return field == MenuRowField::name || field == MenuRowField::symbol;
-}
-
-bool paletteLooksDark()
-{
-    const QPalette palette = QGuiApplication::palette();
-    return palette.color(QPalette::Window).lightness() < palette.color(QPalette::WindowText).lightness();
-}
-
-QColor primaryTextColor()
-{
-    return QGuiApplication::palette().color(QPalette::WindowText);
-}
-
-// Qt's palette has no secondary label role; its placeholder text is the dimmed text colour.
-QColor secondaryTextColor()
-{
-    return QGuiApplication::palette().color(QPalette::PlaceholderText);
 }
 
 } // namespace
@@ -249,63 +230,6 @@ void SettingsStore::storeMenuRowFields(qint64 rawValue)
     Q_EMIT changed();
 }
 
-QColor SettingsStore::changeColor(double change) const
-{
-    const ChangeColorStyle style = colorStyle();
-    if (style == ChangeColorStyle::monochrome)
-        return isDarkAppearance() ? primaryTextColor() : QColor(Qt::black);
-    if (change == 0)
-        return secondaryTextColor();
-    const bool rise = change > 0;
-    const bool dark = isDarkAppearance();
-    if (style == ChangeColorStyle::chinese)
-        return rise ? riseTextColor(dark) : fallTextColor(dark);
-    return rise ? fallTextColor(dark) : riseTextColor(dark);
-}
-
-QColor SettingsStore::changeTint(double change) const
-{
-    const ChangeColorStyle style = colorStyle();
-    if (style == ChangeColorStyle::monochrome || change == 0)
-        return flatTint();
-    const bool rise = change > 0;
-    if (style == ChangeColorStyle::chinese)
-        return rise ? riseTint() : fallTint();
-    return rise ? fallTint() : riseTint();
-}
-
-QColor SettingsStore::riseTextColor(bool dark)
-{
-    static const QColor light = QColor::fromRgbF(0.76f, 0.25f, 0.27f);
-    static const QColor onDark(0xff, 0x8a, 0x82);
-    return dark ? onDark : light;
-}
-
-QColor SettingsStore::fallTextColor(bool dark)
-{
-    static const QColor light = QColor::fromRgbF(0.18f, 0.50f, 0.31f);
-    static const QColor onDark(0x52, 0xcc, 0x80);
-    return dark ? onDark : light;
-}
-
-QColor SettingsStore::riseTint()
-{
-    static const QColor color = QColor::fromRgbF(0.91f, 0.82f, 0.83f);
-    return color;
-}
-
-QColor SettingsStore::fallTint()
-{
-    static const QColor color = QColor::fromRgbF(0.80f, 0.88f, 0.83f);
-    return color;
-}
-
-QColor SettingsStore::flatTint()
-{
-    static const QColor color = QColor::fromRgbF(0.86f, 0.86f, 0.87f);
-    return color;
-}
-
 bool SettingsStore::isDarkAppearance() const
 {
     switch (appearance()) {
@@ -313,7 +237,7 @@ bool SettingsStore::isDarkAppearance() const
     case AppearanceMode::dark: return true;
     case AppearanceMode::system: break;
     }
-    return m_systemIsDark ? m_systemIsDark() : paletteLooksDark();
+    return m_systemIsDark && m_systemIsDark();
 }
 
 void SettingsStore::setSystemDarkAppearanceProvider(std::function<bool()> provider)

@@ -5,7 +5,6 @@
 #include "core/LaunchAtLogin.h"
 #include "core/MenuRowFields.h"
 
-#include <QColor>
 #include <QObject>
 #include <QString>
 
@@ -14,8 +13,8 @@
 
 class QSettings;
 
-/// The user's preferences, kept in a QSettings, with the rules built on them: change colours
-/// and tints, the popover row-field rules and start at login. Every getter reads the settings
+/// The user's preferences, kept in a QSettings, with the rules built on them: the effective
+/// appearance, the popover row-field rules and start at login. Every getter reads the settings
 /// afresh; every write stores at once and then emits its property's signal and changed(),
 /// also when the value is unchanged. Main thread only.
 class SettingsStore final : public QObject
@@ -58,24 +57,10 @@ public:
     /// Switches one field; a result without name and symbol stores the starting set instead.
     void setField(MenuRowField field, bool enabled);
 
-    /// Text colour of a change under the colour style. The monochrome style is black, or the
-    /// primary text colour on a dark appearance, where black would not be readable.
-    QColor changeColor(double change) const;
-    /// Background tint of a change under the colour style.
-    QColor changeTint(double change) const;
-
-    /// The coloured change texts, lightened on a dark appearance so they keep 3:1 against the
-    /// dark cards.
-    static QColor riseTextColor(bool dark);
-    static QColor fallTextColor(bool dark);
-    static QColor riseTint();
-    static QColor fallTint();
-    static QColor flatTint();
-
     /// The effective appearance: the setting, or for "follow system" the provider's answer.
     bool isDarkAppearance() const;
     /// Tells the store whether the desktop's own appearance is dark. Without a provider the
-    /// application palette decides (dark window behind light text).
+    /// desktop's appearance counts as light.
     void setSystemDarkAppearanceProvider(std::function<bool()> provider);
 
     /// Whether the desktop starts the program at login, as it says now.

@@ -34,54 +34,27 @@ void WatchlistStore::setClock(Clock now)
     m_now = std::move(now);
 }
 
-void WatchlistStore::setMainWindowPresenter(MainWindowPresenter *presenter)
-{
-    m_mainWindowPresenter = presenter;
-}
-
 void WatchlistStore::announce(PropertySignal propertySignal)
 {
     if (m_batchDepth > 0) {
-        if (!m_heldAnnouncements.contains(propertySignal))
+        m_changeHeld = true;
+        if (propertySignal && !m_heldAnnouncements.contains(propertySignal))
             m_heldAnnouncements.append(propertySignal);
         return;
     }
-    Q_EMIT(this->*propertySignal)();
+    if (propertySignal)
+        Q_EMIT(this->*propertySignal)();
     Q_EMIT changed();
 }
 
 void WatchlistStore::releaseAnnouncements()
 {
     const QList<PropertySignal> held = std::exchange(m_heldAnnouncements, {});
-    if (held.isEmpty())
+    if (!std::exchange(m_changeHeld, false))
         return;
     for (const PropertySignal propertySignal : held)
         Q_EMIT(this->*propertySignal)();
     Q_EMIT changed();
-}
-
-void WatchlistStore::setShowingAddStock(bool showing)
-{
-    m_isShowingAddStock = showing;
-    announce(&WatchlistStore::isShowingAddStockChanged);
-}
-
-void WatchlistStore::setMainSectionID(const QString &sectionID)
-{
-    m_mainSectionID = sectionID;
-    announce(&WatchlistStore::mainSectionIDChanged);
-}
-
-void WatchlistStore::setSelectedStockID(const std::optional<QUuid> &stockID)
-{
-    m_selectedStockID = stockID;
-    announce(&WatchlistStore::selectedStockIDChanged);
-}
-
-void WatchlistStore::setSelectedChartPeriod(StockChartPeriod period)
-{
-    m_selectedChartPeriod = period;
-    announce(&WatchlistStore::selectedChartPeriodChanged);
 }
 
 void WatchlistStore::setRefreshing(bool refreshing)

@@ -5,6 +5,8 @@
 
 #include "core/ChartKeys.h"
 #include "core/ChartViewport.h"
+#include "core/ChartViewports.h"
+#include "core/MainWindowNavigation.h"
 #include "marketdata/providers/StockDataProviders.h"
 #include "marketdata/records/ChartSeries.h"
 #include "marketdata/records/Stock.h"
@@ -25,18 +27,19 @@
 #include <memory>
 #include <optional>
 
-class MainWindowPresenter;
 class SettingsStore;
 class StockAlertEvaluating;
 
 /// The program's central state: the watchlist, the latest quote and intraday series of each
-/// stock, the K-line series and chart windows the charts show, the refresh status and the main
-/// window's navigation. Everything runs on the GUI thread; only the providers' network work
-/// happens while the store's coroutines are suspended, and after every suspension the store may
-/// have been edited (results are applied by stock id to the list of that moment) or destroyed.
+/// stock, the K-line series the charts show and the refresh status, with the charts' windows
+/// and the main window's navigation as objects of their own that announce themselves. Everything
+/// runs on the GUI thread; only the providers' network work happens while the store's coroutines
+/// are suspended, and after every suspension the store may have been edited (results are applied
+/// by stock id to the list of that moment) or destroyed.
 ///
-/// Every observable property has a getter and a change signal that is emitted after each write,
-/// also when the new value equals the old one, followed by changed(). An operation that writes a
+/// Every observable property has a getter; each write is followed by changed(), also when the new
+/// value equals the old one, and before it by the property's own signal where it has one (the
+/// K-line series have none: the views that show them redraw on changed()). An operation that writes a
 /// property many times (a refresh merging every stock, a removal renumbering the list) announces
 /// each property it changed once, when it is done, then changed() once.
 class WatchlistStore final : public QObject
@@ -44,8 +47,6 @@ class WatchlistStore final : public QObject
     Q_OBJECT
 
 public:
-    /// The main window's sections.
-    static inline const QString watchlistSectionID = QStringLiteral("watchlist");
     /// The time that stamps the last update and new stocks.
     using Clock = std::function<QDateTime()>;
 
@@ -62,8 +63,6 @@ public:
 
     /// Replaces the system clock (UTC).
     void setClock(Clock now);
-    /// What brings the main window forward; not owned, and must outlive the store or be removed.
-    void setMainWindowPresenter(MainWindowPresenter *presenter);
 
     // Observable properties.
 
@@ -72,27 +71,19 @@ public:
     /// The latest quote that arrived for each stock; kept when later fetches fail.
     const QHash<QUuid, StockQuote> &quotes() const { return m_quotes; }
     const QHash<QUuid, IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
-    const QHash<IntradayViewportKey, ChartViewport> &intradayViewports() const { return m_intradayViewports; }
     const QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
     /// The K-line loads in flight.
     const QSet<KLineRequest> &loadingKLines() const { return m_loadingKLines; }
-    const QHash<KLineViewportKey, ChartViewport> &kLineViewports() const { return m_kLineViewports; }
     bool isRefreshing() const { return m_isRefreshing; }
     /// When the last refresh that brought at least one quote finished merging.
     std::optional<QDateTime> lastUpdated() const { return m_lastUpdated; }
     /// The status text of the last refresh, or of a failed first K-line load.
     std::optional<QString> errorMessage() const { return m_errorMessage; }
 
-    bool isShowingAddStock() const { return m_isShowingAddStock; }
-    void setShowingAddStock(bool showing);
-    /// "watchlist", "display", "alerts", "data", "about" or "help".
-    QString mainSectionID() const { return m_mainSectionID; }
-    void setMainSectionID(const QString &sectionID);
-    /// The stock whose detail page the watchlist pane shows.
-    std::optional<QUuid> selectedStockID() const { return m_selectedStockID; }
-    void setSelectedStockID(const std::optional<QUuid> &stockID);
-    StockChartPeriod selectedChartPeriod() const { return m_selectedChartPeriod; }
-    void setSelectedChartPeriod(StockChartPeriod period);
+    /// The main window's section, selected stock, chart period and add-stock request.
+    /// Removing the selected stock clears the selection.
+    MainWindowNavigation &navigation() { return m_navigation; }
+    const MainWindowNavigation &navigation() const { return m_navigation; }
 
     // Refresh cycle.
 
@@ -110,20 +101,15 @@ public:
     /// Loads the K-lines of a stock and period unless they are cached (or `force`) or a load of
     /// the same stock and period is in flight. Never throws.
     QCoro::Task<void> loadKLines(QUuid stockID, StockChartPeriod period, bool force = false);
-    /// The stored window, or the whole day, fitted to `count` points. Stores nothing.
-    ChartViewport intradayViewport(const IntradayViewportKey &key, qint64 count) const;
-    void setIntradayViewport(const ChartViewport &viewport, const IntradayViewportKey &key, qint64 count);
-    /// The stored window, or the latest 80 candles, fitted to `count` candles. Stores nothing.
-    ChartViewport kLineViewport(const KLineViewportKey &key, qint64 count) const;
-    void setKLineViewport(const ChartViewport &viewport, const KLineViewportKey &key, qint64 count);
+    /// The charts' windows, which follow the series the store loads; they announce themselves.
+    ChartViewports &chartViewports() { return m_chartViewports; }
+    const ChartViewports &chartViewports() const { return m_chartViewports; }
 
     // Editing. Every operation that changes the list keeps sortIndex equal to the list position
     // and saves the watchlist file before it returns.
 
     /// Selects a stock of the watchlist, switches to the stock list and shows the main window.
     void openStock(const QUuid &stockID);
-    /// Brings the main window to the front (showMainWindow), for every view that opens it.
-    void showMainWindow();
     /// Resolves the typed code and appends the stock, then refreshes. Throws the resolver's
     /// QuoteProviderError for a code it cannot read; a stock already in the list (same code in
     /// any letter case, same market) is silently ignored.
@@ -139,17 +125,10 @@ Q_SIGNALS:
     void stocksChanged();
     void quotesChanged();
     void intradaySeriesChanged();
-    void intradayViewportsChanged();
-    void kLineSeriesChanged();
     void loadingKLinesChanged();
-    void kLineViewportsChanged();
     void isRefreshingChanged();
     void lastUpdatedChanged();
     void errorMessageChanged();
-    void isShowingAddStockChanged();
-    void mainSectionIDChanged();
-    void selectedStockIDChanged();
-    void selectedChartPeriodChanged();
     /// After every change of any property, for views that redraw on all of them.
     void changed();
 
@@ -158,7 +137,7 @@ private:
 
     QHash<QUuid, StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
     void mergeIntradaySeries(const IntradayResults &results);
-    void mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
+    IntradaySeriesChange mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
     void setStatusAfterRefresh(int considered, int failures);
 
     std::optional<Stock> stockWithID(const QUuid &stockID) const;
@@ -189,8 +168,9 @@ private:
         WatchlistStore &m_store;
     };
 
-    /// Emits the property's signal, then changed(); inside a batch, notes it for the batch's end.
-    void announce(PropertySignal propertySignal);
+    /// Emits the property's signal, if it has one, then changed(); inside a batch, notes it for
+    /// the batch's end.
+    void announce(PropertySignal propertySignal = nullptr);
     void releaseAnnouncements();
     void setRefreshing(bool refreshing);
     void setErrorMessage(const std::optional<QString> &message);
@@ -205,25 +185,21 @@ private:
     WatchlistPersistence m_persistence;
     std::unique_ptr<RefreshSleeper> m_sleeper;
     Clock m_now = &QDateTime::currentDateTimeUtc;
-    MainWindowPresenter *m_mainWindowPresenter = nullptr;
 
     QList<Stock> m_stocks;
     QHash<QUuid, StockQuote> m_quotes;
     QHash<QUuid, IntradaySeries> m_intradaySeries;
-    QHash<IntradayViewportKey, ChartViewport> m_intradayViewports;
     QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
     QSet<KLineRequest> m_loadingKLines;
-    QHash<KLineViewportKey, ChartViewport> m_kLineViewports;
+    ChartViewports m_chartViewports;
     bool m_isRefreshing = false;
     std::optional<QDateTime> m_lastUpdated;
     std::optional<QString> m_errorMessage;
-    bool m_isShowingAddStock = false;
-    QString m_mainSectionID = watchlistSectionID;
-    std::optional<QUuid> m_selectedStockID;
-    StockChartPeriod m_selectedChartPeriod = StockChartPeriod::intraday;
+    MainWindowNavigation m_navigation;
 
     int m_batchDepth = 0;
     QList<PropertySignal> m_heldAnnouncements;
+    bool m_changeHeld = false;
 
     bool m_didStart = false;
     /// A stock was added while a refresh ran: refresh again once it ends.

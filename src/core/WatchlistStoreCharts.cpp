@@ -2,8 +2,6 @@
 
 #include "WatchlistStore.h"
 
-#include "WatchlistViewports.h"
-
 #include "marketdata/http/HttpError.h"
 
 namespace {
@@ -61,13 +59,8 @@ QCoro::Task<void> WatchlistStore::loadKLines(QUuid stockID, StockChartPeriod per
         if (series) {
             const qint64 count = series->points.size();
             m_kLineSeries[stockID].insert(period, std::move(*series));
-            announce(&WatchlistStore::kLineSeriesChanged);
-            const KLineViewportKey key{stockID, period};
-            const auto stored = m_kLineViewports.find(key);
-            if (stored != m_kLineViewports.end()) {
-                *stored = watchlistviewports::clamped(*stored, count, watchlistviewports::kLineMinimumVisibleCount);
-                announce(&WatchlistStore::kLineViewportsChanged);
-            }
+            announce();
+            m_chartViewports.followKLineSeries(KLineViewportKey{stockID, period}, count);
         } else if (!isCancellation(failure) && !hasKLineSeries(stockID, period)) {
             // A failed reload keeps the cached series and says nothing.
             setErrorMessage(kLineErrorText(period));
@@ -76,30 +69,4 @@ QCoro::Task<void> WatchlistStore::loadKLines(QUuid stockID, StockChartPeriod per
 
     m_loadingKLines.remove(request);
     announce(&WatchlistStore::loadingKLinesChanged);
-}
-
-ChartViewport WatchlistStore::intradayViewport(const IntradayViewportKey &key, qint64 count) const
-{
-    const ChartViewport viewport = m_intradayViewports.value(key, watchlistviewports::wholeSeries(count));
-    return watchlistviewports::clamped(viewport, count, watchlistviewports::intradayMinimumVisibleCount);
-}
-
-void WatchlistStore::setIntradayViewport(const ChartViewport &viewport, const IntradayViewportKey &key, qint64 count)
-{
-    m_intradayViewports.insert(
-        key, watchlistviewports::clamped(viewport, count, watchlistviewports::intradayMinimumVisibleCount));
-    announce(&WatchlistStore::intradayViewportsChanged);
-}
-
-ChartViewport WatchlistStore::kLineViewport(const KLineViewportKey &key, qint64 count) const
-{
-    const ChartViewport viewport = m_kLineViewports.value(key, watchlistviewports::latestCandles(count));
-    return watchlistviewports::clamped(viewport, count, watchlistviewports::kLineMinimumVisibleCount);
-}
-
-void WatchlistStore::setKLineViewport(const ChartViewport &viewport, const KLineViewportKey &key, qint64 count)
-{
-    m_kLineViewports.insert(key,
-                            watchlistviewports::clamped(viewport, count, watchlistviewports::kLineMinimumVisibleCount));
-    announce(&WatchlistStore::kLineViewportsChanged);
 }

@@ -2,7 +2,6 @@
 
 #include "WatchlistStore.h"
 
-#include "MainWindowPresenter.h"
 #include "StockAlertEvaluating.h"
 #include "WatchlistOrdering.h"
 
@@ -15,15 +14,9 @@ void WatchlistStore::openStock(const QUuid &stockID)
 {
     if (!containsStock(stockID))
         return;
-    setSelectedStockID(stockID);
-    setMainSectionID(watchlistSectionID);
-    showMainWindow();
-}
-
-void WatchlistStore::showMainWindow()
-{
-    if (m_mainWindowPresenter)
-        m_mainWindowPresenter->showMainWindow();
+    m_navigation.setSelectedStockID(stockID);
+    m_navigation.setMainSection(MainSection::watchlist);
+    m_navigation.showMainWindow();
 }
 
 QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
@@ -60,16 +53,13 @@ void WatchlistStore::removeStock(const QUuid &stockID)
     m_intradaySeries.remove(stockID);
     announce(&WatchlistStore::intradaySeriesChanged);
     m_kLineSeries.remove(stockID);
-    announce(&WatchlistStore::kLineSeriesChanged);
-    m_intradayViewports.removeIf([&](const auto &entry) { return entry.key().stockID == stockID; });
-    announce(&WatchlistStore::intradayViewportsChanged);
-    m_kLineViewports.removeIf([&](const auto &entry) { return entry.key().stockID == stockID; });
-    announce(&WatchlistStore::kLineViewportsChanged);
+    announce();
+    m_chartViewports.removeStock(stockID);
 
     m_alertStore.removeRules(stockID);
 
-    if (m_selectedStockID == stockID)
-        setSelectedStockID(std::nullopt);
+    if (m_navigation.selectedStockID() == stockID)
+        m_navigation.setSelectedStockID(std::nullopt);
     renumberSortIndexes();
 }
 

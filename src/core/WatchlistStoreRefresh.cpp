@@ -6,7 +6,6 @@
 #include "SettingsStore.h"
 #include "StockAlertEvaluating.h"
 #include "UsableQuote.h"
-#include "WatchlistViewports.h"
 
 #include <algorithm>
 
@@ -146,40 +145,26 @@ QHash<QUuid, StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results
 void WatchlistStore::mergeIntradaySeries(const IntradayResults &results)
 {
     const QList<Stock> current = m_stocks;
+    QList<IntradaySeriesChange> changes;
     for (const Stock &stock : current) {
         const auto result = results.constFind(stock.id);
         if (result != results.cend() && result->hasValue())
-            mergeIntradaySeries(stock.id, result->value());
+            changes.append(mergeIntradaySeries(stock.id, result->value()));
     }
+    m_chartViewports.followIntradaySeries(changes);
 }
 
-void WatchlistStore::mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series)
+IntradaySeriesChange WatchlistStore::mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series)
 {
     // Both services' spellings of a trading date reduce to the same digits.
     const QString day = digitsOnly(series.tradingDate);
     const auto old = m_intradaySeries.constFind(stockID);
     const bool sameDay = old != m_intradaySeries.cend() && digitsOnly(old->tradingDate) == day;
-    const IntradayViewportKey key{stockID, day};
-
-    std::optional<ChartViewport> oldViewport;
-    if (sameDay) {
-        const auto stored = m_intradayViewports.constFind(key);
-        if (stored != m_intradayViewports.cend())
-            oldViewport = *stored;
-    }
-    const qint64 oldCount = sameDay ? old->points.size() : 0;
-
-    const qsizetype dropped = m_intradayViewports.removeIf(
-        [&](const auto &entry) { return entry.key().stockID == stockID && entry.key().tradingDate != day; });
-    if (dropped > 0)
-        announce(&WatchlistStore::intradayViewportsChanged);
-
-    m_intradayViewports.insert(
-        key, watchlistviewports::carryOverIntradayViewport(oldViewport, oldCount, series.points.size()));
-    announce(&WatchlistStore::intradayViewportsChanged);
+    const IntradaySeriesChange change{stockID, day, sameDay ? old->points.size() : 0, sameDay, series.points.size()};
 
     m_intradaySeries.insert(stockID, series);
     announce(&WatchlistStore::intradaySeriesChanged);
+    return change;
 }
 
 void WatchlistStore::setStatusAfterRefresh(int considered, int failures)

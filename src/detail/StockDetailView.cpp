@@ -11,6 +11,7 @@
 #include "StockInfoRow.h"
 #include "StockPriceBlock.h"
 
+#include "core/DetachedTask.h"
 #include "core/Formatting.h"
 #include "core/QuoteTexts.h"
 #include "core/SettingsStore.h"
@@ -45,7 +46,7 @@ QCoro::Task<void> refreshAndReload(QPointer<WatchlistStore> store, QUuid stockID
     co_await store->refresh();
     if (!store)
         co_return;
-    co_await store->loadKLines(stockID, store->selectedChartPeriod(), true);
+    co_await store->loadKLines(stockID, store->navigation().selectedChartPeriod(), true);
 }
 
 const QStringList infoTitles{QStringLiteral("股票代码"),   QStringLiteral("交易市场"), QStringLiteral("行情数据源"),
@@ -130,7 +131,11 @@ QWidget *StockDetailView::buildHeader()
     // The tile follows the quote's change, as the price does.
     m_sectionHeader = new KestrionSectionHeader(
         QStringLiteral("chart.line.uptrend.xyaxis"),
-        [this](bool) { return m_settings ? m_settings->changeColor(m_shownChange) : QColor(Qt::gray); },
+        [this](bool) {
+            return m_settings
+                ? Theme::changeColor(m_settings->colorStyle(), m_shownChange, m_settings->isDarkAppearance())
+                : QColor(Qt::gray);
+        },
         QStringLiteral("股票详情"), header);
     auto *alert = new KestrionHeaderIconButton(QStringLiteral("bell.badge"), QStringLiteral("创建行情提醒"), header);
     alert->setShowsBorder(true);
@@ -155,30 +160,36 @@ QWidget *StockDetailView::buildHeader()
 void StockDetailView::connectStores()
 {
     connect(m_store, &WatchlistStore::changed, this, &StockDetailView::scheduleUpdate);
+    connect(&m_store->navigation(), &MainWindowNavigation::selectedChartPeriodChanged, this,
+            &StockDetailView::scheduleUpdate);
+    connect(&m_store->chartViewports(), &ChartViewports::intradayViewportsChanged, this,
+            &StockDetailView::scheduleUpdate);
+    connect(&m_store->chartViewports(), &ChartViewports::kLineViewportsChanged, this, &StockDetailView::scheduleUpdate);
     connect(m_settings, &SettingsStore::changed, this, &StockDetailView::scheduleUpdate);
 }
 
 void StockDetailView::connectCharts()
 {
     connect(m_chartCard->picker(), &ChartPeriodPicker::periodClicked, this, [this](StockChartPeriod period) {
-        if (m_store && period != m_store->selectedChartPeriod())
-            m_store->setSelectedChartPeriod(period);
+        if (m_store && period != m_store->navigation().selectedChartPeriod())
+            m_store->navigation().setSelectedChartPeriod(period);
     });
     // The windows are stored under the key and point count of the series shown at the moment
     // of the write, not of the page's last update.
-    connect(m_chartCard->intradayChart(), &DetailChartView::viewportEdited, this,
-            [this](const ChartViewport &viewport) {
-                if (!m_store)
-                    return;
-                const std::optional<IntradaySeries> series = intradaySeries();
-                m_store->setIntradayViewport(viewport, intradayKey(), series ? series->points.size() : 0);
-            });
+    connect(
+        m_chartCard->intradayChart(), &DetailChartView::viewportEdited, this, [this](const ChartViewport &viewport) {
+            if (!m_store)
+                return;
+            const std::optional<IntradaySeries> series = intradaySeries();
+            m_store->chartViewports().setIntradayViewport(viewport, intradayKey(), series ? series->points.size() : 0);
+        });
     connect(m_chartCard->kLineChart(), &DetailChartView::viewportEdited, this, [this](const ChartViewport &viewport) {
         if (!m_store)
             return;
         const std::optional<KLineSeries> series = kLineSeries();
-        m_store->setKLineViewport(viewport, KLineViewportKey{m_stockID, m_store->selectedChartPeriod()},
-                                  series ? series->points.size() : 0);
+        m_store->chartViewports().setKLineViewport(
+            viewport, KLineViewportKey{m_stockID, m_store->navigation().selectedChartPeriod()},
+            series ? series->points.size() : 0);
     });
 }
 
@@ -211,7 +222,7 @@ std::optional<KLineSeries> StockDetailView::kLineSeries() const
     const auto periods = m_store->kLineSeries().constFind(m_stockID);
     if (periods == m_store->kLineSeries().constEnd())
         return std::nullopt;
-    const auto found = periods->constFind(m_store->selectedChartPeriod());
+    const auto found = periods->constFind(m_store->navigation().selectedChartPeriod());
     if (found == periods->constEnd())
         return std::nullopt;
     return *found;
@@ -229,7 +240,7 @@ bool StockDetailView::isRefreshing() const
     if (!m_store)
         return false;
     return m_store->isRefreshing()
-        || m_store->loadingKLines().contains(KLineRequest{m_stockID, m_store->selectedChartPeriod()});
+        || m_store->loadingKLines().contains(KLineRequest{m_stockID, m_store->navigation().selectedChartPeriod()});
 }
 
 void StockDetailView::updateFromStores()
@@ -260,8 +271,8 @@ void StockDetailView::updateFromStores()
         quotetexts::priceText(quote ? std::optional(quote->price) : std::nullopt),
         quotetexts::changeText(quote ? std::optional(quote->change) : std::nullopt),
         quotetexts::percentText(quote ? std::optional(quote->changePercent) : std::nullopt),
-        settings.changeColor(change),
-        settings.changeTint(change),
+        Theme::changeColor(settings.colorStyle(), change, settings.isDarkAppearance()),
+        Theme::changeTint(settings.colorStyle(), change),
     });
 
     m_overviewGrid->setTiles({
@@ -275,7 +286,7 @@ void StockDetailView::updateFromStores()
 
     updateCharts(*shown);
 
-    const StockChartPeriod period = m_store->selectedChartPeriod();
+    const StockChartPeriod period = m_store->navigation().selectedChartPeriod();
     std::optional<QuoteSource> curveSource;
     if (period == StockChartPeriod::intraday) {
         if (const auto series = intradaySeries())
@@ -300,7 +311,7 @@ void StockDetailView::updateFromStores()
 void StockDetailView::updateCharts(const Stock &stock)
 {
     const SettingsStore &settings = *m_settings;
-    const StockChartPeriod period = m_store->selectedChartPeriod();
+    const StockChartPeriod period = m_store->navigation().selectedChartPeriod();
     const auto quote = m_store->quotes().constFind(stock.id);
     const double change = quote == m_store->quotes().constEnd() ? 0 : quote->change;
     const bool monochrome = settings.colorStyle() == ChangeColorStyle::monochrome;
@@ -308,16 +319,17 @@ void StockDetailView::updateCharts(const Stock &stock)
     ChartColors colors;
     colors.dark = dark;
     colors.monochrome = monochrome;
-    colors.line = monochrome ? Theme::label(Theme::Label::primary, dark) : settings.changeColor(change);
-    colors.rise = settings.changeColor(1);
-    colors.fall = settings.changeColor(-1);
+    colors.line = monochrome ? Theme::label(Theme::Label::primary, dark)
+                             : Theme::changeColor(settings.colorStyle(), change, settings.isDarkAppearance());
+    colors.rise = Theme::changeColor(settings.colorStyle(), 1, settings.isDarkAppearance());
+    colors.fall = Theme::changeColor(settings.colorStyle(), -1, settings.isDarkAppearance());
 
     m_chartCard->picker()->setSelectedPeriod(period);
     m_chartCard->showChartOf(period);
     if (period == StockChartPeriod::intraday) {
         const std::optional<IntradaySeries> series = intradaySeries();
         const qint64 count = series ? series->points.size() : 0;
-        const ChartViewport viewport = m_store->intradayViewport(intradayKey(), count);
+        const ChartViewport viewport = m_store->chartViewports().intradayViewport(intradayKey(), count);
         IntradayDetailChart *chart = m_chartCard->intradayChart();
         chart->setColors(colors);
         chart->setSeries(series, viewport);
@@ -325,7 +337,8 @@ void StockDetailView::updateCharts(const Stock &stock)
     } else {
         const std::optional<KLineSeries> series = kLineSeries();
         const qint64 count = series ? series->points.size() : 0;
-        const ChartViewport viewport = m_store->kLineViewport(KLineViewportKey{stock.id, period}, count);
+        const ChartViewport viewport =
+            m_store->chartViewports().kLineViewport(KLineViewportKey{stock.id, period}, count);
         KLineDetailChart *chart = m_chartCard->kLineChart();
         chart->setColors(colors);
         chart->setSeries(series, viewport);
@@ -338,18 +351,18 @@ void StockDetailView::loadShownPeriodIfNeeded()
 {
     if (!isVisible() || !m_store)
         return;
-    const StockChartPeriod period = m_store->selectedChartPeriod();
+    const StockChartPeriod period = m_store->navigation().selectedChartPeriod();
     if (m_requestedPeriod == period)
         return;
     m_requestedPeriod = period;
     // The load is the store's: it runs to its end even when the page closes or moves on.
-    QCoro::connect(m_store->loadKLines(m_stockID, period, false), m_store.data(), [] {});
+    startDetached(m_store->loadKLines(m_stockID, period, false), QStringLiteral("Loading the shown chart"));
 }
 
 void StockDetailView::refresh()
 {
     if (m_store)
-        QCoro::connect(refreshAndReload(m_store, m_stockID), m_store.data(), [] {});
+        startDetached(refreshAndReload(m_store, m_stockID), QStringLiteral("The stock page's refresh button"));
 }
 
 void StockDetailView::goBack()

@@ -15,7 +15,8 @@ AddStockSheetPresenter::AddStockSheetPresenter(QWidget *host, PaneContext contex
     , m_factory(std::move(factory))
     , m_updateLater(new CoalescedCall(this, [this] { update(); }))
 {
-    connect(&m_context.store, &WatchlistStore::isShowingAddStockChanged, m_updateLater, &CoalescedCall::schedule);
+    connect(&m_context.store.navigation(), &MainWindowNavigation::isShowingAddStockChanged, m_updateLater,
+            &CoalescedCall::schedule);
     m_updateLater->schedule();
 }
 
@@ -23,7 +24,7 @@ void AddStockSheetPresenter::update()
 {
     if (!m_host)
         return;
-    const bool requested = m_context.store.isShowingAddStock();
+    const bool requested = m_context.store.navigation().isShowingAddStock();
     if (!requested) {
         // Dismissed elsewhere: the sheet goes, once.
         if (QDialog *sheet = m_sheet) {
@@ -72,7 +73,7 @@ void AddStockSheetPresenter::present()
     QWidget *window = m_host->window();
     QDialog *sheet = m_factory ? m_factory(m_context, window) : nullptr;
     if (!sheet) {
-        m_context.store.setShowingAddStock(false);
+        m_context.store.navigation().setShowingAddStock(false);
         return;
     }
     m_sheet = sheet;
@@ -93,6 +94,6 @@ void AddStockSheetPresenter::sheetFinished()
     QDialog *sheet = m_sheet;
     m_sheet = nullptr;
     sheet->deleteLater();
-    if (m_context.store.isShowingAddStock())
-        m_context.store.setShowingAddStock(false);
+    if (m_context.store.navigation().isShowingAddStock())
+        m_context.store.navigation().setShowingAddStock(false);
 }

@@ -8,7 +8,7 @@
 
 class CoalescedCall;
 
-/// Shows the add-stock sheet while the store asks for it (isShowingAddStock), window-modal over
+/// Shows the add-stock sheet while the navigation asks for it (isShowingAddStock), window-modal over
 /// the main window, and clears the request when the sheet closes. A request waits while the
 /// window is hidden or another modal dialog is open, and is shown once both have passed; a
 /// request that can never be shown (no sheet to build) is cleared, so the flag never stays set

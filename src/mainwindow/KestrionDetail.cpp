@@ -18,13 +18,14 @@ KestrionDetail::KestrionDetail(PaneContext context, SectionPanes panes, QWidget 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(&m_context.store, &WatchlistStore::mainSectionIDChanged, m_routeLater, &CoalescedCall::schedule);
+    connect(&m_context.store.navigation(), &MainWindowNavigation::mainSectionIDChanged, m_routeLater,
+            &CoalescedCall::schedule);
     route();
 }
 
 void KestrionDetail::route()
 {
-    const KestrionSection &section = KestrionSection::resolve(m_context.store.mainSectionID());
+    const KestrionSection &section = KestrionSection::resolve(m_context.store.navigation().mainSectionID());
     if (m_pane && section.id == m_section.id)
         return;
     m_section = section;

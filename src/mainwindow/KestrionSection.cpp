@@ -4,7 +4,7 @@
 
 const KestrionSection &KestrionSection::watchlist()
 {
-    static const KestrionSection section{kestrionsection::watchlistID, QStringLiteral("股票"),
+    static const KestrionSection section{mainsection::rawValue(MainSection::watchlist), QStringLiteral("股票"),
                                          QStringLiteral("chart.line.uptrend.xyaxis"),
                                          QColor::fromRgbF(0.08f, 0.44f, 0.95f)};
     return section;
@@ -14,15 +14,15 @@ const QList<KestrionSection> &KestrionSection::all()
 {
     static const QList<KestrionSection> sections{
         watchlist(),
-        {kestrionsection::displayID, QStringLiteral("显示"), QStringLiteral("rectangle.3.group.fill"),
+        {mainsection::rawValue(MainSection::display), QStringLiteral("显示"), QStringLiteral("rectangle.3.group.fill"),
          QColor::fromRgbF(0.18f, 0.78f, 0.30f)},
-        {kestrionsection::alertsID, QStringLiteral("提醒"), QStringLiteral("bell.fill"),
+        {mainsection::rawValue(MainSection::alerts), QStringLiteral("提醒"), QStringLiteral("bell.fill"),
          QColor::fromRgbF(0.94f, 0.34f, 0.30f)},
-        {kestrionsection::dataID, QStringLiteral("数据"), QStringLiteral("antenna.radiowaves.left.and.right"),
-         QColor::fromRgbF(0.00f, 0.66f, 0.70f)},
-        {kestrionsection::aboutID, QStringLiteral("关于"), QStringLiteral("info.circle.fill"),
+        {mainsection::rawValue(MainSection::data), QStringLiteral("数据"),
+         QStringLiteral("antenna.radiowaves.left.and.right"), QColor::fromRgbF(0.00f, 0.66f, 0.70f)},
+        {mainsection::rawValue(MainSection::about), QStringLiteral("关于"), QStringLiteral("info.circle.fill"),
          QColor::fromRgbF(0.50f, 0.36f, 0.92f)},
-        {kestrionsection::helpID, QStringLiteral("帮助"), QStringLiteral("questionmark.circle.fill"),
+        {mainsection::rawValue(MainSection::help), QStringLiteral("帮助"), QStringLiteral("questionmark.circle.fill"),
          QColor::fromRgbF(0.98f, 0.56f, 0.16f)},
     };
     return sections;

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "core/MainWindowNavigation.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
 
 #include <optional>
 
-/// One section of the main window's sidebar. The table is fixed; the store's mainSectionID
-/// names the current one.
+/// One section of the main window's sidebar. The table is fixed; the navigation's mainSectionID
+/// names the current one, a MainSection's id.
 struct KestrionSection
 {
     QString id;
@@ -28,12 +30,3 @@ struct KestrionSection
     /// The section of this id, else the stock list.
     static const KestrionSection &resolve(const QString &id);
 };
-
-namespace kestrionsection {
-inline const QString watchlistID = QStringLiteral("watchlist");
-inline const QString displayID = QStringLiteral("display");
-inline const QString alertsID = QStringLiteral("alerts");
-inline const QString dataID = QStringLiteral("data");
-inline const QString aboutID = QStringLiteral("about");
-inline const QString helpID = QStringLiteral("help");
-} // namespace kestrionsection

@@ -28,17 +28,17 @@ SectionPanes SectionPanes::standard()
 QWidget *SectionPanes::build(const KestrionSection &section, const PaneContext &context) const
 {
     const PaneFactory *factory = nullptr;
-    if (section.id == kestrionsection::watchlistID)
+    if (section.id == mainsection::rawValue(MainSection::watchlist))
         factory = &watchlist;
-    else if (section.id == kestrionsection::alertsID)
+    else if (section.id == mainsection::rawValue(MainSection::alerts))
         factory = &alerts;
-    else if (section.id == kestrionsection::displayID)
+    else if (section.id == mainsection::rawValue(MainSection::display))
         factory = &display;
-    else if (section.id == kestrionsection::dataID)
+    else if (section.id == mainsection::rawValue(MainSection::data))
         factory = &data;
-    else if (section.id == kestrionsection::aboutID)
+    else if (section.id == mainsection::rawValue(MainSection::about))
         factory = &about;
-    else if (section.id == kestrionsection::helpID)
+    else if (section.id == mainsection::rawValue(MainSection::help))
         factory = &help;
     QWidget *pane = factory && *factory ? (*factory)(context) : nullptr;
     return pane ? pane : new KestrionPlaceholderPane(section);

@@ -247,7 +247,6 @@ void ReorderableStockList::setReady(bool ready)
         m_slide.settle();
     }
     m_canvas->update();
-    Q_EMIT readyChanged(ready);
 }
 
 void ReorderableStockList::resizeEvent(QResizeEvent *event)

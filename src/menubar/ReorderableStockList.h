@@ -46,9 +46,6 @@ public:
     ReorderFloatingCopy *floatingCopy() const;
     QMenu *rowMenu() const { return m_menu; }
 
-Q_SIGNALS:
-    void readyChanged(bool ready);
-
 protected:
     /// `floatingLayer` holds the floating copy of a dragged row, above the list and not clipped
     /// by it; it must contain the list. With `rowsTakePresses` a press on the rows goes no

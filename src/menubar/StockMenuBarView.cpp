@@ -20,8 +20,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString displaySectionID = QStringLiteral("display");
-
 /// Runs `work` on the next turn of the event loop.
 void nextTurn(std::function<void()> work)
 {
@@ -170,7 +168,7 @@ void StockMenuBarView::applyStoreState()
 void StockMenuBarView::openDisplaySettings()
 {
     if (m_store)
-        m_store->setMainSectionID(displaySectionID);
+        m_store->navigation().setMainSection(MainSection::display);
     dismissAndShowMainWindow();
 }
 
@@ -180,7 +178,7 @@ void StockMenuBarView::dismissAndShowMainWindow()
         m_onDismiss();
     nextTurn([store = m_store] {
         if (store)
-            store->showMainWindow();
+            store->navigation().showMainWindow();
     });
 }
 
@@ -191,10 +189,10 @@ void StockMenuBarView::dismissAndShowAddStock()
     // The main window first, then the sheet a turn later, once the window is in front.
     nextTurn([store = m_store] {
         if (store)
-            store->showMainWindow();
+            store->navigation().showMainWindow();
         nextTurn([store] {
             if (store)
-                store->setShowingAddStock(true);
+                store->navigation().setShowingAddStock(true);
         });
     });
 }

@@ -20,8 +20,8 @@ StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<Sto
     content.priceText = quotetexts::priceText(quote ? std::optional(quote->price) : std::nullopt);
     content.percentText = quotetexts::percentText(quote ? std::optional(quote->changePercent) : std::nullopt);
     content.change = quote ? quote->change : 0;
-    content.changeColor = settings.changeColor(content.change);
-    content.changeTint = settings.changeTint(content.change);
+    content.changeColor = Theme::changeColor(settings.colorStyle(), content.change, settings.isDarkAppearance());
+    content.changeTint = Theme::changeTint(settings.colorStyle(), content.change);
     content.sparklineColor = settings.colorStyle() == ChangeColorStyle::monochrome
         ? Theme::label(Theme::Label::primary, dark)
         : content.changeColor;

@@ -1,5 +1,6 @@
 #include "Theme.h"
 
+#include <QGuiApplication>
 #include <QPalette>
 #include <QWidget>
 
@@ -50,6 +51,67 @@ QColor system(SystemColor color, bool dark)
 QColor accent(bool dark)
 {
     return system(SystemColor::blue, dark);
+}
+
+QColor riseTextColor(bool dark)
+{
+    static const QColor light = QColor::fromRgbF(0.76f, 0.25f, 0.27f);
+    static const QColor onDark(0xff, 0x8a, 0x82);
+    return dark ? onDark : light;
+}
+
+QColor fallTextColor(bool dark)
+{
+    static const QColor light = QColor::fromRgbF(0.18f, 0.50f, 0.31f);
+    static const QColor onDark(0x52, 0xcc, 0x80);
+    return dark ? onDark : light;
+}
+
+QColor riseTint()
+{
+    static const QColor color = QColor::fromRgbF(0.91f, 0.82f, 0.83f);
+    return color;
+}
+
+QColor fallTint()
+{
+    static const QColor color = QColor::fromRgbF(0.80f, 0.88f, 0.83f);
+    return color;
+}
+
+QColor flatTint()
+{
+    static const QColor color = QColor::fromRgbF(0.86f, 0.86f, 0.87f);
+    return color;
+}
+
+QColor changeColor(ChangeColorStyle style, double change, bool darkAppearance)
+{
+    const QPalette palette = QGuiApplication::palette();
+    if (style == ChangeColorStyle::monochrome)
+        return darkAppearance ? palette.color(QPalette::WindowText) : QColor(Qt::black);
+    // Qt's palette has no secondary label role; its placeholder text is the dimmed text colour.
+    if (change == 0)
+        return palette.color(QPalette::PlaceholderText);
+    const bool rise = change > 0;
+    if (style == ChangeColorStyle::chinese)
+        return rise ? riseTextColor(darkAppearance) : fallTextColor(darkAppearance);
+    return rise ? fallTextColor(darkAppearance) : riseTextColor(darkAppearance);
+}
+
+QColor changeTint(ChangeColorStyle style, double change)
+{
+    if (style == ChangeColorStyle::monochrome || change == 0)
+        return flatTint();
+    const bool rise = change > 0;
+    if (style == ChangeColorStyle::chinese)
+        return rise ? riseTint() : fallTint();
+    return rise ? fallTint() : riseTint();
+}
+
+bool applicationPaletteIsDark()
+{
+    return isDark(QGuiApplication::palette());
 }
 
 QColor withOpacity(QColor color, qreal opacity)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ChangeColorStyle.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLinearGradient>
@@ -37,6 +39,26 @@ QColor withOpacity(QColor color, qreal opacity);
 /// are pale; on a dark appearance a full-strength tile would swallow the light glyph of a flat
 /// or monochrome stock, so the tint only washes a dark tile there.
 QColor monogramTileFill(const QColor &changeTint, bool dark);
+
+/// The colours of a rise and a fall, as text and as a row's background tint. The texts are
+/// lightened on a dark appearance so they keep 3:1 against the dark cards.
+QColor riseTextColor(bool dark);
+QColor fallTextColor(bool dark);
+QColor riseTint();
+QColor fallTint();
+QColor flatTint();
+
+/// The text colour of a change under the stored colour style; only the change's sign counts,
+/// and one that is not a number reads as a fall. The monochrome style is black, or the
+/// application palette's text colour on a dark appearance, where black would not be readable;
+/// no change is the palette's dimmed text colour.
+QColor changeColor(ChangeColorStyle style, double change, bool darkAppearance);
+/// The background tint of a change under the stored colour style.
+QColor changeTint(ChangeColorStyle style, double change);
+
+/// Whether the application palette is a dark one: how the desktop's appearance reads when the
+/// desktop does not say.
+bool applicationPaletteIsDark();
 
 /// Top to bottom: the colour lightened about 12 %, then darkened about 8 %.
 QLinearGradient standardGradient(const QColor &color, const QRectF &rect);

@@ -1,5 +1,6 @@
 #include "AddStockSheetModel.h"
 
+#include "core/DetachedTask.h"
 #include "core/WatchlistStore.h"
 #include "marketdata/http/HttpCancellation.h"
 #include "marketdata/parsing/StockCodeResolver.h"
@@ -57,8 +58,8 @@ void AddStockSheetModel::beginSearch(quint64 generation, const QString &text)
     m_isSearching = true;
     m_errorMessage.reset();
     Q_EMIT changed();
-    QCoro::Task<void> search = runSearch(generation, text);
-    Q_UNUSED(search); // runs on by itself, holding the model weakly, and never throws
+    // Holds the model weakly.
+    startDetached(runSearch(generation, text), QStringLiteral("A stock search"));
 }
 
 QCoro::Task<void> AddStockSheetModel::runSearch(quint64 generation, QString text)
@@ -166,8 +167,8 @@ void AddStockSheetModel::addSelectedStock()
     m_isAdding = true;
     m_errorMessage.reset();
     Q_EMIT changed();
-    QCoro::Task<void> add = runAdd(*request, typed);
-    Q_UNUSED(add); // runs on by itself, holding the model weakly, and never throws
+    // Holds the model weakly.
+    startDetached(runAdd(*request, typed), QStringLiteral("Adding a stock"));
 }
 
 QCoro::Task<bool> AddStockSheetModel::isUnknownStock(QString code)

@@ -119,12 +119,12 @@ QString MainStockRow::percentText() const
 
 QColor MainStockRow::changeColor() const
 {
-    return m_settings->changeColor(change());
+    return Theme::changeColor(m_settings->colorStyle(), change(), m_settings->isDarkAppearance());
 }
 
 QColor MainStockRow::badgeTint() const
 {
-    return m_settings->changeTint(change());
+    return Theme::changeTint(m_settings->colorStyle(), change());
 }
 
 QColor MainStockRow::sparklineColor(bool dark) const

@@ -15,7 +15,7 @@ QWidget *buildWatchlistDetailPage(WatchlistStore &store, SettingsStore &settings
     const QPointer<WatchlistStore> weakStore(&store);
     QObject::connect(page, &StockDetailView::backRequested, page, [weakStore] {
         if (weakStore)
-            weakStore->setSelectedStockID(std::nullopt);
+            weakStore->navigation().setSelectedStockID(std::nullopt);
     });
     QObject::connect(page, &StockDetailView::alertEditorRequested, page, [page, &store, &alerts](const QUuid &id) {
         StockAlertEditorPresenter::forWindow(page, store, alerts).openNewRule(id);

@@ -8,6 +8,6 @@ class StockAlertStore;
 class WatchlistStore;
 
 /// The page the pane shows for an opened stock, with its way back to the list (clearing the
-/// store's selectedStockID). The pane owns what it returns.
+/// navigation's selectedStockID). The pane owns what it returns.
 QWidget *buildWatchlistDetailPage(WatchlistStore &store, SettingsStore &settings, StockAlertStore &alerts,
                                   const QUuid &stockID);

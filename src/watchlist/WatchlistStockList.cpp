@@ -184,7 +184,7 @@ void WatchlistStockList::handleRowTap(const QPointF &point)
 void WatchlistStockList::openStock(const QUuid &stockID)
 {
     if (m_store)
-        m_store->setSelectedStockID(stockID);
+        m_store->navigation().setSelectedStockID(stockID);
 }
 
 void WatchlistStockList::trackTap(QEvent *event)

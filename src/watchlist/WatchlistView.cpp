@@ -5,6 +5,7 @@
 #include "WatchlistPaneParts.h"
 #include "WatchlistPaneText.h"
 #include "WatchlistStockList.h"
+#include "core/DetachedTask.h"
 #include "ui/ProminentButton.h"
 
 #include "alerts/StockAlertStore.h"
@@ -45,6 +46,8 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
 
     // Every write of the stores announces itself; the pane catches up once per turn.
     connect(&store, &WatchlistStore::changed, m_updateLater, &CoalescedCall::schedule);
+    connect(&store.navigation(), &MainWindowNavigation::selectedStockIDChanged, m_updateLater,
+            &CoalescedCall::schedule);
     connect(&alerts, &StockAlertStore::rulesChanged, m_updateLater, &CoalescedCall::schedule);
     connect(&settings, &SettingsStore::colorStyleChanged, m_stockList, &WatchlistStockList::repaintRows);
     connect(&settings, &SettingsStore::appearanceChanged, m_stockList, &WatchlistStockList::repaintRows);
@@ -72,8 +75,7 @@ QWidget *WatchlistView::buildHeader()
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] {
         if (!m_store)
             return;
-        QCoro::Task<void> refresh = m_store->refresh();
-        Q_UNUSED(refresh); // the store runs it on by itself
+        startDetached(m_store->refresh(), QStringLiteral("The stock list's refresh button"));
     });
     layout->addWidget(m_refreshButton);
 
@@ -84,7 +86,7 @@ QWidget *WatchlistView::buildHeader()
     m_addButton->setFixedHeight(32);
     connect(m_addButton, &QAbstractButton::clicked, this, [this] {
         if (m_store)
-            m_store->setShowingAddStock(true);
+            m_store->navigation().setShowingAddStock(true);
     });
     layout->addWidget(m_addButton);
     return header;
@@ -108,7 +110,7 @@ QWidget *WatchlistView::buildCard()
     m_emptyState = new WatchlistEmptyState;
     connect(m_emptyState->addButton(), &QAbstractButton::clicked, this, [this] {
         if (m_store)
-            m_store->setShowingAddStock(true);
+            m_store->navigation().setShowingAddStock(true);
     });
     m_card->addRow(m_emptyState);
     return m_card;
@@ -121,11 +123,12 @@ DeleteStockDialog *WatchlistView::deleteDialog() const
 
 std::optional<Stock> WatchlistView::selectedStock() const
 {
-    if (!m_store || !m_store->selectedStockID())
+    if (!m_store || !m_store->navigation().selectedStockID())
         return std::nullopt;
     const QList<Stock> &stocks = m_store->stocks();
-    const auto found = std::find_if(stocks.cbegin(), stocks.cend(),
-                                    [&](const Stock &stock) { return stock.id == *m_store->selectedStockID(); });
+    const auto found = std::find_if(stocks.cbegin(), stocks.cend(), [&](const Stock &stock) {
+        return stock.id == *m_store->navigation().selectedStockID();
+    });
     return found != stocks.cend() ? std::optional<Stock>(*found) : std::nullopt;
 }
 
@@ -134,8 +137,8 @@ void WatchlistView::update()
     if (!m_store)
         return;
     // A stock deleted elsewhere (the popup's menu, for one) closes its detail page.
-    if (m_store->selectedStockID() && !selectedStock())
-        m_store->setSelectedStockID(std::nullopt);
+    if (m_store->navigation().selectedStockID() && !selectedStock())
+        m_store->navigation().setSelectedStockID(std::nullopt);
 
     if (const std::optional<Stock> stock = selectedStock())
         showDetailPage(stock->id);

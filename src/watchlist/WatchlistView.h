@@ -25,7 +25,7 @@ class WatchlistStore;
 
 /// The main window's stock list section. Its list page has the header (title, refresh and add
 /// buttons), a card with the column titles and the rows (or the empty state), and the footer
-/// with the refresh status; while the store's selectedStockID names a stock of the watchlist,
+/// with the refresh status; while the navigation's selectedStockID names a stock of the watchlist,
 /// the stock's detail page stands in its place. The row menu pins a stock to the top or asks
 /// to delete it, with a confirmation that counts the stock's alert rules.
 ///

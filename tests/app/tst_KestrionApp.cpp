@@ -418,7 +418,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
         QCOMPARE(sheet->parentWidget(), &app->mainWindow());
         QTest::keyClick(sheet, Qt::Key_Escape);
-        QTRY_VERIFY(!app->watchlist().isShowingAddStock());
+        QTRY_VERIFY(!app->watchlist().navigation().isShowingAddStock());
         QTRY_VERIFY(!app->mainWindow().findChild<AddStockView *>());
 
         // The pane's own add button asks the same way, and gets a new, empty sheet.
@@ -476,17 +476,17 @@ private Q_SLOTS:
         // add buttons end with the sheet open over it.
         QVERIFY(!popup->isVisible());
         QTRY_VERIFY(app->mainWindow().isVisible());
-        QCOMPARE(app->watchlist().mainSectionID(), expectedSection);
+        QCOMPARE(app->watchlist().navigation().mainSectionID(), expectedSection);
         if (expectSheet) {
             AddStockView *sheet = nullptr;
             QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
             QCOMPARE(sheet->parentWidget(), &app->mainWindow());
             QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-            QVERIFY(app->watchlist().isShowingAddStock());
+            QVERIFY(app->watchlist().navigation().isShowingAddStock());
         } else {
             QTest::qWait(20);
             QVERIFY(!app->mainWindow().findChild<AddStockView *>());
-            QVERIFY(!app->watchlist().isShowingAddStock());
+            QVERIFY(!app->watchlist().navigation().isShowingAddStock());
         }
         // The deferred hiding of the login start does not take the window back.
         QVERIFY(app->launchState().mainWindowRequested());
@@ -603,8 +603,8 @@ private Q_SLOTS:
         } else {
             QTest::keySequence(popup, shortcut);
         }
-        QCOMPARE(app->watchlist().mainSectionID(), expectedSection);
-        QCOMPARE(app->watchlist().isShowingAddStock(), showsAddStock);
+        QCOMPARE(app->watchlist().navigation().mainSectionID(), expectedSection);
+        QCOMPARE(app->watchlist().navigation().isShowingAddStock(), showsAddStock);
         QCOMPARE(app->mainWindow().isVisible(), showsWindow);
         QTRY_COMPARE(components().quotes->fetches.calls.size(), refreshes + extraRefreshes);
     }
@@ -625,10 +625,10 @@ private Q_SLOTS:
         // The quote's name replaced the bare code.
         QCOMPARE(app->watchlist().stocks().at(1).name, QStringLiteral("名称00700"));
 
-        app->watchlist().setMainSectionID(QStringLiteral("alerts"));
+        app->watchlist().navigation().setMainSectionID(QStringLiteral("alerts"));
         server.invokeAction(server.notifications.first().id);
-        QTRY_COMPARE(app->watchlist().selectedStockID(), std::optional<QUuid>(tencent.id));
-        QCOMPARE(app->watchlist().mainSectionID(), QStringLiteral("watchlist"));
+        QTRY_COMPARE(app->watchlist().navigation().selectedStockID(), std::optional<QUuid>(tencent.id));
+        QCOMPARE(app->watchlist().navigation().mainSectionID(), QStringLiteral("watchlist"));
         QVERIFY(app->mainWindow().isVisible());
     }
 

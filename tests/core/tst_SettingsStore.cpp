@@ -3,8 +3,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
-#include <QPalette>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -12,24 +10,6 @@
 
 #include <cmath>
 #include <memory>
-
-namespace {
-
-const QColor lightPrimary(0x1d, 0x1d, 0x1f);
-const QColor lightSecondary(0x86, 0x86, 0x8b);
-const QColor darkPrimary(0xf5, 0xf5, 0xf7);
-const QColor darkSecondary(0x98, 0x98, 0x9d);
-
-QPalette textPalette(bool dark)
-{
-    QPalette palette;
-    palette.setColor(QPalette::Window, dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(Qt::white));
-    palette.setColor(QPalette::WindowText, dark ? darkPrimary : lightPrimary);
-    palette.setColor(QPalette::PlaceholderText, dark ? darkSecondary : lightSecondary);
-    return palette;
-}
-
-} // namespace
 
 class TestSettingsStore : public QObject
 {
@@ -68,7 +48,6 @@ private Q_SLOTS:
     {
         QFile::remove(m_file);
         QDir(m_dir.filePath(QStringLiteral("config"))).removeRecursively();
-        QGuiApplication::setPalette(textPalette(false));
     }
 
     void firstStartReadsTheDefaultsAndStoresTheRowFields()
@@ -298,104 +277,32 @@ private Q_SLOTS:
         QCOMPARE(restarted.menuRowFieldsRaw(), 59);
     }
 
-    void changeColor_data()
+    void darkAppearance_data()
     {
-        QTest::addColumn<ChangeColorStyle>("style");
         QTest::addColumn<AppearanceMode>("appearance");
-        QTest::addColumn<int>("systemDark"); // -1: no provider, the palette decides
-        QTest::addColumn<bool>("darkPalette");
-        QTest::addColumn<double>("change");
-        QTest::addColumn<QColor>("expected");
+        QTest::addColumn<int>("systemDark"); // -1: no provider
+        QTest::addColumn<bool>("expected");
 
-        using S = ChangeColorStyle;
         using A = AppearanceMode;
-        const QColor red = SettingsStore::riseTextColor(false);
-        const QColor green = SettingsStore::fallTextColor(false);
-        const QColor black(Qt::black);
-        const double nan = std::nan("");
-        QTest::newRow("chinese rise") << S::chinese << A::light << -1 << false << 1.2 << red;
-        QTest::newRow("chinese fall") << S::chinese << A::light << -1 << false << -0.5 << green;
-        QTest::newRow("chinese flat") << S::chinese << A::light << -1 << false << 0.0 << lightSecondary;
-        QTest::newRow("chinese negative zero") << S::chinese << A::light << -1 << false << -0.0 << lightSecondary;
-        QTest::newRow("chinese not a number") << S::chinese << A::light << -1 << false << nan << green;
-        QTest::newRow("chinese flat, dark") << S::chinese << A::dark << -1 << true << 0.0 << darkSecondary;
-        QTest::newRow("chinese rise, dark")
-            << S::chinese << A::dark << -1 << true << 1.2 << SettingsStore::riseTextColor(true);
-        QTest::newRow("international rise, dark")
-            << S::international << A::dark << -1 << true << 1.2 << SettingsStore::fallTextColor(true);
-        QTest::newRow("international rise") << S::international << A::light << -1 << false << 1.2 << green;
-        QTest::newRow("international fall") << S::international << A::light << -1 << false << -0.5 << red;
-        QTest::newRow("international not a number") << S::international << A::light << -1 << false << nan << red;
-        QTest::newRow("mono rise, light") << S::monochrome << A::light << -1 << false << 1.2 << black;
-        QTest::newRow("mono flat, light") << S::monochrome << A::light << -1 << false << 0.0 << black;
-        QTest::newRow("mono fall, light") << S::monochrome << A::light << -1 << false << -0.5 << black;
-        QTest::newRow("mono, dark setting") << S::monochrome << A::dark << -1 << true << -0.5 << darkPrimary;
-        QTest::newRow("mono, dark setting, flat") << S::monochrome << A::dark << -1 << true << 0.0 << darkPrimary;
-        QTest::newRow("mono, light setting on a dark system")
-            << S::monochrome << A::light << 1 << false << 1.0 << black;
-        QTest::newRow("mono, system says dark") << S::monochrome << A::system << 1 << true << 1.0 << darkPrimary;
-        QTest::newRow("mono, system says light") << S::monochrome << A::system << 0 << true << 1.0 << black;
-        QTest::newRow("mono, dark palette decides") << S::monochrome << A::system << -1 << true << 1.0 << darkPrimary;
-        QTest::newRow("mono, light palette decides") << S::monochrome << A::system << -1 << false << 1.0 << black;
+        QTest::newRow("light setting on a dark system") << A::light << 1 << false;
+        QTest::newRow("dark setting on a light system") << A::dark << 0 << true;
+        QTest::newRow("system says dark") << A::system << 1 << true;
+        QTest::newRow("system says light") << A::system << 0 << false;
+        QTest::newRow("nobody says, light") << A::system << -1 << false;
+        QTest::newRow("dark setting, nobody asked") << A::dark << -1 << true;
     }
 
-    void changeColor()
+    void darkAppearance()
     {
-        QFETCH(ChangeColorStyle, style);
         QFETCH(AppearanceMode, appearance);
         QFETCH(int, systemDark);
-        QFETCH(bool, darkPalette);
-        QFETCH(double, change);
-        QFETCH(QColor, expected);
-        QGuiApplication::setPalette(textPalette(darkPalette));
+        QFETCH(bool, expected);
         auto settings = openSettings();
         SettingsStore store(settings.get());
-        store.setColorStyle(style);
         store.setAppearance(appearance);
         if (systemDark >= 0)
             store.setSystemDarkAppearanceProvider([systemDark] { return systemDark == 1; });
-        QCOMPARE(store.changeColor(change), expected);
-    }
-
-    void changeTint_data()
-    {
-        QTest::addColumn<ChangeColorStyle>("style");
-        QTest::addColumn<double>("change");
-        QTest::addColumn<QColor>("expected");
-
-        using S = ChangeColorStyle;
-        const double nan = std::nan("");
-        QTest::newRow("chinese rise") << S::chinese << 2.0 << SettingsStore::riseTint();
-        QTest::newRow("chinese fall") << S::chinese << -2.0 << SettingsStore::fallTint();
-        QTest::newRow("chinese flat") << S::chinese << 0.0 << SettingsStore::flatTint();
-        QTest::newRow("chinese not a number") << S::chinese << nan << SettingsStore::fallTint();
-        QTest::newRow("international rise") << S::international << 2.0 << SettingsStore::fallTint();
-        QTest::newRow("international fall") << S::international << -2.0 << SettingsStore::riseTint();
-        QTest::newRow("international flat") << S::international << 0.0 << SettingsStore::flatTint();
-        QTest::newRow("mono rise") << S::monochrome << 2.0 << SettingsStore::flatTint();
-        QTest::newRow("mono fall") << S::monochrome << -2.0 << SettingsStore::flatTint();
-    }
-
-    void changeTint()
-    {
-        QFETCH(ChangeColorStyle, style);
-        QFETCH(double, change);
-        QFETCH(QColor, expected);
-        auto settings = openSettings();
-        SettingsStore store(settings.get());
-        store.setColorStyle(style);
-        QCOMPARE(store.changeTint(change), expected);
-    }
-
-    void changeColoursAreTheirOwnShades()
-    {
-        for (const bool dark : {false, true}) {
-            const QColor red = SettingsStore::riseTextColor(dark);
-            QVERIFY(red.redF() > red.greenF() && red.redF() > red.blueF());
-            const QColor green = SettingsStore::fallTextColor(dark);
-            QVERIFY(green.greenF() > green.redF() && green.greenF() > green.blueF());
-        }
-        QCOMPARE(SettingsStore::flatTint().alphaF(), 1.0f);
+        QCOMPARE(store.isDarkAppearance(), expected);
     }
 
     void withoutAWayToStartAtLoginSwitchingOnFails()

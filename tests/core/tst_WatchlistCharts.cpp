@@ -29,6 +29,7 @@ private Q_SLOTS:
         const Stock stock = maotai();
         WatchlistStore &store = harness.makeStore({stock});
         QSignalSpy loading(&store, &WatchlistStore::loadingKLinesChanged);
+        QSignalSpy anything(&store, &WatchlistStore::changed);
 
         QCoro::Task<void> load = store.loadKLines(stock.id, StockChartPeriod::day);
         QCOMPARE(store.loadingKLines(), (QSet<KLineRequest>{{stock.id, StockChartPeriod::day}}));
@@ -42,8 +43,10 @@ private Q_SLOTS:
         QCOMPARE(store.kLineSeries().value(stock.id).value(StockChartPeriod::day), candles);
         QVERIFY(store.loadingKLines().isEmpty());
         QCOMPARE(loading.count(), 2);
+        // The views that show the series hear of it once: the load starting, then its arrival.
+        QCOMPARE(anything.count(), 2);
         // No viewport is made; the reader supplies the latest candles.
-        QVERIFY(store.kLineViewports().isEmpty());
+        QVERIFY(store.chartViewports().kLineViewports().isEmpty());
 
         // Cached: the second load asks nobody, however old the series is.
         QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day).isReady());
@@ -88,7 +91,7 @@ private Q_SLOTS:
         };
         QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day).isReady());
         const KLineViewportKey key{stock.id, StockChartPeriod::day};
-        store.setKLineViewport(ChartViewport{400, 80}, key, 500);
+        store.chartViewports().setKLineViewport(ChartViewport{400, 80}, key, 500);
 
         harness.kLineProvider->fetches.answer = [&](const KLineCall &) {
             return makeCandles(stock, StockChartPeriod::day, 300);
@@ -96,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day, true).isReady());
         QCOMPARE(harness.kLineProvider->fetches.calls.size(), 2);
         QCOMPARE(store.kLineSeries().value(stock.id).value(StockChartPeriod::day).points.size(), 300);
-        QCOMPARE(store.kLineViewports().value(key), (ChartViewport{220, 80}));
+        QCOMPARE(store.chartViewports().kLineViewports().value(key), (ChartViewport{220, 80}));
     }
 
     void failedFirstLoadSaysSo_data()
@@ -201,7 +204,7 @@ private Q_SLOTS:
             harness.kLineProvider->fetches.last().fail(QuoteProviderError::missingData());
         QVERIFY(load.isReady());
         QVERIFY(store.kLineSeries().isEmpty());
-        QVERIFY(store.kLineViewports().isEmpty());
+        QVERIFY(store.chartViewports().kLineViewports().isEmpty());
         QVERIFY(store.loadingKLines().isEmpty());
         QCOMPARE(store.errorMessage(), std::nullopt);
     }

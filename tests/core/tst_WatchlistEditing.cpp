@@ -127,11 +127,12 @@ private Q_SLOTS:
         for (const Stock &stock : stocks) {
             QVERIFY(store.loadKLines(stock.id, StockChartPeriod::day).isReady());
             QVERIFY(store.loadKLines(stock.id, StockChartPeriod::week).isReady());
-            store.setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::day}, 100);
-            store.setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::year}, 100);
-            store.setIntradayViewport(ChartViewport{1, 40}, {stock.id, QStringLiteral("20240503")}, 241);
+            store.chartViewports().setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::day}, 100);
+            store.chartViewports().setKLineViewport(ChartViewport{10, 20}, {stock.id, StockChartPeriod::year}, 100);
+            store.chartViewports().setIntradayViewport(ChartViewport{1, 40}, {stock.id, QStringLiteral("20240503")},
+                                                       241);
         }
-        store.setSelectedStockID(stocks[0].id);
+        store.navigation().setSelectedStockID(stocks[0].id);
 
         QSignalSpy stocksChanged(&store, &WatchlistStore::stocksChanged);
         QSignalSpy anything(&store, &WatchlistStore::changed);
@@ -145,19 +146,21 @@ private Q_SLOTS:
         QVERIFY(!store.quotes().contains(middle));
         QVERIFY(!store.intradaySeries().contains(middle));
         QVERIFY(!store.kLineSeries().contains(middle));
-        for (auto it = store.intradayViewports().cbegin(); it != store.intradayViewports().cend(); ++it)
+        for (auto it = store.chartViewports().intradayViewports().cbegin();
+             it != store.chartViewports().intradayViewports().cend(); ++it)
             QVERIFY(it.key().stockID != middle);
-        for (auto it = store.kLineViewports().cbegin(); it != store.kLineViewports().cend(); ++it)
+        for (auto it = store.chartViewports().kLineViewports().cbegin();
+             it != store.chartViewports().kLineViewports().cend(); ++it)
             QVERIFY(it.key().stockID != middle);
         QCOMPARE(harness.alerts.removedRulesOf, QList<QUuid>{middle});
         // Everything of the other stocks stays, and so does the selection of another stock.
         QCOMPARE(store.quotes().size(), 2);
-        QCOMPARE(store.kLineViewports().size(), 4);
-        QCOMPARE(store.intradayViewports().size(), 4);
-        QCOMPARE(store.selectedStockID(), std::optional(stocks[0].id));
+        QCOMPARE(store.chartViewports().kLineViewports().size(), 4);
+        QCOMPARE(store.chartViewports().intradayViewports().size(), 4);
+        QCOMPARE(store.navigation().selectedStockID(), std::optional(stocks[0].id));
 
         store.removeStock(stocks[0].id);
-        QCOMPARE(store.selectedStockID(), std::nullopt);
+        QCOMPARE(store.navigation().selectedStockID(), std::nullopt);
     }
 
     void removeOfAnUnknownIdStillClearsAndSaves()
@@ -258,37 +261,38 @@ private Q_SLOTS:
         StoreHarness harness;
         const QList<Stock> stocks = lettered(QStringLiteral("AB"));
         WatchlistStore &store = harness.makeStore(stocks);
-        store.setMainWindowPresenter(&presenter);
-        store.setMainSectionID(QStringLiteral("alerts"));
+        store.navigation().setMainWindowPresenter(&presenter);
+        store.navigation().setMainSectionID(QStringLiteral("alerts"));
 
         store.openStock(QUuid::createUuid());
         QCOMPARE(presenter.presented, 0);
-        QCOMPARE(store.selectedStockID(), std::nullopt);
-        QCOMPARE(store.mainSectionID(), QStringLiteral("alerts"));
+        QCOMPARE(store.navigation().selectedStockID(), std::nullopt);
+        QCOMPARE(store.navigation().mainSectionID(), QStringLiteral("alerts"));
 
         store.openStock(stocks[1].id);
         QCOMPARE(presenter.presented, 1);
-        QCOMPARE(store.selectedStockID(), std::optional(stocks[1].id));
-        QCOMPARE(store.mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(store.navigation().selectedStockID(), std::optional(stocks[1].id));
+        QCOMPARE(store.navigation().mainSectionID(), QStringLiteral("watchlist"));
     }
 
     void navigationSettersAnnounceEveryWrite()
     {
         StoreHarness harness;
         WatchlistStore &store = harness.makeStore();
-        QSignalSpy section(&store, &WatchlistStore::mainSectionIDChanged);
-        QSignalSpy period(&store, &WatchlistStore::selectedChartPeriodChanged);
-        QSignalSpy sheet(&store, &WatchlistStore::isShowingAddStockChanged);
+        QSignalSpy section(&store.navigation(), &MainWindowNavigation::mainSectionIDChanged);
+        QSignalSpy period(&store.navigation(), &MainWindowNavigation::selectedChartPeriodChanged);
+        QSignalSpy sheet(&store.navigation(), &MainWindowNavigation::isShowingAddStockChanged);
         QSignalSpy anything(&store, &WatchlistStore::changed);
-        store.setMainSectionID(QStringLiteral("watchlist")); // equal value: announced all the same
-        store.setSelectedChartPeriod(StockChartPeriod::week);
-        store.setShowingAddStock(true);
+        store.navigation().setMainSectionID(QStringLiteral("watchlist")); // equal value: announced all the same
+        store.navigation().setSelectedChartPeriod(StockChartPeriod::week);
+        store.navigation().setShowingAddStock(true);
         QCOMPARE(section.count(), 1);
         QCOMPARE(period.count(), 1);
         QCOMPARE(sheet.count(), 1);
-        QCOMPARE(anything.count(), 3);
-        QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::week);
-        QVERIFY(store.isShowingAddStock());
+        // Moving about the main window is no change of the watchlist: the popup never hears of it.
+        QCOMPARE(anything.count(), 0);
+        QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::week);
+        QVERIFY(store.navigation().isShowingAddStock());
     }
 };
 

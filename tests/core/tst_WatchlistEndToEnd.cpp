@@ -121,7 +121,8 @@ private Q_SLOTS:
         QCOMPARE(store.intradaySeries().value(moutai.id).points.size(), 240);
         QCOMPARE(store.intradaySeries().value(tencent.id).source, QuoteSource::eastMoney);
         QCOMPARE(store.intradaySeries().value(tencent.id).points.size(), 241);
-        QCOMPARE(store.intradayViewports().value({tencent.id, QStringLiteral("20240105")}), (ChartViewport{0, 241}));
+        QCOMPARE(store.chartViewports().intradayViewports().value({tencent.id, QStringLiteral("20240105")}),
+                 (ChartViewport{0, 241}));
 
         // Status, names and the saved file.
         QCOMPARE(store.errorMessage(), std::optional(QStringLiteral("部分行情更新失败")));
@@ -139,7 +140,8 @@ private Q_SLOTS:
         // Day candles: from Tencent for Moutai; Apple fails on both services and says so.
         QCoro::waitFor(store.loadKLines(moutai.id, StockChartPeriod::day));
         QCOMPARE(store.kLineSeries().value(moutai.id).value(StockChartPeriod::day).points.size(), 120);
-        QCOMPARE(store.kLineViewport({moutai.id, StockChartPeriod::day}, 120), (ChartViewport{40, 80}));
+        QCOMPARE(store.chartViewports().kLineViewport({moutai.id, StockChartPeriod::day}, 120),
+                 (ChartViewport{40, 80}));
         QCoro::waitFor(store.loadKLines(apple.id, StockChartPeriod::day));
         QVERIFY(!store.kLineSeries().contains(apple.id));
         QCOMPARE(store.errorMessage(), std::optional(QStringLiteral("日 K 数据加载失败")));

@@ -49,13 +49,14 @@ private Q_SLOTS:
         const WatchlistStore &store = harness.makeStore();
         QVERIFY(store.stocks().isEmpty());
         QVERIFY(!QFile::exists(harness.persistence().filePath()));
-        QCOMPARE(store.mainSectionID(), QStringLiteral("watchlist"));
-        QCOMPARE(store.selectedStockID(), std::nullopt);
-        QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
+        QCOMPARE(store.navigation().mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(store.navigation().selectedStockID(), std::nullopt);
+        QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::intraday);
         QVERIFY(store.quotes().isEmpty() && store.intradaySeries().isEmpty() && store.kLineSeries().isEmpty());
-        QVERIFY(store.intradayViewports().isEmpty() && store.kLineViewports().isEmpty());
+        QVERIFY(store.chartViewports().intradayViewports().isEmpty()
+                && store.chartViewports().kLineViewports().isEmpty());
         QVERIFY(store.loadingKLines().isEmpty());
-        QVERIFY(!store.isRefreshing() && !store.isShowingAddStock() && !store.didStart());
+        QVERIFY(!store.isRefreshing() && !store.navigation().isShowingAddStock() && !store.didStart());
         QCOMPARE(store.lastUpdated(), std::nullopt);
         QCOMPARE(store.errorMessage(), std::nullopt);
     }

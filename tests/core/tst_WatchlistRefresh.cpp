@@ -231,7 +231,7 @@ private Q_SLOTS:
         harness.answerEverythingAtOnce();
         QSignalSpy quotes(&store, &WatchlistStore::quotesChanged);
         QSignalSpy series(&store, &WatchlistStore::intradaySeriesChanged);
-        QSignalSpy viewports(&store, &WatchlistStore::intradayViewportsChanged);
+        QSignalSpy viewports(&store.chartViewports(), &ChartViewports::intradayViewportsChanged);
         QSignalSpy stocks(&store, &WatchlistStore::stocksChanged);
         QSignalSpy updated(&store, &WatchlistStore::lastUpdatedChanged);
         QSignalSpy anything(&store, &WatchlistStore::changed);
@@ -327,18 +327,18 @@ private Q_SLOTS:
 
         QVERIFY(store.refresh().isReady());
         const IntradayViewportKey firstKey{first, QStringLiteral("20240506")};
-        QCOMPARE(store.intradayViewports().value(firstKey), (ChartViewport{0, 241}));
+        QCOMPARE(store.chartViewports().intradayViewports().value(firstKey), (ChartViewport{0, 241}));
         QVERIFY(!store.intradaySeries().contains(second));
         QCOMPARE(store.errorMessage(), std::nullopt); // intraday failures are silent
 
         // The user looks at the tail; the same day spelled the other way keeps following it.
-        store.setIntradayViewport(ChartViewport{200, 41}, firstKey, 241);
+        store.chartViewports().setIntradayViewport(ChartViewport{200, 41}, firstKey, 241);
         const IntradayViewportKey secondKey{second, QStringLiteral("20240506")};
-        store.setIntradayViewport(ChartViewport{5, 40}, secondKey, 241);
+        store.chartViewports().setIntradayViewport(ChartViewport{5, 40}, secondKey, 241);
         day = QStringLiteral("2024-05-06");
         points = 245;
         QVERIFY(store.refresh().isReady());
-        QCOMPARE(store.intradayViewports().value(firstKey), (ChartViewport{204, 41}));
+        QCOMPARE(store.chartViewports().intradayViewports().value(firstKey), (ChartViewport{204, 41}));
         QCOMPARE(store.intradaySeries().value(first).tradingDate, QStringLiteral("2024-05-06"));
 
         // A new trading day: the whole day, and the old day's windows of that stock are gone;
@@ -347,14 +347,14 @@ private Q_SLOTS:
         points = 10;
         QVERIFY(store.refresh().isReady());
         const IntradayViewportKey nextDay{first, QStringLiteral("20240507")};
-        QCOMPARE(store.intradayViewports().value(nextDay), (ChartViewport{0, 10}));
-        QVERIFY(!store.intradayViewports().contains(firstKey));
-        QCOMPARE(store.intradayViewports().value(secondKey), (ChartViewport{5, 40}));
+        QCOMPARE(store.chartViewports().intradayViewports().value(nextDay), (ChartViewport{0, 10}));
+        QVERIFY(!store.chartViewports().intradayViewports().contains(firstKey));
+        QCOMPARE(store.chartViewports().intradayViewports().value(secondKey), (ChartViewport{5, 40}));
 
         // A series without points.
         points = 0;
         QVERIFY(store.refresh().isReady());
-        QCOMPARE(store.intradayViewports().value(nextDay), (ChartViewport{0, 0}));
+        QCOMPARE(store.chartViewports().intradayViewports().value(nextDay), (ChartViewport{0, 0}));
     }
 
     // Races: the store is edited while its fetches run.
@@ -375,7 +375,8 @@ private Q_SLOTS:
 
         QVERIFY(!store.quotes().contains(removed.id));
         QVERIFY(!store.intradaySeries().contains(removed.id));
-        for (auto it = store.intradayViewports().cbegin(); it != store.intradayViewports().cend(); ++it)
+        for (auto it = store.chartViewports().intradayViewports().cbegin();
+             it != store.chartViewports().intradayViewports().cend(); ++it)
             QVERIFY(it.key().stockID != removed.id);
         QCOMPARE(store.errorMessage(), std::nullopt);
         QCOMPARE(store.quotes().size(), 2);

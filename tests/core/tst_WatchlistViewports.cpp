@@ -2,6 +2,7 @@
 
 #include "core/WatchlistViewports.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace watchlisttest;
@@ -79,11 +80,11 @@ private Q_SLOTS:
         const KLineViewportKey key{stockID, StockChartPeriod::week};
         if (stored) {
             // Stored against a long series, read against this one.
-            store.setKLineViewport(*stored, key, 10000);
+            store.chartViewports().setKLineViewport(*stored, key, 10000);
         }
-        const auto before = store.kLineViewports();
-        QCOMPARE(store.kLineViewport(key, count), expected);
-        QCOMPARE(store.kLineViewports(), before);
+        const auto before = store.chartViewports().kLineViewports();
+        QCOMPARE(store.chartViewports().kLineViewport(key, count), expected);
+        QCOMPARE(store.chartViewports().kLineViewports(), before);
     }
 
     void intradayReader_data()
@@ -106,11 +107,11 @@ private Q_SLOTS:
         const IntradayViewportKey key{stockID, QStringLiteral("20240506")};
         if (stored) {
             // Stored against a series too short to clamp it, read against this one.
-            store.setIntradayViewport(*stored, key, 100000);
-            QCOMPARE(store.intradayViewports().value(key).startIndex, stored->startIndex);
+            store.chartViewports().setIntradayViewport(*stored, key, 100000);
+            QCOMPARE(store.chartViewports().intradayViewports().value(key).startIndex, stored->startIndex);
         }
-        QCOMPARE(store.intradayViewport(key, count), expected);
-        QCOMPARE(store.intradayViewports().contains(key), stored.has_value());
+        QCOMPARE(store.chartViewports().intradayViewport(key, count), expected);
+        QCOMPARE(store.chartViewports().intradayViewports().contains(key), stored.has_value());
     }
 
     void settersStoreTheClampedWindow_data()
@@ -140,13 +141,28 @@ private Q_SLOTS:
         WatchlistStore &store = harness.makeStore();
         if (intraday) {
             const IntradayViewportKey key{stockID, QStringLiteral("20240506")};
-            store.setIntradayViewport(given, key, count);
-            QCOMPARE(store.intradayViewports().value(key), stored);
+            store.chartViewports().setIntradayViewport(given, key, count);
+            QCOMPARE(store.chartViewports().intradayViewports().value(key), stored);
         } else {
             const KLineViewportKey key{stockID, StockChartPeriod::day};
-            store.setKLineViewport(given, key, count);
-            QCOMPARE(store.kLineViewports().value(key), stored);
+            store.chartViewports().setKLineViewport(given, key, count);
+            QCOMPARE(store.chartViewports().kLineViewports().value(key), stored);
         }
+    }
+
+    void movingAChartTellsOnlyTheCharts()
+    {
+        // The watchlist's views listen to the store: a drag on a chart must not wake them.
+        StoreHarness harness;
+        WatchlistStore &store = harness.makeStore();
+        QSignalSpy storeChanged(&store, &WatchlistStore::changed);
+        QSignalSpy intraday(&store.chartViewports(), &ChartViewports::intradayViewportsChanged);
+        QSignalSpy kLines(&store.chartViewports(), &ChartViewports::kLineViewportsChanged);
+        store.chartViewports().setIntradayViewport(ChartViewport{10, 40}, {stockID, QStringLiteral("20240506")}, 241);
+        store.chartViewports().setKLineViewport(ChartViewport{10, 40}, {stockID, StockChartPeriod::day}, 500);
+        QCOMPARE(intraday.count(), 1);
+        QCOMPARE(kLines.count(), 1);
+        QCOMPARE(storeChanged.count(), 0);
     }
 };
 

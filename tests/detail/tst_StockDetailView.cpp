@@ -17,6 +17,7 @@
 #include "mainwindow/kit/KestrionHeaderIconButton.h"
 #include "support/AccessibleTree.h"
 #include "ui/AccessibleElements.h"
+#include "ui/Theme.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -113,8 +114,9 @@ void StockDetailViewTest::withoutAQuote()
     QCOMPARE(price.price, QStringLiteral("--.--"));
     QCOMPARE(price.change, QStringLiteral("--"));
     QCOMPARE(price.changePercent, QStringLiteral("--%"));
-    QCOMPARE(price.changeColor, harness.settings.changeColor(0));
-    QCOMPARE(price.tint, harness.settings.changeTint(0));
+    QCOMPARE(price.changeColor,
+             Theme::changeColor(harness.settings.colorStyle(), 0, harness.settings.isDarkAppearance()));
+    QCOMPARE(price.tint, Theme::changeTint(harness.settings.colorStyle(), 0));
     for (const char *title : {"今日开盘", "昨日收盘", "最高价", "最低价", "成交量", "成交额"})
         QCOMPARE(tileValue(page, title), QStringLiteral("—"));
     QCOMPARE(infoValue(page, QStringLiteral("股票代码")), QStringLiteral("600519"));
@@ -180,7 +182,8 @@ void StockDetailViewTest::withAQuoteAndADay()
     QCOMPARE(price.price, QStringLiteral("10.00"));
     QCOMPARE(price.change, QStringLiteral("+1.00"));
     QCOMPARE(price.changePercent, QStringLiteral("+0.50%"));
-    QCOMPARE(price.changeColor, harness.settings.changeColor(1));
+    QCOMPARE(price.changeColor,
+             Theme::changeColor(harness.settings.colorStyle(), 1, harness.settings.isDarkAppearance()));
     QCOMPARE(infoValue(page, QStringLiteral("行情数据源")), QStringLiteral("腾讯财经"));
     QCOMPARE(infoValue(page, QStringLiteral("曲线数据源")), QStringLiteral("腾讯财经"));
     QVERIFY(infoValue(page, QStringLiteral("行情更新")) != QStringLiteral("等待更新"));
@@ -239,7 +242,7 @@ void StockDetailViewTest::periodsLoadThroughTheStore()
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 0);
 
     clickPeriod(page, StockChartPeriod::day);
-    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::day);
+    QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::day);
     settle();
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
     QCOMPARE(harness.kLineProvider->fetches.calls[0].request.period, StockChartPeriod::day);
@@ -286,7 +289,7 @@ void StockDetailViewTest::theSamePeriodChangesNothing()
     StockDetailView page(store, harness.settings, stock.id);
     page.show();
     settle();
-    QSignalSpy periods(&store, &WatchlistStore::selectedChartPeriodChanged);
+    QSignalSpy periods(&store.navigation(), &MainWindowNavigation::selectedChartPeriodChanged);
     clickPeriod(page, StockChartPeriod::intraday);
     settle();
     QCOMPARE(periods.size(), 0);
@@ -316,7 +319,7 @@ void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(intraday->eventSurface(), &wheel);
     const IntradayViewportKey dayKey{stock.id, QStringLiteral("20240506")};
-    QCOMPARE(store.intradayViewports().value(dayKey), (ChartViewport{0, 217}));
+    QCOMPARE(store.chartViewports().intradayViewports().value(dayKey), (ChartViewport{0, 217}));
 
     // Daily candles: drag right by one slot to see an earlier candle.
     clickPeriod(page, StockChartPeriod::day);
@@ -329,7 +332,8 @@ void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
     pointer::mousePress(kLine, Qt::LeftButton, {}, start);
     pointer::mouseMove(kLine, start + QPoint(int(std::ceil(slot)), 0));
     pointer::mouseRelease(kLine, Qt::LeftButton, {}, start + QPoint(int(std::ceil(slot)), 0));
-    QCOMPARE(store.kLineViewports().value(KLineViewportKey{stock.id, StockChartPeriod::day}), (ChartViewport{419, 80}));
+    QCOMPARE(store.chartViewports().kLineViewports().value(KLineViewportKey{stock.id, StockChartPeriod::day}),
+             (ChartViewport{419, 80}));
     settle();
     QCOMPARE(page.chartCard()->texts().rangeLatest.left(4), QStringLiteral("区间末值"));
 
@@ -393,7 +397,7 @@ void StockDetailViewTest::refreshReloadsTheShownPeriod()
     WatchlistStore &store = harness.makeStore({stock});
     harness.answerEverythingAtOnce();
     harness.kLineProvider->fetches.answer = [&](const KLineCall &call) { return makeCandles(stock, call.period, 100); };
-    store.setSelectedChartPeriod(StockChartPeriod::month);
+    store.navigation().setSelectedChartPeriod(StockChartPeriod::month);
     StockDetailView page(store, harness.settings, stock.id);
     page.show();
     settle();
@@ -470,7 +474,7 @@ void StockDetailViewTest::readByAssistiveTechnology()
     QCOMPARE(read, segments);
     QAccessibleInterface *week = picker->child(2);
     week->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::week);
+    QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::week);
     settle();
     // No load is left waiting.
     harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, StockChartPeriod::week, 30));
@@ -515,7 +519,7 @@ void StockDetailViewTest::periodPickerTakesTheKeyboard()
     QCOMPARE(element->focusChild(), element->child(0));
 
     QTest::keyClick(picker, Qt::Key_Right);
-    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::day);
+    QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::day);
     settle();
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
     harness.kLineProvider->fetches.calls.last().reply->complete(makeCandles(stock, StockChartPeriod::day, 30));
@@ -525,9 +529,9 @@ void StockDetailViewTest::periodPickerTakesTheKeyboard()
     QVERIFY(element->child(1)->state().focused);
 
     QTest::keyClick(picker, Qt::Key_Left);
-    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
+    QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::intraday);
     // The first period has nothing before it.
     settle();
     QTest::keyClick(picker, Qt::Key_Left);
-    QCOMPARE(store.selectedChartPeriod(), StockChartPeriod::intraday);
+    QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::intraday);
 }

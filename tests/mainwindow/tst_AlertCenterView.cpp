@@ -90,13 +90,13 @@ private Q_SLOTS:
     {
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Harness harness({stock});
-        harness.store->setMainSectionID(QStringLiteral("alerts"));
+        harness.store->navigation().setMainSectionID(QStringLiteral("alerts"));
         auto view = makeView(harness);
         QVERIFY(view->emptyCard()->isVisible());
         QVERIFY(!view->rulesCard()->isVisible());
 
         QTest::mouseClick(view->emptyState()->stocksButton(), Qt::LeftButton);
-        QCOMPARE(harness.store->mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(harness.store->navigation().mainSectionID(), QStringLiteral("watchlist"));
 
         // The first rule replaces the empty state, in place.
         harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));

@@ -134,7 +134,8 @@ private Q_SLOTS:
         qApp->setPalette(paletteOf(dark));
         const QImage image = background == QLatin1String("card") ? cardOverPane(dark) : popupBackground(dark);
         for (const double change : {1.0, -1.0}) {
-            const QColor color = harness.settings.changeColor(change);
+            const QColor color =
+                Theme::changeColor(harness.settings.colorStyle(), change, harness.settings.isDarkAppearance());
             const double least = leastContrast(color, image);
             QVERIFY2(least >= 3.0,
                      qPrintable(QStringLiteral("%1 on %2: %3:1").arg(color.name(), background).arg(least, 0, 'f', 2)));
@@ -194,9 +195,11 @@ private Q_SLOTS:
             } else {
                 StockPriceBlock block;
                 block.setPalette(paletteOf(true));
-                block.setContent({QStringLiteral("贵"), stock.name, stock.symbol, QStringLiteral("10.00"),
-                                  QStringLiteral("+1.00"), QStringLiteral("+10.00%"),
-                                  harness.settings.changeColor(change), harness.settings.changeTint(change)});
+                block.setContent(
+                    {QStringLiteral("贵"), stock.name, stock.symbol, QStringLiteral("10.00"), QStringLiteral("+1.00"),
+                     QStringLiteral("+10.00%"),
+                     Theme::changeColor(harness.settings.colorStyle(), change, harness.settings.isDarkAppearance()),
+                     Theme::changeTint(harness.settings.colorStyle(), change)});
                 block.resize(360, 120);
                 block.render(&painter, QPoint(), QRegion(), QWidget::RenderFlags());
                 // The tile: 58 square at the block's 22 inset, centred on its height.
@@ -204,7 +207,8 @@ private Q_SLOTS:
             }
         }
         const QColor fill = image.pixelColor(onTile);
-        const QColor glyph = harness.settings.changeColor(change);
+        const QColor glyph =
+            Theme::changeColor(harness.settings.colorStyle(), change, harness.settings.isDarkAppearance());
         const double ratio = contrast(over(fill, glyph), fill);
         QVERIFY2(ratio >= 3.0, qPrintable(QStringLiteral("%1 on %2: %3:1").arg(glyph.name(), fill.name()).arg(ratio)));
     }

@@ -119,10 +119,10 @@ private Q_SLOTS:
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture);
         // From another section, so that the write has to switch panes.
-        fixture.store->setMainSectionID(QStringLiteral("about"));
+        fixture.store->navigation().setMainSectionID(QStringLiteral("about"));
         QTRY_COMPARE(kindOf(view->detail()->pane()), QStringLiteral("about pane"));
 
-        fixture.store->setMainSectionID(sectionID);
+        fixture.store->navigation().setMainSectionID(sectionID);
         QTRY_COMPARE(kindOf(view->detail()->pane()), pane);
         KestrionSidebarRow *row = view->sidebar()->selectedRow();
         QCOMPARE(row ? row->section().id : QString(), highlighted);
@@ -143,15 +143,15 @@ private Q_SLOTS:
         QSignalSpy changes(view->detail(), &KestrionDetail::paneChanged);
 
         // The same section again, or an id that falls back to it: the pane stays.
-        fixture.store->setMainSectionID(QStringLiteral("watchlist"));
-        fixture.store->setMainSectionID(QStringLiteral("nonsense"));
+        fixture.store->navigation().setMainSectionID(QStringLiteral("watchlist"));
+        fixture.store->navigation().setMainSectionID(QStringLiteral("nonsense"));
         QCoreApplication::processEvents(); // the turn in which the router looks again
         QCOMPARE(view->detail()->pane(), stockList.data());
         QVERIFY(changes.isEmpty());
 
         // Several writes in one turn switch once, to the last.
-        fixture.store->setMainSectionID(QStringLiteral("display"));
-        fixture.store->setMainSectionID(QStringLiteral("data"));
+        fixture.store->navigation().setMainSectionID(QStringLiteral("display"));
+        fixture.store->navigation().setMainSectionID(QStringLiteral("data"));
         QTRY_COMPARE(changes.count(), 1);
         QCOMPARE(kindOf(view->detail()->pane()), QStringLiteral("data pane"));
         QTRY_VERIFY(stockList.isNull());
@@ -167,12 +167,12 @@ private Q_SLOTS:
         QCOMPARE(dataRow->section().title, QStringLiteral("数据"));
         // Anywhere on the row, the empty space at its right included.
         QTest::mouseClick(dataRow, Qt::LeftButton, {}, QPoint(dataRow->width() - 4, dataRow->height() / 2));
-        QCOMPARE(fixture.store->mainSectionID(), QStringLiteral("data"));
+        QCOMPARE(fixture.store->navigation().mainSectionID(), QStringLiteral("data"));
         QCOMPARE(view->sidebar()->selectedRow(), dataRow);
         QTRY_COMPARE(kindOf(view->detail()->pane()), QStringLiteral("data pane"));
 
         // Clicking it again writes the same id; the highlight stays.
-        QSignalSpy writes(fixture.store.get(), &WatchlistStore::mainSectionIDChanged);
+        QSignalSpy writes(&fixture.store->navigation(), &MainWindowNavigation::mainSectionIDChanged);
         QTest::mouseClick(dataRow, Qt::LeftButton);
         QCOMPARE(writes.count(), 1);
         QCOMPARE(view->sidebar()->selectedRow(), dataRow);
@@ -277,23 +277,23 @@ private Q_SLOTS:
         QDialog other(window.get());
         other.setModal(true);
         other.show();
-        fixture.store->setShowingAddStock(true);
+        fixture.store->navigation().setShowingAddStock(true);
         // Some turns pass with the other dialog open: the request waits, still set.
         QTest::qWait(50);
         QCOMPARE(built, 0);
-        QVERIFY(fixture.store->isShowingAddStock());
+        QVERIFY(fixture.store->navigation().isShowingAddStock());
 
         other.reject();
         QTRY_COMPARE(shown.count(), 1);
         QDialog *sheet = presenter->sheet();
         QVERIFY(sheet && sheet->isVisible());
         QCOMPARE(sheet->windowModality(), Qt::WindowModal);
-        QVERIFY(fixture.store->isShowingAddStock());
+        QVERIFY(fixture.store->navigation().isShowingAddStock());
 
         // Closing the sheet ends the request, once.
-        QSignalSpy requestWrites(fixture.store.get(), &WatchlistStore::isShowingAddStockChanged);
+        QSignalSpy requestWrites(&fixture.store->navigation(), &MainWindowNavigation::isShowingAddStockChanged);
         sheet->reject();
-        QVERIFY(!fixture.store->isShowingAddStock());
+        QVERIFY(!fixture.store->navigation().isShowingAddStock());
         QCOMPARE(requestWrites.count(), 1);
         QCOMPARE(presenter->sheet(), nullptr);
         QCOMPARE(built, 1);
@@ -308,14 +308,14 @@ private Q_SLOTS:
         auto window = hostWindow(view, fixture, sectionPanes);
         window->hide();
         QSignalSpy shown(view->addStockSheet(), &AddStockSheetPresenter::sheetShown);
-        fixture.store->setShowingAddStock(true);
+        fixture.store->navigation().setShowingAddStock(true);
         QTest::qWait(50);
         QCOMPARE(shown.count(), 0);
         window->show();
         QTRY_COMPARE(shown.count(), 1);
 
         // Dismissed elsewhere: the sheet goes.
-        fixture.store->setShowingAddStock(false);
+        fixture.store->navigation().setShowingAddStock(false);
         QTRY_COMPARE(view->addStockSheet()->sheet(), nullptr);
     }
 
@@ -324,8 +324,8 @@ private Q_SLOTS:
         Fixture fixture;
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture);
-        fixture.store->setShowingAddStock(true);
-        QTRY_VERIFY(!fixture.store->isShowingAddStock());
+        fixture.store->navigation().setShowingAddStock(true);
+        QTRY_VERIFY(!fixture.store->navigation().isShowingAddStock());
     }
 };
 

@@ -5,6 +5,7 @@
 #include "support/AwaitTask.h"
 #include "support/ErrorNames.h"
 #include "support/FixtureServer.h"
+#include "support/ManualHttpTimers.h"
 #include "support/TestCertificateAuthority.h"
 #include "support/TrustingNetworkAccessManager.h"
 
@@ -29,6 +30,12 @@ class TestHttpClient : public QObject
 private:
     QNetworkAccessManager m_manager;
     FixtureServer m_server;
+    std::shared_ptr<ManualHttpTimers> m_timers;
+    /// What a test connects to the server lives as long as the test.
+    std::unique_ptr<QObject> m_testScope;
+
+    /// A client whose limits pass only when the test fires them.
+    HttpClient manualClient() { return HttpClient(m_manager, m_timers); }
 
     HttpRequest requestFor(const QString &path, std::chrono::milliseconds timeout = 5s) const
     {
@@ -44,6 +51,8 @@ private Q_SLOTS:
         QVERIFY(m_server.isListening());
         m_server.clearRoutes();
         m_server.clearRequests();
+        m_timers = std::make_shared<ManualHttpTimers>();
+        m_testScope = std::make_unique<QObject>();
     }
 
     void anyHttpStatusIsAReply_data()
@@ -111,8 +120,12 @@ private Q_SLOTS:
         reply.failure = failure;
         reply.delay = std::chrono::milliseconds(delayMs);
         m_server.setRoute(QStringLiteral("/f"), reply);
+        // The idle limit passes once the server holds the request.
+        if (expected == HttpError::Kind::timedOut)
+            connect(&m_server, &FixtureServer::requestReceived, m_testScope.get(),
+                    [this] { m_timers->fire(HttpTimerRole::idle); });
 
-        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/f"), 500ms)));
+        const auto result = fixture::waitForResult(manualClient().get(requestFor(QStringLiteral("/f"), 500ms)));
         const std::optional<HttpError> error = result.errorAs<HttpError>();
         QVERIFY2(error, result.hasValue() ? "got a reply" : qPrintable(result.errorMessage()));
         QCOMPARE(error->kind(), expected);
@@ -121,21 +134,31 @@ private Q_SLOTS:
 
     void replyTricklingPastTheDeadlineTimesOut()
     {
-        // A byte every 20 ms never lets the idle limit pass, but the whole body would take ten
-        // seconds: the request ends at four times its idle limit.
+        // Every byte that trickles in starts the idle limit over, but not the deadline, which is
+        // four times the idle limit: it ends a body that would take ten seconds.
         FixtureReply trickling = FixtureReply::withBody(QByteArray(500, 'x'));
         trickling.trickle = 20ms;
         m_server.setRoute(QStringLiteral("/drip"), trickling);
         HttpRequest request = requestFor(QStringLiteral("/drip"), 200ms);
         QCOMPARE(request.effectiveDeadline(), 800ms);
-        const auto result = fixture::waitForResult(HttpClient(m_manager).get(request));
+        QCoro::Task<HttpResponse> dripping = manualClient().get(request);
+        QCOMPARE(m_timers->alive(HttpTimerRole::idle).size(), 1);
+        QCOMPARE(m_timers->alive(HttpTimerRole::deadline).size(), 1);
+        const ManualHttpTimers::Timer *idle = m_timers->alive(HttpTimerRole::idle).constFirst();
+        const ManualHttpTimers::Timer *deadline = m_timers->alive(HttpTimerRole::deadline).constFirst();
+        QCOMPARE(idle->interval, 200ms);
+        QCOMPARE(deadline->interval, 800ms);
+        QTRY_VERIFY_WITH_TIMEOUT(idle->starts > 3, 10000);
+        QCOMPARE(deadline->starts, 1);
+        m_timers->fire(HttpTimerRole::deadline);
+        const auto result = fixture::waitForResult(std::move(dripping));
         QVERIFY2(!result.hasValue(), "the whole body arrived");
         QCOMPARE(result.errorAs<HttpError>()->kind(), HttpError::Kind::timedOut);
 
         request.deadline = 60s;
         trickling.body = "ok";
         m_server.setRoute(QStringLiteral("/drip"), trickling);
-        QCOMPARE(fixture::waitForResult(HttpClient(m_manager).get(request)).value().body, QByteArray("ok"));
+        QCOMPARE(fixture::waitForResult(manualClient().get(request)).value().body, QByteArray("ok"));
     }
 
     void bodyBeyondTheLimitIsNotRead_data()
@@ -274,19 +297,18 @@ private Q_SLOTS:
     void sessionGoingAwayEndsTheRequest()
     {
         // The request hangs on the server while the session it went out on is deleted. Its wait
-        // must end with an error, and its idle timer must not touch the freed reply. The limit is
-        // long enough for a loaded machine to deliver the request before it.
+        // must end with an error, and no timer of it may be left to touch the freed reply.
         QFETCH(bool, pooled);
         m_server.setRoute(QStringLiteral("/hang"), FixtureReply::failing(FixtureFailure::neverAnswer));
         QObject *session = nullptr;
         std::optional<HttpClient> client;
         if (pooled) {
             auto *pool = new NetworkAccessPool(2);
-            client.emplace(*pool);
+            client.emplace(*pool, m_timers);
             session = pool;
         } else {
             auto *manager = new QNetworkAccessManager;
-            client.emplace(*manager);
+            client.emplace(*manager, m_timers);
             session = manager;
         }
         connect(&m_server, &FixtureServer::requestReceived, session, [session] { session->deleteLater(); });
@@ -302,8 +324,8 @@ private Q_SLOTS:
         }(client->get(requestFor(QStringLiteral("/hang"), 2s)), outcome);
         QTRY_VERIFY_WITH_TIMEOUT(!outcome.isEmpty(), 10000);
         QCOMPARE(outcome, QStringLiteral("http:network"));
-        // Long enough for an idle timer left behind to fire.
-        QTest::qWait(2500);
+        QVERIFY(m_timers->alive(HttpTimerRole::idle).isEmpty());
+        QVERIFY(m_timers->alive(HttpTimerRole::deadline).isEmpty());
     }
 
     void pooledSessionIsNotCappedAtSixConnections()

@@ -11,6 +11,7 @@
 #include "support/ChartReplyBodies.h"
 #include "support/ErrorNames.h"
 #include "support/FixtureServer.h"
+#include "support/ManualHttpTimers.h"
 #include "support/QuoteReplies.h"
 
 #include <QNetworkAccessManager>
@@ -82,13 +83,34 @@ FixtureReply failing(FixtureFailure failure)
     return FixtureReply::failing(failure);
 }
 
-/// The short idle limit of the service that is meant to fail; a late reply comes well after it.
+/// The idle limit of the service that is meant to fail, and the other's. Limits pass only
+/// where a row says so, once the server holds the request.
 constexpr auto shortLimit = 250ms;
 constexpr auto ampleLimit = 5s;
 constexpr auto lateBy = 1500ms;
 
-/// The failures every service can meet, each made from the service's own good reply.
-using Failure = std::function<FixtureReply(const FixtureReply &good)>;
+/// The failures every service can meet, each made from the service's own good reply, with the
+/// limit of the failing service that passes while the server holds its request.
+struct Failure
+{
+    Failure() = default;
+    template<typename MakeReply>
+    Failure(MakeReply makeReply, std::optional<HttpTimerRole> passes = std::nullopt)
+        : reply(std::move(makeReply))
+        , passes(passes)
+    {
+    }
+
+    std::function<FixtureReply(const FixtureReply &good)> reply;
+    std::optional<HttpTimerRole> passes;
+};
+
+std::chrono::milliseconds shortLimitOf(HttpTimerRole role)
+{
+    HttpRequest request;
+    request.timeout = shortLimit;
+    return role == HttpTimerRole::idle ? request.timeout : request.effectiveDeadline();
+}
 
 } // namespace
 
@@ -102,6 +124,9 @@ class TestProviderFallbacks : public QObject
 private:
     QNetworkAccessManager m_manager;
     FixtureServer m_server;
+    std::shared_ptr<ManualHttpTimers> m_timers;
+    /// What a test connects to the server lives as long as the test.
+    std::unique_ptr<QObject> m_testScope;
 
     MarketDataEndpoints endpoints() const
     {
@@ -113,7 +138,7 @@ private:
     Result<QuoteSource> fetch(Provider provider, FallbackTimeouts limits)
     {
         const Stock stock{QUuid::createUuid(), u"600519"_s, u"600519"_s, StockMarket::shanghai, 0, 0};
-        const HttpClient client(m_manager);
+        const HttpClient client(m_manager, m_timers);
         const auto sourceOf = [](const auto &result) -> Result<QuoteSource> {
             return result.hasValue() ? Result<QuoteSource>(result.value().source) : Result<QuoteSource>(result.error());
         };
@@ -157,6 +182,17 @@ private Q_SLOTS:
         QVERIFY(m_server.isListening());
         m_server.clearRoutes();
         m_server.clearRequests();
+        m_timers = std::make_shared<ManualHttpTimers>();
+        m_testScope = std::make_unique<QObject>();
+    }
+
+    /// Sets up the failing service's route and lets its limit pass if the failure says so.
+    void serveFailure(const QString &path, const Failure &failure, const FixtureReply &good)
+    {
+        m_server.setRoute(path, failure.reply(good));
+        if (const std::optional<HttpTimerRole> role = failure.passes)
+            connect(&m_server, &FixtureServer::requestReceived, m_testScope.get(),
+                    [this, role] { m_timers->fire(*role, shortLimitOf(*role)); });
     }
 
     void anyTencentFailureAsksEastMoney_data()
@@ -169,8 +205,10 @@ private Q_SLOTS:
             {"not HTTP", [](const FixtureReply &) { return failing(FixtureFailure::garbage); }},
             {"truncated body", [](const FixtureReply &) { return failing(FixtureFailure::truncatedBody); }},
             {"connection closed", [](const FixtureReply &) { return failing(FixtureFailure::closeConnection); }},
-            {"slower than the idle limit", [](const FixtureReply &good) { return delayed(good, lateBy); }},
-            {"trickling past the deadline", [](const FixtureReply &good) { return trickled(good); }},
+            {"slower than the idle limit",
+             {[](const FixtureReply &good) { return delayed(good, lateBy); }, HttpTimerRole::idle}},
+            {"trickling past the deadline",
+             {[](const FixtureReply &good) { return trickled(good); }, HttpTimerRole::deadline}},
             {"endless body", [](const FixtureReply &) { return failing(FixtureFailure::endlessBody); }},
         });
     }
@@ -180,7 +218,7 @@ private Q_SLOTS:
         QFETCH(Provider, provider);
         QFETCH(Failure, failure);
         const Services services = servicesOf(provider);
-        m_server.setRoute(services.tencentPath, failure(services.tencent));
+        serveFailure(services.tencentPath, failure, services.tencent);
         m_server.setRoute(services.eastMoneyPath, services.eastMoney);
 
         const Result<QuoteSource> result = fetch(provider, {shortLimit, ampleLimit});
@@ -202,7 +240,8 @@ private Q_SLOTS:
                 {"not HTTP", [](const FixtureReply &) { return failing(FixtureFailure::garbage); }},
                 {"truncated body", [](const FixtureReply &) { return failing(FixtureFailure::truncatedBody); }},
                 {"connection closed", [](const FixtureReply &) { return failing(FixtureFailure::closeConnection); }},
-                {"never answers", [](const FixtureReply &) { return failing(FixtureFailure::neverAnswer); }},
+                {"never answers",
+                 {[](const FixtureReply &) { return failing(FixtureFailure::neverAnswer); }, HttpTimerRole::idle}},
                 {"endless body", [](const FixtureReply &) { return failing(FixtureFailure::endlessBody); }},
             },
             {"invalidResponse", "invalidResponse", "http:network", "http:network", "http:network", "http:timedOut",
@@ -216,12 +255,9 @@ private Q_SLOTS:
         QFETCH(QString, error);
         const Services services = servicesOf(provider);
         m_server.setRoute(services.tencentPath, withStatus(services.tencent, 503));
-        m_server.setRoute(services.eastMoneyPath, failure(services.eastMoney));
+        serveFailure(services.eastMoneyPath, failure, services.eastMoney);
 
-        // Only the time-out needs a short limit; any other failure must not turn into one on a
-        // loaded machine.
-        const auto eastMoneyLimit = error == u"http:timedOut" ? shortLimit : ampleLimit;
-        const Result<QuoteSource> result = fetch(provider, {ampleLimit, eastMoneyLimit});
+        const Result<QuoteSource> result = fetch(provider, {ampleLimit, shortLimit});
         QCOMPARE(errornames::of(result.error()), error);
         QCOMPARE(m_server.requestsTo(services.tencentPath).size(), 1);
         // Qt itself sends a request again when a kept-alive connection closes under it.

@@ -66,10 +66,10 @@ struct ViewFixture
         view = std::make_unique<StockMenuBarView>(*harness.store, harness.settings, [this] { ++dismissals; });
         view->setQuitHandler([this] { ++quits; });
         presenter.snapshot = [this] {
-            return RecordingPresenter::Call{dismissals, harness.store->mainSectionID(),
-                                            harness.store->isShowingAddStock()};
+            return RecordingPresenter::Call{dismissals, harness.store->navigation().mainSectionID(),
+                                            harness.store->navigation().isShowingAddStock()};
         };
-        harness.store->setMainWindowPresenter(&presenter);
+        harness.store->navigation().setMainWindowPresenter(&presenter);
     }
 
     ~ViewFixture()
@@ -449,7 +449,7 @@ private Q_SLOTS:
         // The gear: the display section, the popup closed, the window a turn later.
         QTest::mouseClick(f.view->header()->settingsButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 1);
-        QCOMPARE(f.harness.store->mainSectionID(), QStringLiteral("display"));
+        QCOMPARE(f.harness.store->navigation().mainSectionID(), QStringLiteral("display"));
         QVERIFY(f.presenter.calls.isEmpty());
         QTRY_COMPARE(f.presenter.calls.size(), 1);
         QCOMPARE(f.presenter.calls.first().dismissals, 1);
@@ -463,7 +463,7 @@ private Q_SLOTS:
         QCOMPARE(f.dismissals, 3);
         QTRY_COMPARE(f.presenter.calls.size(), 3);
         QCOMPARE(f.presenter.calls.last().showingAddStock, false);
-        QTRY_VERIFY(f.harness.store->isShowingAddStock());
+        QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
 
         // Quitting does not close the popup first.
         QTest::mouseClick(f.view->footer()->quitButton(), Qt::LeftButton);
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
         QTest::mouseClick(f.view->emptyState()->addStockButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 1);
-        QTRY_VERIFY(f.harness.store->isShowingAddStock());
+        QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
         QCOMPARE(f.presenter.calls.size(), 1);
     }
 

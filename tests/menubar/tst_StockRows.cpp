@@ -187,23 +187,24 @@ private Q_SLOTS:
         QCOMPARE(content.displayName, QStringLiteral("600519"));
         QCOMPARE(content.monogram, QStringLiteral("6"));
         QCOMPARE(content.change, 0.0);
-        QCOMPARE(content.changeTint, SettingsStore::flatTint());
-        QCOMPARE(content.changeColor, settings.store.changeColor(0));
+        QCOMPARE(content.changeTint, Theme::flatTint());
+        QCOMPARE(content.changeColor,
+                 Theme::changeColor(settings.store.colorStyle(), 0, settings.store.isDarkAppearance()));
 
         // A quote's name wins, for the row and for the tile.
         content = StockRowContent::make(stock, quoteWith(stock, 2, 1.2, QStringLiteral("贵州茅台")), std::nullopt,
                                         settings.store, false);
         QCOMPARE(content.displayName, QStringLiteral("贵州茅台"));
         QCOMPARE(content.monogram, QStringLiteral("贵"));
-        QCOMPARE(content.changeColor, SettingsStore::riseTextColor(false));
-        QCOMPARE(content.changeTint, SettingsStore::riseTint());
-        QCOMPARE(content.sparklineColor, SettingsStore::riseTextColor(false));
+        QCOMPARE(content.changeColor, Theme::riseTextColor(false));
+        QCOMPARE(content.changeTint, Theme::riseTint());
+        QCOMPARE(content.sparklineColor, Theme::riseTextColor(false));
 
         // Monochrome: black text, grey tile, a line in the primary colour.
         settings.store.setColorStyle(ChangeColorStyle::monochrome);
         content = StockRowContent::make(stock, quoteWith(stock, -2, -1.2), std::nullopt, settings.store, false);
         QCOMPARE(content.changeColor, QColor(Qt::black));
-        QCOMPARE(content.changeTint, SettingsStore::flatTint());
+        QCOMPARE(content.changeTint, Theme::flatTint());
         QCOMPARE(content.sparklineColor, Theme::label(Theme::Label::primary, false));
     }
 
@@ -241,12 +242,12 @@ private Q_SLOTS:
                             StockRowPalette::of(false));
         }
         const StockRowLayout layout = StockRow::layout(row, {icon | name | percent | chart}, normalRowMetrics);
-        QCOMPARE(image.pixel(layout.monogram->topLeft().toPoint() + QPoint(17, 3)), SettingsStore::riseTint().rgb());
+        QCOMPARE(image.pixel(layout.monogram->topLeft().toPoint() + QPoint(17, 3)), Theme::riseTint().rgb());
         bool percentInRed = false;
         const QRect column = layout.percent->toRect();
         for (int x = column.left(); x <= column.right() && !percentInRed; ++x)
             for (int y = column.top(); y <= column.bottom() && !percentInRed; ++y)
-                percentInRed = image.pixel(x, y) == SettingsStore::riseTextColor(false).rgb();
+                percentInRed = image.pixel(x, y) == Theme::riseTextColor(false).rgb();
         QVERIFY(percentInRed);
     }
 };

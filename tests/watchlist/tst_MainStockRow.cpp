@@ -81,11 +81,12 @@ private Q_SLOTS:
         QCOMPARE(row.priceText(), price);
         QCOMPARE(row.changeText(), changeText);
         QCOMPARE(row.percentText(), percentText);
-        QCOMPARE(row.changeColor(), settings.changeColor(colorOf));
-        QCOMPARE(row.badgeTint(), settings.changeTint(colorOf));
+        QCOMPARE(row.changeColor(), Theme::changeColor(settings.colorStyle(), colorOf, settings.isDarkAppearance()));
+        QCOMPARE(row.badgeTint(), Theme::changeTint(settings.colorStyle(), colorOf));
         for (bool dark : {false, true}) {
-            const QColor expected = style == ChangeColorStyle::monochrome ? Theme::label(Theme::Label::primary, dark)
-                                                                          : settings.changeColor(colorOf);
+            const QColor expected = style == ChangeColorStyle::monochrome
+                ? Theme::label(Theme::Label::primary, dark)
+                : Theme::changeColor(settings.colorStyle(), colorOf, settings.isDarkAppearance());
             QCOMPARE(row.sparklineColor(dark), expected);
         }
     }

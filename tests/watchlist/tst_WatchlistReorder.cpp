@@ -74,7 +74,7 @@ private Q_SLOTS:
         QCOMPARE(pane.storedOrder(), after);
         QCOMPARE(moves.isEmpty(), after == letters);
         QCOMPARE(pane.displayedOrder(), after);
-        QVERIFY(!pane.store().selectedStockID()); // a drag is never a tap
+        QVERIFY(!pane.store().navigation().selectedStockID()); // a drag is never a tap
     }
 
     void theFloatingCopyStaysOffTheColumnTitles()
@@ -128,10 +128,10 @@ private Q_SLOTS:
 
         QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));
         if (!opens) {
-            QVERIFY(!pane.store().selectedStockID());
+            QVERIFY(!pane.store().navigation().selectedStockID());
             return;
         }
-        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(1).id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(1).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
         QVERIFY(!pane.view->listPage()->isVisible());
     }
@@ -142,7 +142,7 @@ private Q_SLOTS:
         const int width = pane.list()->scrollArea()->viewport()->width();
         for (const QPointF point : {QPointF(10, 29), QPointF(width - 10, 87), QPointF(width / 2.0, 3 * 58 + 10)})
             QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.inRows(point));
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
     }
 
     void lostReleaseCancelsWithoutAMove()
@@ -161,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));
         QCOMPARE(pane.displayedOrder(), QStringLiteral("ABC"));
         QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(2));
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
     }
 
     void stockRemovedDuringADrag_data()

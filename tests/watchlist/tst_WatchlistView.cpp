@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(pane.view->footer()->statusText(), QStringLiteral("等待首次更新"));
 
         QTest::mouseClick(pane.view->emptyState()->addButton(), Qt::LeftButton);
-        QVERIFY(pane.store().isShowingAddStock());
+        QVERIFY(pane.store().navigation().isShowingAddStock());
 
         // Adding a stock elsewhere brings the list in place of the empty state.
         pane.stores.quoteProvider->fetches.answer = nullptr;
@@ -181,10 +181,10 @@ private Q_SLOTS:
             const QString name = QStringLiteral("查看 股票%1 详情").arg(QLatin1String(move.row));
             QCOMPARE(focusedRow(), name + u'|' + name);
         }
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
 
         QTest::keyClick(pane.rows(), Qt::Key_Return);
-        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(1).id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(1).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
@@ -335,7 +335,7 @@ private Q_SLOTS:
         press->doAction(QAccessibleActionInterface::pressAction());
         const auto b = std::find_if(pane.store().stocks().cbegin(), pane.store().stocks().cend(),
                                     [](const Stock &stock) { return stock.symbol == QStringLiteral("B"); });
-        QCOMPARE(pane.store().selectedStockID(), b->id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), b->id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
@@ -344,7 +344,7 @@ private Q_SLOTS:
         PaneHarness pane(lettered(QStringLiteral("ABC")));
         const Stock b = pane.store().stocks().at(1);
         QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(1));
-        QCOMPARE(pane.store().selectedStockID(), b.id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), b.id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
         auto *page = qobject_cast<StockDetailView *>(pane.view->detailPage());
         QVERIFY(page);
@@ -364,7 +364,7 @@ private Q_SLOTS:
 
         QPointer<QWidget> gone = page;
         QTest::mouseClick(page->backButton(), Qt::LeftButton);
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
         QTRY_VERIFY(pane.view->listPage()->isVisible());
         QTRY_VERIFY(!gone);
         QVERIFY(!pane.view->detailPage());
@@ -373,7 +373,7 @@ private Q_SLOTS:
         // The list takes the pointer again once it is ready: a tap opens the next stock.
         QTRY_VERIFY(pane.list()->isReady());
         QTest::mouseClick(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(2));
-        QCOMPARE(pane.store().selectedStockID(), pane.store().stocks().at(2).id);
+        QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(2).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
     }
 
@@ -381,7 +381,7 @@ private Q_SLOTS:
     {
         PaneHarness pane(lettered(QStringLiteral("AB")));
         const Stock b = pane.store().stocks().at(1);
-        pane.store().setSelectedStockID(b.id);
+        pane.store().navigation().setSelectedStockID(b.id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
 
         const QUuid a = pane.store().stocks().at(0).id;
@@ -392,7 +392,7 @@ private Q_SLOTS:
         pane.store().removeStock(b.id);
         QTRY_VERIFY(pane.view->listPage()->isVisible());
         QVERIFY(!pane.view->detailPage());
-        QVERIFY(!pane.store().selectedStockID());
+        QVERIFY(!pane.store().navigation().selectedStockID());
     }
 
     void onlyTheRowsThatChangedRepaint()
@@ -438,7 +438,7 @@ private Q_SLOTS:
         QTRY_COMPARE(pane.list()->row(second)->priceText(), QStringLiteral("11.00"));
 
         // The first stock's page covers the list.
-        pane.store().setSelectedStockID(stocks[0].id);
+        pane.store().navigation().setSelectedStockID(stocks[0].id);
         QTRY_VERIFY(!pane.list()->isVisible());
         pane.stores.quoteProvider->fetches.answer = [](const QList<Stock> &asked) {
             QuoteResults results;
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(pane.list()->row(second)->priceText(), QStringLiteral("11.00"));
 
-        pane.store().setSelectedStockID(std::nullopt);
+        pane.store().navigation().setSelectedStockID(std::nullopt);
         QTRY_VERIFY(pane.list()->isVisible());
         QCOMPARE(pane.list()->row(second)->priceText(), QStringLiteral("20.00"));
     }

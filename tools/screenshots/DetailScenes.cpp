@@ -241,7 +241,7 @@ QWidget *buildPage(ScreenshotContext &context, StockChartPeriod period, bool wit
     auto *backdrop = new PaneBackdrop;
     auto *fixture = new DetailFixture(context);
     fixture->setParent(backdrop);
-    fixture->store->setSelectedChartPeriod(period);
+    fixture->store->navigation().setSelectedChartPeriod(period);
     if (withData)
         QCoro::waitFor(fixture->store->refresh());
     auto *layout = new QVBoxLayout(backdrop);

@@ -74,7 +74,7 @@ public:
                                                    std::make_shared<NoKLines>(), file);
         QCoro::Task<void> refresh = m_store->refresh();
         Q_UNUSED(refresh);
-        m_store->setMainSectionID(sectionID);
+        m_store->navigation().setMainSectionID(sectionID);
 
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);

@@ -329,7 +329,7 @@ const bool registered =
                                 [](ScreenshotContext &context) { return new PaneScene(context, true); },
                                 [](QWidget *scene) {
                                     auto *pane = static_cast<PaneScene *>(scene);
-                                    pane->store().setSelectedStockID(pane->store().stocks().at(0).id);
+                                    pane->store().navigation().setSelectedStockID(pane->store().stocks().at(0).id);
                                     settleScene(rowAnimationsMs);
                                 }})
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-error"),

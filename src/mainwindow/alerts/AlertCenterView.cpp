@@ -104,7 +104,7 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     });
     connect(m_emptyState, &AlertRulesEmptyState::showStocksRequested, this, [this] {
         if (m_store)
-            m_store->setMainSectionID(WatchlistStore::watchlistSectionID);
+            m_store->navigation().setMainSection(MainSection::watchlist);
     });
     connect(m_ruleList, &AlertRuleList::toggleRequested, this, &AlertCenterView::toggleRule);
     connect(m_ruleList, &AlertRuleList::editRequested, this, &AlertCenterView::editRule);

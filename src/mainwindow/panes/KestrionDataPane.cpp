@@ -1,5 +1,6 @@
 #include "KestrionDataPane.h"
 
+#include "core/DetachedTask.h"
 #include "mainwindow/kit/CoalescedCall.h"
 #include "mainwindow/kit/KestrionGlassCard.h"
 #include "mainwindow/kit/KestrionLabel.h"
@@ -88,8 +89,8 @@ KestrionDataPane::KestrionDataPane(WatchlistStore &store, SettingsStore &setting
     connect(m_refresh, &QPushButton::clicked, this, [this] {
         if (!m_store)
             return;
-        QCoro::Task<void> refresh = m_store->refresh();
-        Q_UNUSED(refresh); // runs on by itself; the button follows isRefreshing
+        // The button follows isRefreshing.
+        startDetached(m_store->refresh(), QStringLiteral("The data pane's refresh button"));
     });
     connect(&settings, &SettingsStore::changed, m_showLater, &CoalescedCall::schedule);
     connect(&store, &WatchlistStore::isRefreshingChanged, m_showLater, &CoalescedCall::schedule);

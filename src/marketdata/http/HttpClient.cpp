@@ -8,10 +8,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTimer>
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -63,12 +61,6 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
-/// QTimer counts in int milliseconds.
-std::chrono::milliseconds timerInterval(std::chrono::milliseconds limit)
-{
-    return std::clamp(limit, std::chrono::milliseconds(0), std::chrono::milliseconds(std::numeric_limits<int>::max()));
-}
-
 QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
 {
     return policy == HttpCachePolicy::alwaysNetwork ? QNetworkRequest::AlwaysNetwork : QNetworkRequest::PreferNetwork;
@@ -76,13 +68,15 @@ QNetworkRequest::CacheLoadControl loadControl(HttpCachePolicy policy)
 
 } // namespace
 
-HttpClient::HttpClient(QNetworkAccessManager &manager)
+HttpClient::HttpClient(QNetworkAccessManager &manager, std::shared_ptr<HttpTimers> timers)
     : m_manager(&manager)
+    , m_timers(timers ? std::move(timers) : HttpTimers::system())
 {
 }
 
-HttpClient::HttpClient(NetworkAccessPool &pool)
+HttpClient::HttpClient(NetworkAccessPool &pool, std::shared_ptr<HttpTimers> timers)
     : m_pool(&pool)
+    , m_timers(timers ? std::move(timers) : HttpTimers::system())
 {
 }
 
@@ -119,13 +113,10 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     // one asked for it. Aborts are queued: a synchronous abort would resume this coroutine, and
     // possibly destroy its frame, inside the timer's own signal.
     AbortReason reason = AbortReason::none;
-    QTimer idleTimer;
-    idleTimer.setSingleShot(true);
-    idleTimer.setInterval(timerInterval(request.timeout));
+    const std::unique_ptr<HttpTimer> idleTimer = m_timers->make(HttpTimerRole::idle, request.timeout);
     // A reply that trickles in never lets the idle timer fire; this one it cannot reset.
-    QTimer deadlineTimer;
-    deadlineTimer.setSingleShot(true);
-    deadlineTimer.setInterval(timerInterval(request.effectiveDeadline()));
+    const std::unique_ptr<HttpTimer> deadlineTimer =
+        m_timers->make(HttpTimerRole::deadline, request.effectiveDeadline());
     const auto abortFor = [&reason, reply](AbortReason why) {
         if (reason != AbortReason::none)
             return;
@@ -139,31 +130,33 @@ QCoro::Task<HttpResponse> HttpClient::get(HttpRequest request) const
     QObject::connect(reply, &QNetworkReply::finished, &end, &ReplyEnd::ended);
     // Queued: the reply is being destroyed inside its manager's destructor.
     QObject::connect(reply, &QObject::destroyed, &end, &ReplyEnd::ended, Qt::QueuedConnection);
-    QObject::connect(&idleTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
-    QObject::connect(&deadlineTimer, &QTimer::timeout, &idleTimer, [abortFor] { abortFor(AbortReason::timedOut); });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, qOverload<>(&QTimer::start));
-    QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, qOverload<>(&QTimer::start));
+    QObject::connect(idleTimer.get(), &HttpTimer::timeout, idleTimer.get(),
+                     [abortFor] { abortFor(AbortReason::timedOut); });
+    QObject::connect(deadlineTimer.get(), &HttpTimer::timeout, idleTimer.get(),
+                     [abortFor] { abortFor(AbortReason::timedOut); });
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, idleTimer.get(), &HttpTimer::start);
+    QObject::connect(reply, &QNetworkReply::readyRead, idleTimer.get(), &HttpTimer::start);
     // An oversized body is refused as soon as it is announced or has grown too large.
     const qint64 maximumBodySize = request.maximumBodySize;
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &idleTimer, [reply, maximumBodySize, abortFor] {
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, idleTimer.get(), [reply, maximumBodySize, abortFor] {
         const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
         if (announced.isValid() && announced.toLongLong() > maximumBodySize)
             abortFor(AbortReason::tooLarge);
     });
-    QObject::connect(reply, &QNetworkReply::readyRead, &idleTimer, [reply, maximumBodySize, abortFor] {
+    QObject::connect(reply, &QNetworkReply::readyRead, idleTimer.get(), [reply, maximumBodySize, abortFor] {
         if (reply->bytesAvailable() > maximumBodySize)
             abortFor(AbortReason::tooLarge);
     });
     if (cancellation)
-        QObject::connect(cancellation, &HttpCancellation::cancelled, &idleTimer,
+        QObject::connect(cancellation, &HttpCancellation::cancelled, idleTimer.get(),
                          [abortFor] { abortFor(AbortReason::cancelled); });
-    idleTimer.start();
-    deadlineTimer.start();
+    idleTimer->start();
+    deadlineTimer->start();
 
     if (!reply->isFinished())
         co_await qCoro(&end, &ReplyEnd::ended);
-    idleTimer.stop();
-    deadlineTimer.stop();
+    idleTimer->stop();
+    deadlineTimer->stop();
 
     if (!reply) // the manager went away and took the reply with it
         throw HttpError(HttpError::Kind::network);

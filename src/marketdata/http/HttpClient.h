@@ -1,10 +1,13 @@
 #pragma once
 
 #include "marketdata/http/HttpRequest.h"
+#include "marketdata/http/HttpTimers.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
 #include <QPointer>
+
+#include <memory>
 
 class NetworkAccessPool;
 
@@ -13,8 +16,9 @@ class NetworkAccessPool;
 class HttpClient final
 {
 public:
-    explicit HttpClient(QNetworkAccessManager &manager);
-    explicit HttpClient(NetworkAccessPool &pool);
+    /// Without `timers` the limits run on the event loop's clock.
+    explicit HttpClient(QNetworkAccessManager &manager, std::shared_ptr<HttpTimers> timers = {});
+    explicit HttpClient(NetworkAccessPool &pool, std::shared_ptr<HttpTimers> timers = {});
 
     /// GETs the request's URL. Any HTTP reply, whatever its status, is returned, one whose body
     /// is too large without it (bodyTooLarge); a request that gets no complete HTTP reply throws
@@ -29,4 +33,5 @@ public:
 private:
     QPointer<QNetworkAccessManager> m_manager;
     QPointer<NetworkAccessPool> m_pool;
+    std::shared_ptr<HttpTimers> m_timers;
 };

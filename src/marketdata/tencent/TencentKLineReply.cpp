@@ -1,11 +1,10 @@
 #include "TencentKLineReply.h"
 
-#include "marketdata/eastmoney/EastMoneyRequests.h"
 #include "marketdata/parsing/JsonReader.h"
 #include "marketdata/parsing/ServiceNumber.h"
 #include "marketdata/parsing/YearlyCandles.h"
 #include "marketdata/records/QuoteProviderError.h"
-#include "marketdata/tencent/TencentRequests.h"
+#include "marketdata/tencent/TencentKLineParameters.h"
 
 namespace {
 

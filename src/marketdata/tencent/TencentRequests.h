@@ -8,6 +8,7 @@
 #include "marketdata/records/StockChartPeriod.h"
 #include "marketdata/records/StockQuote.h"
 #include "marketdata/records/StockSearchResult.h"
+#include "marketdata/tencent/TencentKLineParameters.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -23,24 +24,6 @@
 /// A request to a Tencent service: never answered from a local cache, sent with the Tencent
 /// Referer.
 HttpRequest tencentServiceRequest(QUrl url, const MarketDataEndpoints &endpoints, std::chrono::milliseconds timeout);
-
-/// What the K-line service is asked for one chart period.
-struct TencentKLineParameters
-{
-    /// The type in the request ("day", "week", "month").
-    QString type;
-    /// How many rows to ask for.
-    int count = 0;
-    /// The reply lists to read, the first present one wins: forward-adjusted first.
-    QString adjustedRowsKey;
-    QString plainRowsKey;
-
-    bool operator==(const TencentKLineParameters &) const = default;
-};
-
-/// Nothing for `intraday`, which the K-line service does not serve. Years are asked as months
-/// (40 years of 12) and folded here.
-std::optional<TencentKLineParameters> tencentKLineParameters(StockChartPeriod period);
 
 /// The quote request of one stock: path "/q=" and the Tencent symbol, percent-encoded.
 QUrl tencentQuoteUrl(const QString &base, const ResolvedStockCode &code);

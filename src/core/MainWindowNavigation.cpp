@@ -1,0 +1,33 @@
+#include "MainWindowNavigation.h"
+
+#include "MainWindowPresenter.h"
+
+void MainWindowNavigation::showMainWindow()
+{
+    if (m_presenter)
+        m_presenter->showMainWindow();
+}
+
+void MainWindowNavigation::setShowingAddStock(bool showing)
+{
+    m_isShowingAddStock = showing;
+    Q_EMIT isShowingAddStockChanged();
+}
+
+void MainWindowNavigation::setMainSectionID(const QString &sectionID)
+{
+    m_mainSectionID = sectionID;
+    Q_EMIT mainSectionIDChanged();
+}
+
+void MainWindowNavigation::setSelectedStockID(const std::optional<QUuid> &stockID)
+{
+    m_selectedStockID = stockID;
+    Q_EMIT selectedStockIDChanged();
+}
+
+void MainWindowNavigation::setSelectedChartPeriod(StockChartPeriod period)
+{
+    m_selectedChartPeriod = period;
+    Q_EMIT selectedChartPeriodChanged();
+}
