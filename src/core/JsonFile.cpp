@@ -64,8 +64,14 @@ bool JsonFile::save(const QByteArray &data, QString *failureReason) const
     if (m_filePath.isEmpty())
         return false;
     const QString folder = QFileInfo(m_filePath).absolutePath();
-    if (!QDir().mkpath(folder))
-        return fail(QStringLiteral("the folder %1 cannot be created").arg(folder));
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const int systemError = errno;
+        return fail(QStringLiteral("the folder %1 cannot be created").arg(folder)
+                    + (systemError != 0
+                           ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)))
+                           : QString()));
+    }
 
     // A temporary name of our own, so that the clean-up at the next load can tell a save's
     // leftover from anything the user keeps beside the file.

@@ -82,6 +82,12 @@ public:
     std::optional<QDateTime> lastUpdated() const { return m_lastUpdated; }
     /// The status text of the last refresh, or of a failed first K-line load.
     std::optional<QString> errorMessage() const { return m_errorMessage; }
+    /// The system's reason why the last save of the watchlist file failed; none once a save
+    /// succeeds. A failed save is tried again at every refresh and change.
+    std::optional<QString> saveFailureReason() const { return m_saveFailureReason; }
+    /// What the status lines show: "无法保存自选股" with the reason while saving fails, else the
+    /// refresh's status text.
+    std::optional<QString> statusProblem() const;
 
     bool isShowingAddStock() const { return m_isShowingAddStock; }
     void setShowingAddStock(bool showing);
@@ -146,6 +152,7 @@ Q_SIGNALS:
     void isRefreshingChanged();
     void lastUpdatedChanged();
     void errorMessageChanged();
+    void saveFailureReasonChanged();
     void isShowingAddStockChanged();
     void mainSectionIDChanged();
     void selectedStockIDChanged();
@@ -195,7 +202,7 @@ private:
     void setRefreshing(bool refreshing);
     void setErrorMessage(const std::optional<QString> &message);
     void renumberSortIndexes();
-    void save() const;
+    void save();
 
     SettingsStore &m_settings;
     StockAlertEvaluating &m_alertStore;
@@ -217,6 +224,7 @@ private:
     bool m_isRefreshing = false;
     std::optional<QDateTime> m_lastUpdated;
     std::optional<QString> m_errorMessage;
+    std::optional<QString> m_saveFailureReason;
     bool m_isShowingAddStock = false;
     QString m_mainSectionID = watchlistSectionID;
     std::optional<QUuid> m_selectedStockID;

@@ -190,7 +190,11 @@ void WatchlistStore::setStatusAfterRefresh(int considered, int failures)
         // Saved also for the names taken from quotes.
         save();
         setErrorMessage(failures > 0 ? std::optional<QString>(partialFailureText) : std::nullopt);
-    } else if (considered > 0) {
-        setErrorMessage(totalFailureText);
+        return;
     }
+    if (considered > 0)
+        setErrorMessage(totalFailureText);
+    // A save that failed is tried again at every refresh, quotes or not.
+    if (m_saveFailureReason)
+        save();
 }

@@ -147,7 +147,7 @@ void StockMenuBarView::applyStoreState()
 
     m_header->setStockCount(store.stocks().size());
     m_header->setRefreshing(store.isRefreshing());
-    m_footer->setStatus(menubarlayout::statusLine(store.errorMessage(), store.lastUpdated()));
+    m_footer->setStatus(menubarlayout::statusLine(store.statusProblem(), store.lastUpdated()));
     m_footer->setRefreshing(store.isRefreshing());
 
     m_list->setRowStyle(compact, fields);

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 
@@ -289,6 +290,25 @@ private Q_SLOTS:
         QCOMPARE(f.view->footer()->statusSymbol()->color(), orange);
         // The old quotes stay.
         QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+    }
+
+    void aFailedSaveIsShownUntilASaveSucceeds()
+    {
+        ViewFixture f(lettered(2));
+        QVERIFY(f.showReady());
+
+        QVERIFY(f.harness.blockSaves());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        f.harness.store->moveStockToTop(f.harness.store->stocks().last().id);
+        const QString reason = f.harness.store->saveFailureReason().value_or(QString());
+        QVERIFY(!reason.isEmpty());
+        QTRY_COMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("无法保存自选股：") + reason);
+        QVERIFY(f.view->footer()->status().isError);
+
+        QVERIFY(f.harness.unblockSaves());
+        QCoro::waitFor(f.harness.store->refresh());
+        QTRY_VERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!f.view->footer()->status().isError);
     }
 
     void handOffsCloseThePopupFirst()

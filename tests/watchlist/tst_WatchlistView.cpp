@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -113,6 +114,24 @@ private Q_SLOTS:
         QCOMPARE(pane.view->footer()->statusSymbol(), QStringLiteral("exclamationmark.triangle"));
         QCOMPARE(pane.view->footer()->statusLabel()->textColor(),
                  Theme::system(Theme::SystemColor::orange, Theme::isDark(pane.view.get())));
+    }
+
+    void footerShowsAFailedSaveUntilASaveSucceeds()
+    {
+        PaneHarness pane(lettered(QStringLiteral("AB")));
+        pane.stores.answerEverythingAtOnce();
+        QVERIFY(pane.stores.blockSaves());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        QCoro::waitFor(pane.store().refresh());
+        const QString reason = pane.store().saveFailureReason().value_or(QString());
+        QVERIFY(!reason.isEmpty());
+        QTRY_COMPARE(pane.view->footer()->statusText(), QStringLiteral("无法保存自选股：") + reason);
+        QVERIFY(pane.view->footer()->showsError());
+
+        QVERIFY(pane.stores.unblockSaves());
+        pane.store().moveStockToTop(pane.store().stocks().last().id);
+        QTRY_VERIFY(pane.view->footer()->statusText().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!pane.view->footer()->showsError());
     }
 
     void deleteConfirmationCountsTheStocksRules_data()
