@@ -34,7 +34,7 @@ void StockAlertStore::setAuthorization(StockAlertAuthorization authorization)
     Q_EMIT authorizationChanged();
 }
 
-QCoro::Task<void> StockAlertStore::evaluate(QHash<QUuid, StockQuote> quotes, QList<Stock> stocks)
+QCoro::Task<void> StockAlertStore::evaluate(UuidHash<StockQuote> quotes, QList<Stock> stocks)
 {
     if (!m_saveFailureReason.isEmpty())
         save();
@@ -48,7 +48,7 @@ QCoro::Task<void> StockAlertStore::evaluate(QHash<QUuid, StockQuote> quotes, QLi
     if (status != StockAlertAuthorization::allowed)
         co_return;
 
-    QHash<QUuid, Stock> stocksByID;
+    UuidHash<Stock> stocksByID;
     for (const Stock &stock : stocks)
         stocksByID.insert(stock.id, stock);
 

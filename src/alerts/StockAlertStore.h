@@ -52,7 +52,7 @@ public:
     /// for them; they are posted one after the other, after those of earlier evaluations, and a
     /// rule deleted before its turn is not posted. Does nothing while the master switch is off or
     /// notifications are not allowed.
-    QCoro::Task<void> evaluate(QHash<QUuid, StockQuote> quotes, QList<Stock> stocks) override;
+    QCoro::Task<void> evaluate(UuidHash<StockQuote> quotes, QList<Stock> stocks) override;
     /// Removes every rule of the stock; saves only when a rule went.
     void removeRules(const QUuid &stockID) override;
     bool wantsBackgroundRefresh() const override;
@@ -117,7 +117,7 @@ private:
     bool m_isGloballyEnabled = true;
     /// addRule calls waiting for the permission, and the stocks removed meanwhile.
     int m_permissionAsks = 0;
-    QSet<QUuid> m_removedWhileAsking;
+    UuidSet m_removedWhileAsking;
     QString m_saveFailureReason;
     QList<QueuedPost> m_queuedPosts;
     bool m_isPosting = false;

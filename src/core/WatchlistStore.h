@@ -70,10 +70,10 @@ public:
     /// The watchlist in list order; views show it by ascending sortIndex.
     const QList<Stock> &stocks() const { return m_stocks; }
     /// The latest quote that arrived for each stock; kept when later fetches fail.
-    const QHash<QUuid, StockQuote> &quotes() const { return m_quotes; }
-    const QHash<QUuid, IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
+    const UuidHash<StockQuote> &quotes() const { return m_quotes; }
+    const UuidHash<IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
     const QHash<IntradayViewportKey, ChartViewport> &intradayViewports() const { return m_intradayViewports; }
-    const QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
+    const UuidHash<QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
     /// The K-line loads in flight.
     const QSet<KLineRequest> &loadingKLines() const { return m_loadingKLines; }
     const QHash<KLineViewportKey, ChartViewport> &kLineViewports() const { return m_kLineViewports; }
@@ -163,7 +163,7 @@ Q_SIGNALS:
 private:
     static QCoro::Task<void> refreshLoop(QPointer<WatchlistStore> weakStore, std::shared_ptr<const bool> cancelled);
 
-    QHash<QUuid, StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
+    UuidHash<StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
     void mergeIntradaySeries(const IntradayResults &results);
     void mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
     void setStatusAfterRefresh(int considered, int failures);
@@ -215,10 +215,10 @@ private:
     MainWindowPresenter *m_mainWindowPresenter = nullptr;
 
     QList<Stock> m_stocks;
-    QHash<QUuid, StockQuote> m_quotes;
-    QHash<QUuid, IntradaySeries> m_intradaySeries;
+    UuidHash<StockQuote> m_quotes;
+    UuidHash<IntradaySeries> m_intradaySeries;
     QHash<IntradayViewportKey, ChartViewport> m_intradayViewports;
-    QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
+    UuidHash<QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
     QSet<KLineRequest> m_loadingKLines;
     QHash<KLineViewportKey, ChartViewport> m_kLineViewports;
     bool m_isRefreshing = false;

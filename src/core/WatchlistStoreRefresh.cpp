@@ -88,7 +88,7 @@ QCoro::Task<void> WatchlistStore::refresh()
 
     int considered = 0;
     int failures = 0;
-    QHash<QUuid, StockQuote> freshQuotes;
+    UuidHash<StockQuote> freshQuotes;
     {
         // Views hear of the merge once, when all of it is in.
         const AnnouncementBatch batch(*this);
@@ -110,9 +110,9 @@ QCoro::Task<void> WatchlistStore::refresh()
         co_await refresh();
 }
 
-QHash<QUuid, StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results, int &considered, int &failures)
+UuidHash<StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results, int &considered, int &failures)
 {
-    QHash<QUuid, StockQuote> freshQuotes;
+    UuidHash<StockQuote> freshQuotes;
     // Results are applied to the list of this moment. A stock removed while the fetch ran gets
     // nothing stored and does not count towards the status.
     const QList<Stock> current = m_stocks;

@@ -34,7 +34,7 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
     });
 }
 
-void MenuStockList::setRows(const QList<Stock> &sortedStocks, const QHash<QUuid, StockRowContent> &contents)
+void MenuStockList::setRows(const QList<Stock> &sortedStocks, const UuidHash<StockRowContent> &contents)
 {
     m_sorted = sortedStocks;
     m_contents = contents;

@@ -124,8 +124,8 @@ void StockMenuBarView::applyStoreState()
     const MenuRowFields fields = settings.menuRowFields();
     const QList<Stock> sorted = watchlistordering::inDisplayOrder(store.stocks());
 
-    QHash<QUuid, StockRowContent> contents;
-    QHash<QUuid, std::optional<IntradaySeries>> contentSeries;
+    UuidHash<StockRowContent> contents;
+    UuidHash<std::optional<IntradaySeries>> contentSeries;
     contents.reserve(sorted.size());
     for (const Stock &stock : sorted) {
         const auto quote = store.quotes().constFind(stock.id);

@@ -60,7 +60,7 @@ void WatchlistStockList::sync()
     if (!m_store)
         return;
     m_sorted = watchlistordering::inDisplayOrder(m_store->stocks());
-    QHash<QUuid, std::shared_ptr<MainStockRow>> rows;
+    UuidHash<std::shared_ptr<MainStockRow>> rows;
     bool changed = false;
     for (const Stock &stock : std::as_const(m_sorted)) {
         if (rows.contains(stock.id))

@@ -78,7 +78,7 @@ private:
     QAction *m_pin;
     QAction *m_delete;
     std::function<void(const Stock &)> m_onDelete;
-    QHash<QUuid, std::shared_ptr<MainStockRow>> m_rows;
+    UuidHash<std::shared_ptr<MainStockRow>> m_rows;
 
     /// The press of a possible tap, in the visible frame; dropped once it moves 4 pixels.
     std::optional<QPointF> m_tapPress;
