@@ -84,7 +84,7 @@ QList<StockAlertRule> StockAlertPersistence::load() const
     return *rules;
 }
 
-bool StockAlertPersistence::save(const QList<StockAlertRule> &rules) const
+bool StockAlertPersistence::save(const QList<StockAlertRule> &rules, QString *failureReason) const
 {
     if (!filePath)
         return false;
@@ -93,5 +93,5 @@ bool StockAlertPersistence::save(const QList<StockAlertRule> &rules) const
         if (const std::optional<StockAlertRule> kept = storable(rule))
             array.append(kept->toJson());
     }
-    return JsonFile(*filePath).save(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return JsonFile(*filePath).save(QJsonDocument(array).toJson(QJsonDocument::Compact), failureReason);
 }

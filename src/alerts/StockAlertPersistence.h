@@ -26,8 +26,9 @@ struct StockAlertPersistence
     /// Writes the whole list after creating the folder. A number JSON cannot hold (NaN, infinity)
     /// does not cost the other rules: a firing time is left out, a creation time written as 0,
     /// and only a rule whose threshold is such a number is left out of the file. False when the
-    /// file could not be replaced; the old file then stays as it was.
-    bool save(const QList<StockAlertRule> &rules) const;
+    /// file could not be replaced; the old file then stays as it was, and `failureReason` gets the
+    /// system's reason.
+    bool save(const QList<StockAlertRule> &rules, QString *failureReason = nullptr) const;
 
     /// Where the first undecodable content is kept ("alerts.json.bak"); later ones get ".bak.1", ...
     QString backupPath() const;

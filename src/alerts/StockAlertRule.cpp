@@ -69,7 +69,7 @@ std::optional<StockAlertRule> StockAlertRule::fromJson(const QJsonObject &object
     return rule;
 }
 
-QList<QUuid> triggeredRuleIDs(const QList<StockAlertRule> &rules, const QHash<QUuid, StockQuote> &quotes)
+QList<QUuid> triggeredRuleIDs(const QList<StockAlertRule> &rules, const UuidHash<StockQuote> &quotes)
 {
     QList<QUuid> ids;
     for (const StockAlertRule &rule : rules) {

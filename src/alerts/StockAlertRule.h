@@ -4,10 +4,12 @@
 
 #include "marketdata/records/StockQuote.h"
 
+#include "marketdata/records/UuidKey.h"
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
 #include <QUuid>
 
 #include <optional>
@@ -50,4 +52,4 @@ struct StockAlertRule
 
 /// The ids of the enabled rules whose stock has a quote in the map and whose condition that
 /// quote meets, in the order of the rule list.
-QList<QUuid> triggeredRuleIDs(const QList<StockAlertRule> &rules, const QHash<QUuid, StockQuote> &quotes);
+QList<QUuid> triggeredRuleIDs(const QList<StockAlertRule> &rules, const UuidHash<StockQuote> &quotes);

@@ -2,6 +2,8 @@
 
 #include "StockAlertStoreError.h"
 
+#include "core/DetachedTask.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,14 +21,23 @@ StockAlertStore::StockAlertStore(StockAlertNotifying *notifier, StockAlertPersis
         m_isGloballyEnabled = m_defaults->value(m_globalEnabledKey).toBool();
 }
 
+StockAlertStore::~StockAlertStore()
+{
+    // Fired rules not on disk yet would fire again at the next start.
+    if (!m_saveFailureReason.isEmpty())
+        m_persistence.save(m_rules);
+}
+
 void StockAlertStore::setAuthorization(StockAlertAuthorization authorization)
 {
     m_authorization = authorization;
     Q_EMIT authorizationChanged();
 }
 
-QCoro::Task<void> StockAlertStore::evaluate(QHash<QUuid, StockQuote> quotes, QList<Stock> stocks)
+QCoro::Task<void> StockAlertStore::evaluate(UuidHash<StockQuote> quotes, QList<Stock> stocks)
 {
+    if (!m_saveFailureReason.isEmpty())
+        save();
     if (!m_isGloballyEnabled)
         co_return;
     QPointer<StockAlertStore> self(this);
@@ -37,35 +48,53 @@ QCoro::Task<void> StockAlertStore::evaluate(QHash<QUuid, StockQuote> quotes, QLi
     if (status != StockAlertAuthorization::allowed)
         co_return;
 
-    QHash<QUuid, Stock> stocksByID;
+    UuidHash<Stock> stocksByID;
     for (const Stock &stock : stocks)
         stocksByID.insert(stock.id, stock);
 
+    // Every rule that fires is marked and the file saved once, before any notification goes
+    // out: nothing fires twice after a crash, however many rules hold at once.
+    QList<QueuedPost> fired;
+    const double firedAt = m_now();
     const QList<QUuid> ids = triggeredRuleIDs(m_rules, quotes);
     for (const QUuid &id : ids) {
-        // Rules may have been edited or deleted while the previous notification was posted.
         const qsizetype index = indexOfRule(id);
         if (index < 0)
             continue;
-        const auto stock = stocksByID.constFind(m_rules.at(index).stockID);
-        if (stock == stocksByID.constEnd())
+        StockAlertRule &rule = m_rules[index];
+        const auto stock = stocksByID.constFind(rule.stockID);
+        const auto quote = quotes.constFind(rule.stockID);
+        if (stock == stocksByID.constEnd() || quote == quotes.constEnd())
             continue;
-        const auto quote = quotes.constFind(m_rules.at(index).stockID);
-        if (quote == quotes.constEnd())
+        rule.isEnabled = false;
+        rule.triggeredAt = firedAt;
+        fired.append({rule, *stock, *quote});
+    }
+    if (fired.isEmpty())
+        co_return;
+    Q_EMIT rulesChanged();
+    save();
+
+    // The posts do not hold the refresh: a notification service that is slow to answer delays
+    // only the posts behind it.
+    m_queuedPosts.append(fired);
+    if (!m_isPosting)
+        startDetached(postQueued(), QStringLiteral("posting fired alerts"));
+}
+
+QCoro::Task<void> StockAlertStore::postQueued()
+{
+    QPointer<StockAlertStore> self(this);
+    m_isPosting = true;
+    while (!m_queuedPosts.isEmpty()) {
+        const QueuedPost post = m_queuedPosts.takeFirst();
+        if (indexOfRule(post.rule.id) < 0)
             continue;
-
-        const double firedAt = m_now();
-        changeRule(id, [firedAt](StockAlertRule &rule) {
-            rule.isEnabled = false;
-            rule.triggeredAt = firedAt;
-        });
-        const StockAlertRule fired = m_rules.at(index);
-        save();
-
-        co_await m_notifier->deliver(fired, *stock, *quote);
+        co_await m_notifier->deliver(post.rule, post.stock, post.quote);
         if (!self)
             co_return;
     }
+    m_isPosting = false;
 }
 
 void StockAlertStore::endPermissionAsk()
@@ -243,7 +272,15 @@ bool StockAlertStore::changeRule(const QUuid &id, const std::function<void(Stock
     return true;
 }
 
-void StockAlertStore::save() const
+void StockAlertStore::save()
 {
-    m_persistence.save(m_rules);
+    // Without a data folder the rules live in memory only, which is no failure.
+    if (!m_persistence.filePath)
+        return;
+    QString reason;
+    const bool saved = m_persistence.save(m_rules, &reason);
+    if (saved && m_saveFailureReason.isEmpty())
+        return;
+    m_saveFailureReason = saved ? QString() : reason;
+    Q_EMIT saveFailureReasonChanged();
 }

@@ -18,8 +18,10 @@
 #include <optional>
 
 /// The alert rules, the master switch of all alerts and the last known notification
-/// permission. Every change of the rules is saved to the alerts file at once. Operations that
-/// fail throw StockAlertStoreError and make all their checks before their first change.
+/// permission. Every change of the rules is saved to the alerts file at once; a save that fails
+/// is tried again at the next evaluation, with the next change and when the store goes (at
+/// quit), and its reason is told until a save succeeds. Operations that fail throw
+/// StockAlertStoreError and make all their checks before their first change.
 class StockAlertStore final : public QObject, public StockAlertEvaluating
 {
     Q_OBJECT
@@ -32,6 +34,8 @@ public:
     /// `globalEnabledKey` (switched on when nothing is stored there).
     StockAlertStore(StockAlertNotifying *notifier, StockAlertPersistence persistence, QSettings *defaults,
                     QString globalEnabledKey, QObject *parent = nullptr, Clock now = &referencedate::now);
+    /// Saves once more when the last save failed.
+    ~StockAlertStore() override;
 
     /// All rules in stored order; new rules are appended.
     const QList<StockAlertRule> &rules() const { return m_rules; }
@@ -39,11 +43,16 @@ public:
     StockAlertAuthorization authorization() const { return m_authorization; }
     void setAuthorization(StockAlertAuthorization authorization);
     bool isGloballyEnabled() const { return m_isGloballyEnabled; }
+    /// The system's reason why the last save of the alerts file failed; empty once a save
+    /// succeeds. Fired rules not yet saved would fire again after a restart.
+    QString saveFailureReason() const { return m_saveFailureReason; }
 
-    /// Fires, rule by rule and in list order, every armed rule that a fresh quote meets: it
-    /// switches the rule off, stamps it, saves, and waits for its notification before the
-    /// next. Does nothing while the master switch is off or notifications are not allowed.
-    QCoro::Task<void> evaluate(QHash<QUuid, StockQuote> quotes, QList<Stock> stocks) override;
+    /// Fires every armed rule that a fresh quote meets: switches them all off with one stamp,
+    /// saves once, then queues their notifications in list order and returns without waiting
+    /// for them; they are posted one after the other, after those of earlier evaluations, and a
+    /// rule deleted before its turn is not posted. Does nothing while the master switch is off or
+    /// notifications are not allowed.
+    QCoro::Task<void> evaluate(UuidHash<StockQuote> quotes, QList<Stock> stocks) override;
     /// Removes every rule of the stock; saves only when a rule went.
     void removeRules(const QUuid &stockID) override;
     bool wantsBackgroundRefresh() const override;
@@ -79,13 +88,23 @@ Q_SIGNALS:
     void rulesChanged();
     void authorizationChanged();
     void isGloballyEnabledChanged();
+    void saveFailureReasonChanged();
 
 private:
     qsizetype indexOfRule(const QUuid &id) const;
     /// Changes the first rule with that id in place and announces it; false when there is none.
     bool changeRule(const QUuid &id, const std::function<void(StockAlertRule &)> &change);
-    void save() const;
+    void save();
     void endPermissionAsk();
+    /// Posts the queued notifications in order until none is left.
+    QCoro::Task<void> postQueued();
+
+    struct QueuedPost
+    {
+        StockAlertRule rule;
+        Stock stock;
+        StockQuote quote;
+    };
 
     StockAlertNotifying *m_notifier;
     StockAlertPersistence m_persistence;
@@ -98,5 +117,8 @@ private:
     bool m_isGloballyEnabled = true;
     /// addRule calls waiting for the permission, and the stocks removed meanwhile.
     int m_permissionAsks = 0;
-    QSet<QUuid> m_removedWhileAsking;
+    UuidSet m_removedWhileAsking;
+    QString m_saveFailureReason;
+    QList<QueuedPost> m_queuedPosts;
+    bool m_isPosting = false;
 };

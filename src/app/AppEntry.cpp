@@ -4,13 +4,14 @@
 #include "StandardAppComponents.h"
 
 #include "platform/AutostartEntry.h"
+#include "platform/DBusNotifications.h"
 #include "platform/QtTranslations.h"
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
+#include "platform/UnresponsiveInstanceNotice.h"
 
 #include <QApplication>
-
-#include <cstdio>
+#include <QMessageBox>
 
 int runKestrion(int argc, char *argv[])
 {
@@ -28,10 +29,14 @@ int runKestrion(int argc, char *argv[])
     SingleInstance instance;
     switch (instance.claim(!loginItemLaunch)) {
     case SingleInstance::Role::secondary: return 0;
-    case SingleInstance::Role::unresponsive:
+    case SingleInstance::Role::unresponsive: {
         // Running as a second instance would write the same files as the first.
-        std::fprintf(stderr, "Kestrion 已在运行，但没有回应。\n");
+        DBusNotifications notifications;
+        QCoro::waitFor(unresponsiveinstance::tell(notifications, [](const QString &message) {
+            QMessageBox::warning(nullptr, QStringLiteral("Kestrion"), message);
+        }));
         return 1;
+    }
     case SingleInstance::Role::primary:
     case SingleInstance::Role::standalone: break;
     }

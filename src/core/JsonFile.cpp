@@ -4,16 +4,19 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 Q_LOGGING_CATEGORY(lcKestrionFiles, "kestrion.files")
 
 namespace {
 
 const QString backupSuffix = QStringLiteral(".bak");
+const QString temporaryInfix = QStringLiteral(".kestrion-unfinished-save-");
 
 bool isBlank(const QByteArray &data)
 {
@@ -50,32 +53,50 @@ std::optional<QByteArray> JsonFile::read() const
     return data;
 }
 
-bool JsonFile::save(const QByteArray &data) const
+bool JsonFile::save(const QByteArray &data, QString *failureReason) const
 {
+    const auto fail = [&](const QString &reason) {
+        qCWarning(lcKestrionFiles, "Cannot save %s: %s", qPrintable(m_filePath), qPrintable(reason));
+        if (failureReason)
+            *failureReason = reason;
+        return false;
+    };
     if (m_filePath.isEmpty())
         return false;
     const QString folder = QFileInfo(m_filePath).absolutePath();
+    errno = 0;
     if (!QDir().mkpath(folder)) {
-        qCWarning(lcKestrionFiles, "Cannot save %s: the folder %s cannot be created", qPrintable(m_filePath),
-                  qPrintable(folder));
-        return false;
+        const int systemError = errno;
+        return fail(QStringLiteral("the folder %1 cannot be created").arg(folder)
+                    + (systemError != 0
+                           ? QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(systemError)))
+                           : QString()));
     }
-    QSaveFile file(m_filePath);
-    const auto fail = [&](int systemError) {
+
+    // A temporary name of our own, so that the clean-up at the next load can tell a save's
+    // leftover from anything the user keeps beside the file.
+    QTemporaryFile file(m_filePath + temporaryInfix + QStringLiteral("XXXXXX"));
+    const auto systemReason = [&](int systemError) {
         // Qt does not always keep the system's reason (a failed flush reads "Unknown error").
-        const QString reason =
-            systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
-        qCWarning(lcKestrionFiles, "Cannot save %s: %s", qPrintable(m_filePath), qPrintable(reason));
-        file.cancelWriting();
-        return false;
+        return systemError != 0 ? QString::fromLocal8Bit(std::strerror(systemError)) : file.errorString();
     };
     errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(errno);
+    if (!file.open())
+        return fail(systemReason(errno));
+    const QFileInfo existing(m_filePath);
+    file.setPermissions(existing.exists() ? existing.permissions()
+                                          : QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                | QFileDevice::ReadOther);
+    errno = 0;
     if (file.write(data) != data.size() || !file.flush())
-        return fail(errno);
-    if (!file.commit())
-        return fail(errno);
+        return fail(systemReason(errno));
+    errno = 0;
+    if (::fsync(file.handle()) != 0)
+        return fail(systemReason(errno));
+    // rename(2) puts the whole new file in place at once, over the old one.
+    if (::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(m_filePath).constData()) != 0)
+        return fail(systemReason(errno));
+    file.setAutoRemove(false);
     return true;
 }
 
@@ -122,12 +143,13 @@ void JsonFile::keepUndecodable(const QByteArray &data) const
 
 void JsonFile::removeInterruptedSaves() const
 {
-    // QSaveFile's temporary file: the file's name, a dot and six letters or digits.
+    // Only the temporary files of our own saves; everything else beside the file is the user's.
     const QFileInfo info(m_filePath);
     const QRegularExpression temporaryName(QRegularExpression::anchoredPattern(
-        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+        QRegularExpression::escape(info.fileName() + temporaryInfix) + QStringLiteral("[A-Za-z0-9]{6}")));
     const QDir folder = info.absoluteDir();
-    const QStringList entries = folder.entryList({info.fileName() + QStringLiteral(".*")}, QDir::Files | QDir::Hidden);
+    const QStringList entries =
+        folder.entryList({info.fileName() + temporaryInfix + u'*'}, QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &entry : entries) {
         if (temporaryName.match(entry).hasMatch())
             QFile::remove(folder.filePath(entry));

@@ -19,7 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcKestrionFiles)
 ///   then "watchlist.json.bak.1", ...) before anything replaces it; an empty file is no content
 ///   and is never kept, and a backup never replaces an earlier one;
 /// - the temporary file of a save that was interrupted before its last step
-///   ("watchlist.json.XXXXXX") is removed at the next load.
+///   ("watchlist.json.kestrion-unfinished-save-XXXXXX", a name only a save makes) is removed at
+///   the next load; nothing else beside the file is ever touched.
 class JsonFile final
 {
 public:
@@ -42,9 +43,9 @@ public:
         return value;
     }
 
-    /// Writes the data atomically after creating the folder; false, with the failure logged,
-    /// when the file could not be replaced.
-    bool save(const QByteArray &data) const;
+    /// Writes the data atomically after creating the folder; false, with the failure logged and
+    /// its reason (the system's words) put in `failureReason`, when the file could not be replaced.
+    bool save(const QByteArray &data, QString *failureReason = nullptr) const;
 
     /// The backups kept of undecodable content so far, oldest first.
     QStringList backupPaths() const;

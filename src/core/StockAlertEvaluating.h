@@ -17,7 +17,7 @@ public:
     virtual ~StockAlertEvaluating() = default;
 
     /// Fires every enabled rule that this refresh's fresh quotes meet; awaited by the refresh.
-    virtual QCoro::Task<void> evaluate(QHash<QUuid, StockQuote> quotes, QList<Stock> stocks) = 0;
+    virtual QCoro::Task<void> evaluate(UuidHash<StockQuote> quotes, QList<Stock> stocks) = 0;
     /// Removes every rule of the stock and saves.
     virtual void removeRules(const QUuid &stockID) = 0;
     /// Master switch on, last known notification permission allowed, and at least one rule enabled.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "marketdata/records/UuidKey.h"
 #include <QList>
 #include <QSet>
+
 #include <QUuid>
 
 /// Keeps the first holder of each id and gives every later holder of the same id a fresh one,
@@ -9,7 +11,7 @@
 template<typename T>
 bool giveRepeatedIDsFreshOnes(QList<T> &items, QUuid T::*id)
 {
-    QSet<QUuid> seen;
+    UuidSet seen;
     bool changed = false;
     for (T &item : items) {
         if (!seen.contains(item.*id)) {

@@ -80,7 +80,7 @@ QList<Stock> WatchlistPersistence::load() const
     return *stocks;
 }
 
-bool WatchlistPersistence::save(const QList<Stock> &stocks) const
+bool WatchlistPersistence::save(const QList<Stock> &stocks, QString *failureReason) const
 {
-    return JsonFile(filePath()).save(encode(stocks));
+    return JsonFile(filePath()).save(encode(stocks), failureReason);
 }

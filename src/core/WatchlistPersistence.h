@@ -33,8 +33,9 @@ public:
     /// A missing, empty or undecodable file gives an empty list.
     QList<Stock> load() const;
     /// Writes the whole list atomically, creating the folder first. False when the file could
-    /// not be replaced; the old file then stays as it was.
-    bool save(const QList<Stock> &stocks) const;
+    /// not be replaced; the old file then stays as it was, and `failureReason` gets the system's
+    /// reason.
+    bool save(const QList<Stock> &stocks, QString *failureReason = nullptr) const;
 
     /// The strict reading of a watchlist file's content: any fault rejects the whole array.
     static std::optional<QList<Stock>> decode(const QByteArray &data);

@@ -89,7 +89,22 @@ bool WatchlistStore::hasKLineSeries(const QUuid &stockID, StockChartPeriod perio
     return periods != m_kLineSeries.cend() && periods->contains(period);
 }
 
-void WatchlistStore::save() const
+std::optional<QString> WatchlistStore::statusProblem() const
 {
-    m_persistence.save(m_stocks);
+    if (m_saveFailureReason)
+        return QStringLiteral("无法保存自选股：") + *m_saveFailureReason;
+    return m_errorMessage;
+}
+
+void WatchlistStore::save()
+{
+    // Without a data folder the list lives in memory only, which is no failure.
+    if (m_persistence.filePath().isEmpty())
+        return;
+    QString reason;
+    const bool saved = m_persistence.save(m_stocks, &reason);
+    if (saved && !m_saveFailureReason)
+        return;
+    m_saveFailureReason = saved ? std::nullopt : std::optional<QString>(reason);
+    announce(&WatchlistStore::saveFailureReasonChanged);
 }

@@ -69,9 +69,9 @@ public:
     /// The watchlist in list order; views show it by ascending sortIndex.
     const QList<Stock> &stocks() const { return m_stocks; }
     /// The latest quote that arrived for each stock; kept when later fetches fail.
-    const QHash<QUuid, StockQuote> &quotes() const { return m_quotes; }
-    const QHash<QUuid, IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
-    const QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
+    const UuidHash<StockQuote> &quotes() const { return m_quotes; }
+    const UuidHash<IntradaySeries> &intradaySeries() const { return m_intradaySeries; }
+    const UuidHash<QHash<StockChartPeriod, KLineSeries>> &kLineSeries() const { return m_kLineSeries; }
     /// The K-line loads in flight.
     const QSet<KLineRequest> &loadingKLines() const { return m_loadingKLines; }
     bool isRefreshing() const { return m_isRefreshing; }
@@ -79,6 +79,12 @@ public:
     std::optional<QDateTime> lastUpdated() const { return m_lastUpdated; }
     /// The status text of the last refresh, or of a failed first K-line load.
     std::optional<QString> errorMessage() const { return m_errorMessage; }
+    /// The system's reason why the last save of the watchlist file failed; none once a save
+    /// succeeds. A failed save is tried again at every refresh and change.
+    std::optional<QString> saveFailureReason() const { return m_saveFailureReason; }
+    /// What the status lines show: "无法保存自选股" with the reason while saving fails, else the
+    /// refresh's status text.
+    std::optional<QString> statusProblem() const;
 
     /// The main window's section, selected stock, chart period and add-stock request.
     /// Removing the selected stock clears the selection.
@@ -129,13 +135,14 @@ Q_SIGNALS:
     void isRefreshingChanged();
     void lastUpdatedChanged();
     void errorMessageChanged();
+    void saveFailureReasonChanged();
     /// After every change of any property, for views that redraw on all of them.
     void changed();
 
 private:
     static QCoro::Task<void> refreshLoop(QPointer<WatchlistStore> weakStore, std::shared_ptr<const bool> cancelled);
 
-    QHash<QUuid, StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
+    UuidHash<StockQuote> mergeQuotes(const QuoteResults &results, int &considered, int &failures);
     void mergeIntradaySeries(const IntradayResults &results);
     IntradaySeriesChange mergeIntradaySeries(const QUuid &stockID, const IntradaySeries &series);
     void setStatusAfterRefresh(int considered, int failures);
@@ -175,7 +182,7 @@ private:
     void setRefreshing(bool refreshing);
     void setErrorMessage(const std::optional<QString> &message);
     void renumberSortIndexes();
-    void save() const;
+    void save();
 
     SettingsStore &m_settings;
     StockAlertEvaluating &m_alertStore;
@@ -187,15 +194,16 @@ private:
     Clock m_now = &QDateTime::currentDateTimeUtc;
 
     QList<Stock> m_stocks;
-    QHash<QUuid, StockQuote> m_quotes;
-    QHash<QUuid, IntradaySeries> m_intradaySeries;
-    QHash<QUuid, QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
+    UuidHash<StockQuote> m_quotes;
+    UuidHash<IntradaySeries> m_intradaySeries;
+    UuidHash<QHash<StockChartPeriod, KLineSeries>> m_kLineSeries;
     QSet<KLineRequest> m_loadingKLines;
     ChartViewports m_chartViewports;
     bool m_isRefreshing = false;
     std::optional<QDateTime> m_lastUpdated;
     std::optional<QString> m_errorMessage;
     MainWindowNavigation m_navigation;
+    std::optional<QString> m_saveFailureReason;
 
     int m_batchDepth = 0;
     QList<PropertySignal> m_heldAnnouncements;

@@ -87,7 +87,7 @@ QCoro::Task<void> WatchlistStore::refresh()
 
     int considered = 0;
     int failures = 0;
-    QHash<QUuid, StockQuote> freshQuotes;
+    UuidHash<StockQuote> freshQuotes;
     {
         // Views hear of the merge once, when all of it is in.
         const AnnouncementBatch batch(*this);
@@ -109,9 +109,9 @@ QCoro::Task<void> WatchlistStore::refresh()
         co_await refresh();
 }
 
-QHash<QUuid, StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results, int &considered, int &failures)
+UuidHash<StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results, int &considered, int &failures)
 {
-    QHash<QUuid, StockQuote> freshQuotes;
+    UuidHash<StockQuote> freshQuotes;
     // Results are applied to the list of this moment. A stock removed while the fetch ran gets
     // nothing stored and does not count towards the status.
     const QList<Stock> current = m_stocks;
@@ -175,7 +175,11 @@ void WatchlistStore::setStatusAfterRefresh(int considered, int failures)
         // Saved also for the names taken from quotes.
         save();
         setErrorMessage(failures > 0 ? std::optional<QString>(partialFailureText) : std::nullopt);
-    } else if (considered > 0) {
-        setErrorMessage(totalFailureText);
+        return;
     }
+    if (considered > 0)
+        setErrorMessage(totalFailureText);
+    // A save that failed is tried again at every refresh, quotes or not.
+    if (m_saveFailureReason)
+        save();
 }

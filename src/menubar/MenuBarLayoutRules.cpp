@@ -45,7 +45,7 @@ QList<Stock> displayedStocks(const QList<Stock> &sortedStocks, const std::option
 {
     if (!previewOrder)
         return sortedStocks;
-    QHash<QUuid, qsizetype> positions;
+    UuidHash<qsizetype> positions;
     for (qsizetype i = 0; i < sortedStocks.size(); ++i)
         positions.insert(sortedStocks.at(i).id, i);
     QList<Stock> result;

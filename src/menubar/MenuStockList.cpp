@@ -36,7 +36,7 @@ MenuStockList::MenuStockList(QWidget *floatingLayer, QWidget *parent)
     });
 }
 
-void MenuStockList::setRows(const QList<Stock> &sortedStocks, const QHash<QUuid, StockRowContent> &contents)
+void MenuStockList::setRows(const QList<Stock> &sortedStocks, const UuidHash<StockRowContent> &contents)
 {
     QList<QUuid> changed;
     for (auto it = contents.cbegin(); it != contents.cend(); ++it) {

@@ -25,7 +25,7 @@ public:
 
     /// The stocks in display order with their contents (by id). Changes of the shown order
     /// animate, except right after a drag, when the list takes the new order at once.
-    void setRows(const QList<Stock> &sortedStocks, const QHash<QUuid, StockRowContent> &contents);
+    void setRows(const QList<Stock> &sortedStocks, const UuidHash<StockRowContent> &contents);
     void setRowStyle(bool compact, MenuRowFields fields);
     /// Called with the stock chosen in the row menu.
     void setRemoveHandler(std::function<void(const QUuid &)> handler) { m_onRemove = std::move(handler); }
@@ -50,7 +50,7 @@ protected:
 
 private:
     std::function<void(const QUuid &)> m_onRemove;
-    QHash<QUuid, StockRowContent> m_contents;
+    UuidHash<StockRowContent> m_contents;
     bool m_compact = false;
     MenuRowFields m_fields = MenuRowFields::defaults();
 };

@@ -17,13 +17,13 @@ RowSlide::RowSlide(QObject *parent)
 
 void RowSlide::layOut(const QList<QUuid> &order, qreal pitch, bool animate)
 {
-    QHash<QUuid, qreal> targets;
+    UuidHash<qreal> targets;
     for (qsizetype i = 0; i < order.size(); ++i)
         targets.insert(order.at(i), qreal(i) * pitch);
     const bool changed = order != m_order || targets != m_toY;
     if (animate && changed) {
         // Each row starts from where it is drawn now.
-        QHash<QUuid, qreal> from;
+        UuidHash<qreal> from;
         for (auto it = targets.cbegin(); it != targets.cend(); ++it)
             from.insert(it.key(), m_toY.contains(it.key()) ? presentedY(it.key()) : it.value());
         m_fromY = from;

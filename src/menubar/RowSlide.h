@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marketdata/records/UuidKey.h"
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -36,8 +37,8 @@ Q_SIGNALS:
 
 private:
     QList<QUuid> m_order;
-    QHash<QUuid, qreal> m_fromY;
-    QHash<QUuid, qreal> m_toY;
+    UuidHash<qreal> m_fromY;
+    UuidHash<qreal> m_toY;
     qreal m_progress = 1;
     QVariantAnimation m_move;
 };

@@ -135,8 +135,8 @@ void StockMenuBarView::applyStoreState()
 
     const QList<Stock> sorted = watchlistordering::inDisplayOrder(store.stocks());
 
-    QHash<QUuid, StockRowContent> contents;
-    QHash<QUuid, std::optional<IntradaySeries>> contentSeries;
+    UuidHash<StockRowContent> contents;
+    UuidHash<std::optional<IntradaySeries>> contentSeries;
     contents.reserve(sorted.size());
     for (const Stock &stock : sorted) {
         const auto quote = store.quotes().constFind(stock.id);
@@ -158,7 +158,7 @@ void StockMenuBarView::applyStoreState()
 
     m_header->setStockCount(store.stocks().size());
     m_header->setRefreshing(store.isRefreshing());
-    m_footer->setStatus(menubarlayout::statusLine(store.errorMessage(), store.lastUpdated()));
+    m_footer->setStatus(menubarlayout::statusLine(store.statusProblem(), store.lastUpdated()));
     m_footer->setRefreshing(store.isRefreshing());
 
     m_list->setRowStyle(compact, fields);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "StockRowContent.h"
+#include "marketdata/records/UuidKey.h"
 
 #include "marketdata/records/ChartSeries.h"
 
@@ -80,6 +81,6 @@ private:
     bool m_stale = false;
     bool m_dark = false;
     /// What each row was last built from, to keep its samples while its series stays.
-    QHash<QUuid, StockRowContent> m_contents;
-    QHash<QUuid, std::optional<IntradaySeries>> m_contentSeries;
+    UuidHash<StockRowContent> m_contents;
+    UuidHash<std::optional<IntradaySeries>> m_contentSeries;
 };

@@ -279,7 +279,7 @@ std::optional<StockReorderDrag::Move> StockReorderDrag::committedMove(const QLis
     const qsizetype source = currentOrder.indexOf(dragged);
     if (source < 0)
         return std::nullopt;
-    const QSet<QUuid> present(currentOrder.cbegin(), currentOrder.cend());
+    const UuidSet present(currentOrder.cbegin(), currentOrder.cend());
     std::optional<QUuid> before;
     bool found = false;
     for (const QUuid &id : previewOrder) {

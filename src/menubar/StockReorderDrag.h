@@ -1,5 +1,6 @@
 #pragma once
 
+#include "marketdata/records/UuidKey.h"
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -34,7 +35,7 @@ public:
     /// How long the rows take to move to a new preview order (ease in-out).
     static constexpr int previewAnimationMs = 180;
 
-    using RowFrames = QHash<QUuid, QRectF>;
+    using RowFrames = UuidHash<QRectF>;
     /// The ids of the watchlist in display order, now.
     using OrderSource = std::function<QList<QUuid>()>;
     /// Commits one move: offsets of the display order and the destination counted before the

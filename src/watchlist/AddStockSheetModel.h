@@ -3,6 +3,7 @@
 #include "AddStockChoice.h"
 #include "SearchDebounce.h"
 
+#include "marketdata/providers/StockSearchService.h"
 #include "marketdata/records/StockSearchResult.h"
 
 #include <QCoroTask>
@@ -29,7 +30,7 @@ class AddStockSheetModel final : public QObject
 
 public:
     static constexpr std::chrono::milliseconds debounceDelay{280};
-    static constexpr int maximumResults = 12;
+    static constexpr int maximumResults = int(StockSearchService::maximumResults);
 
     /// What the results area shows.
     enum class Face { prompt, error, noMatch, results };

@@ -154,7 +154,7 @@ private:
         return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
     }
 
-    mutable QHash<QUuid, QAccessible::Id> m_rowIDs;
+    mutable UuidHash<QAccessible::Id> m_rowIDs;
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)

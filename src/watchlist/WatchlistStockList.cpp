@@ -66,7 +66,7 @@ void WatchlistStockList::sync()
     if (m_stale)
         return;
     m_sorted = watchlistordering::inDisplayOrder(m_store->stocks());
-    QHash<QUuid, std::shared_ptr<MainStockRow>> rows;
+    UuidHash<std::shared_ptr<MainStockRow>> rows;
     QList<QUuid> changed;
     for (const Stock &stock : std::as_const(m_sorted)) {
         if (rows.contains(stock.id))

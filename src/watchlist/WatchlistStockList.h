@@ -91,7 +91,7 @@ private:
     QAction *m_pin;
     QAction *m_delete;
     std::function<void(const Stock &)> m_onDelete;
-    QHash<QUuid, std::shared_ptr<MainStockRow>> m_rows;
+    UuidHash<std::shared_ptr<MainStockRow>> m_rows;
     /// The store changed while the list was hidden.
     bool m_stale = false;
 

@@ -163,7 +163,7 @@ void WatchlistView::updateListPage()
     m_stockList->setFixedHeight(watchlistpane::listHeight(count));
     m_stockList->sync();
 
-    if (const std::optional<QString> error = m_store->errorMessage())
+    if (const std::optional<QString> error = m_store->statusProblem())
         m_footer->setStatus(*error, true);
     else
         m_footer->setStatus(watchlistpane::statusText(m_store->lastUpdated()), false);

@@ -100,7 +100,7 @@ private Q_SLOTS:
             ruleOn(stock, StockAlertCondition::priceBelow, 99.0),
             ruleOn(stock, StockAlertCondition::priceAbove, 50.0),
         };
-        const QHash<QUuid, StockQuote> quotes{{stock, quoteAt(10, 3)}};
+        const UuidHash<StockQuote> quotes{{stock, quoteAt(10, 3)}};
         QCOMPARE(triggeredRuleIDs(rules, quotes), (QList<QUuid>{rules[0].id, rules[3].id}));
         QVERIFY(triggeredRuleIDs(rules, {}).isEmpty());
     }

@@ -2,24 +2,40 @@
 #include "alerts/StockAlertStoreError.h"
 #include "support/AwaitTask.h"
 
+#include <QCoroSignal>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocale>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
 const QString switchKey = QStringLiteral("stockAlertsGloballyEnabled");
 
-/// A notifier that answers at once and writes down what it was asked, together with the
-/// alerts file as it stood when each notification was posted.
+/// Lets a waiting notification post end.
+class Gate final : public QObject
+{
+    Q_OBJECT
+
+Q_SIGNALS:
+    void opened();
+};
+
+/// A notifier that answers at once (or, with a gate, each post when the gate opens) and writes down what it was asked,
+/// together with the alerts file as it stood when each notification was posted.
 class FakeNotifier final : public StockAlertNotifying
 {
 public:
@@ -37,6 +53,7 @@ public:
     QList<Delivery> deliveries;
     std::optional<StockAlertPersistence> file;
     std::function<void(const StockAlertRule &)> duringDelivery;
+    QPointer<Gate> gate;
     /// Runs while the user is being asked, before the answer.
     std::function<void()> duringRequest;
 
@@ -59,7 +76,8 @@ public:
         deliveries.append({rule, stock, quote, file ? file->load() : QList<StockAlertRule>{}});
         if (duringDelivery)
             duringDelivery(rule);
-        co_return;
+        if (gate)
+            co_await qCoro(gate.data(), &Gate::opened);
     }
 };
 
@@ -157,7 +175,7 @@ private Q_SLOTS:
         m_clock = 0;
     }
 
-    void twoRulesFireInOrderEachSavedBeforeItsPost()
+    void rulesFiringTogetherAreAllSavedBeforeTheFirstPost()
     {
         const Stock stock = makeStock(QStringLiteral("600519"));
         const Stock other = makeStock(QStringLiteral("000001"));
@@ -184,22 +202,148 @@ private Q_SLOTS:
         QCOMPARE(first.stock, stock);
         QCOMPARE(first.quote, quote);
         QCOMPARE(first.rule.isEnabled, false);
-        QCOMPARE(first.rule.triggeredAt, std::optional<double>(m_clock - 10));
+        // One evaluation, one firing time.
+        QCOMPARE(first.rule.triggeredAt, std::optional<double>(m_clock));
         QCOMPARE(second.rule.triggeredAt, std::optional<double>(m_clock));
 
-        // When the first notification went out, only the first rule was saved as fired.
+        // When the first notification went out, both rules were saved as fired.
         QCOMPARE(first.fileAtPost.size(), 4);
         QCOMPARE(first.fileAtPost[0], first.rule);
-        QCOMPARE(first.fileAtPost[1], before[1]);
-        QCOMPARE(second.fileAtPost[1], second.rule);
+        QCOMPARE(first.fileAtPost[1], second.rule);
+        QCOMPARE(first.fileAtPost[2], before[2]);
 
         QCOMPARE(store->rules()[0], first.rule);
         QCOMPARE(store->rules()[1], second.rule);
         QCOMPARE(store->rules()[2], before[2]);
         QCOMPARE(store->rules()[3], before[3]);
         QCOMPARE(persistence().load(), store->rules());
-        // Each fired rule is switched off and stamped in one change.
-        QCOMPARE(rulesChanged.count(), 2);
+        // The fired rules are switched off and stamped in one change.
+        QCOMPARE(rulesChanged.count(), 1);
+    }
+
+    void manyRulesHoldingAtOnceAreWrittenOnce()
+    {
+        const Stock stock = makeStock(QStringLiteral("600519"));
+        QList<std::pair<StockAlertCondition, double>> rules;
+        for (int i = 0; i < 100; ++i)
+            rules.append({StockAlertCondition::priceAbove, 11 + i * 0.01});
+        auto store = storeWithRules(stock, rules);
+
+        // The kernel notes every file put in place by a rename, as it happens.
+        const int watcher = inotify_init1(IN_NONBLOCK);
+        QVERIFY(watcher >= 0);
+        const auto closeWatcher = qScopeGuard([watcher] { close(watcher); });
+        QVERIFY(inotify_add_watch(watcher, QFile::encodeName(m_dir->path()).constData(), IN_MOVED_TO) >= 0);
+
+        QCoro::waitFor(store->evaluate({{stock.id, quoteAt(20)}}, {stock}));
+
+        int writes = 0;
+        alignas(inotify_event) char buffer[64 * 1024];
+        for (ssize_t length; (length = read(watcher, buffer, sizeof buffer)) > 0;) {
+            for (ssize_t offset = 0; offset < length;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + offset);
+                if (event->len > 0 && QByteArray(event->name) == "alerts.json")
+                    ++writes;
+                offset += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        QCOMPARE(writes, 1);
+        QCOMPARE(m_notifier.deliveries.size(), 100);
+        for (int i = 0; i < 100; ++i)
+            QCOMPARE(m_notifier.deliveries[i].rule.id, store->rules()[i].id);
+        QCOMPARE(m_notifier.deliveries.first().fileAtPost, store->rules());
+        QVERIFY(std::none_of(store->rules().cbegin(), store->rules().cend(),
+                             [](const StockAlertRule &rule) { return rule.isEnabled; }));
+    }
+
+    void postsStillGoingOutDoNotHoldTheEvaluation()
+    {
+        const Stock stock = makeStock(QStringLiteral("600519"));
+        const Stock other = makeStock(QStringLiteral("000001"));
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 12}});
+        QVERIFY(failureOf(store->addRule(other, StockAlertCondition::priceBelow, 5, quoteAt(10))) == std::nullopt);
+        const QList<StockAlertRule> rules = store->rules();
+        // A notification service that answers only when told to.
+        Gate gate;
+        m_notifier.gate = &gate;
+
+        QCoro::Task<void> first = store->evaluate({{stock.id, quoteAt(13)}}, {stock, other});
+        QVERIFY(first.isReady());
+        QCoro::Task<void> second = store->evaluate({{other.id, quoteAt(4)}}, {stock, other});
+        QVERIFY(second.isReady());
+        QCOMPARE(m_notifier.deliveries.size(), 1);
+
+        // Each answer lets the next post go, in the order the rules fired.
+        Q_EMIT gate.opened();
+        QTRY_COMPARE(m_notifier.deliveries.size(), 2);
+        Q_EMIT gate.opened();
+        QTRY_COMPARE(m_notifier.deliveries.size(), 3);
+        Q_EMIT gate.opened();
+        QCOMPARE(m_notifier.deliveries[0].rule.id, rules[0].id);
+        QCOMPARE(m_notifier.deliveries[1].rule.id, rules[1].id);
+        QCOMPARE(m_notifier.deliveries[2].rule.id, rules[2].id);
+        QCOMPARE(m_notifier.deliveries[2].quote, quoteAt(4));
+
+        // Later evaluations post again.
+        m_notifier.gate = nullptr;
+        QVERIFY(failureOf(store->setRuleEnabled(store->rules()[0], true, quoteAt(10))) == std::nullopt);
+        QCoro::waitFor(store->evaluate({{stock.id, quoteAt(13)}}, {stock, other}));
+        QTRY_COMPARE(m_notifier.deliveries.size(), 4);
+        QCOMPARE(m_notifier.deliveries[3].rule.id, rules[0].id);
+    }
+
+    void aFailedSaveIsToldAndTriedAgain_data()
+    {
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("the next evaluation") << QStringLiteral("evaluation");
+        QTest::newRow("the next change") << QStringLiteral("change");
+        QTest::newRow("the store going at quit") << QStringLiteral("quit");
+    }
+
+    void aFailedSaveIsToldAndTriedAgain()
+    {
+        QFETCH(QString, retry);
+        const Stock stock = makeStock(QStringLiteral("600519"));
+        auto store =
+            storeWithRules(stock, {{StockAlertCondition::priceAbove, 11}, {StockAlertCondition::priceAbove, 50}});
+        QSignalSpy told(store.get(), &StockAlertStore::saveFailureReasonChanged);
+
+        // A folder where the file should be: no save can replace it, not even as root.
+        QVERIFY(QFile::remove(alertsPath()));
+        QVERIFY(QDir().mkpath(alertsPath()));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        QCoro::waitFor(store->evaluate({{stock.id, quoteAt(20)}}, {stock}));
+        QCOMPARE(m_notifier.deliveries.size(), 1);
+        QCOMPARE(told.size(), 1);
+        const QString reason = store->saveFailureReason();
+        QVERIFY2(reason.contains(QStringLiteral("directory")), qPrintable(reason));
+
+        // Still failing at the next evaluation: still told.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        QCoro::waitFor(store->evaluate({{stock.id, quoteAt(20)}}, {stock}));
+        QCOMPARE(store->saveFailureReason(), reason);
+
+        QVERIFY(QDir(alertsPath()).removeRecursively());
+        if (retry == QStringLiteral("evaluation")) {
+            QCoro::waitFor(store->evaluate({{stock.id, quoteAt(20)}}, {stock}));
+        } else if (retry == QStringLiteral("change")) {
+            store->updateRule(store->rules()[1], StockAlertCondition::priceAbove, 60, quoteAt(20));
+        } else {
+            store.reset();
+        }
+        if (store) {
+            QCOMPARE(store->saveFailureReason(), QString());
+            QCOMPARE(told.size(), 3);
+            QCOMPARE(persistence().load(), store->rules());
+        }
+
+        // The fired rule is on disk: the next start does not fire it again.
+        store.reset();
+        store = makeStore();
+        QVERIFY(!store->rules()[0].isEnabled);
+        QCoro::waitFor(store->evaluate({{stock.id, quoteAt(20)}}, {stock}));
+        QCOMPARE(m_notifier.deliveries.size(), 1);
     }
 
     void ruleDeletedDuringAnEarlierPostIsSkipped()

@@ -9,6 +9,7 @@
 #include "core/WatchlistStore.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -38,6 +39,13 @@ public:
     WatchlistPersistence persistence() const { return WatchlistPersistence(dataFolder()); }
     QList<Stock> savedStocks() const { return persistence().load(); }
     void writeWatchlist(const QList<Stock> &stocks) const { persistence().save(stocks); }
+    /// A folder where the watchlist file should be: no save can replace it, not even as root.
+    bool blockSaves() const
+    {
+        const QString filePath = persistence().filePath();
+        return (!QFile::exists(filePath) || QFile::remove(filePath)) && QDir().mkpath(filePath);
+    }
+    bool unblockSaves() const { return QDir(persistence().filePath()).removeRecursively(); }
 
     /// Builds the store (reading the watchlist file as it is now).
     WatchlistStore &makeStore()

@@ -151,7 +151,7 @@ class FakeAlertEvaluator final : public StockAlertEvaluating
 public:
     struct Evaluation
     {
-        QHash<QUuid, StockQuote> quotes;
+        UuidHash<StockQuote> quotes;
         QList<Stock> stocks;
     };
 
@@ -162,7 +162,7 @@ public:
     bool holdEvaluations = false;
     QList<std::shared_ptr<ManualReply<bool>>> heldEvaluations;
 
-    QCoro::Task<void> evaluate(QHash<QUuid, StockQuote> quotes, QList<Stock> stocks) override
+    QCoro::Task<void> evaluate(UuidHash<StockQuote> quotes, QList<Stock> stocks) override
     {
         evaluations.append(Evaluation{std::move(quotes), std::move(stocks)});
         if (holdEvaluations) {

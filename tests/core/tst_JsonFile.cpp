@@ -83,7 +83,10 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtWarningMsg,
                                  QRegularExpression(QStringLiteral("^Cannot save ") + QRegularExpression::escape(path())
                                                     + QStringLiteral(": .*(large|space)")));
-            QVERIFY(!file.save(bigger));
+            QString reason;
+            QVERIFY(!file.save(bigger, &reason));
+            QVERIFY2(reason.contains(QStringLiteral("large")) || reason.contains(QStringLiteral("space")),
+                     qPrintable(reason));
         }
         QCOMPARE(readFile(path()), old);
         QCOMPARE(folderEntries(), QStringList{QStringLiteral("watchlist.json")});
@@ -150,16 +153,43 @@ private Q_SLOTS:
 
     void aSaveInterruptedBeforeItsLastStepLeavesNothingBehind()
     {
-        // What a save killed before its rename leaves: its temporary file beside the real one.
+        // What saves killed before their rename leave: their temporary files beside the real one.
         writeFile(path(), "[]");
-        writeFile(path() + QStringLiteral(".a1B2c3"), "[\"half");
-        writeFile(path() + QStringLiteral(".bak"), "kept");
-        writeFile(path() + QStringLiteral(".notes.txt"), "someone else's");
-        writeFile(m_dir.filePath(QStringLiteral("Kestrion/alerts.json.Zz9Yy8")), "another file's");
+        writeFile(path() + QStringLiteral(".kestrion-unfinished-save-a1B2c3"), "[\"half");
+        writeFile(path() + QStringLiteral(".kestrion-unfinished-save-ZZ0099"), "[\"other half");
+        // The user's own copies, whatever their names, and another file's leftover stay.
+        const QStringList kept{QStringLiteral("alerts.json.200101"),
+                               QStringLiteral("alerts.json.kestrion-unfinished-save-Zz9Yy8"),
+                               QStringLiteral("watchlist.json"),
+                               QStringLiteral("watchlist.json.a1B2c3"),
+                               QStringLiteral("watchlist.json.backup"),
+                               QStringLiteral("watchlist.json.bak"),
+                               QStringLiteral("watchlist.json.before"),
+                               QStringLiteral("watchlist.json.kestrion-unfinished-save-a1B2c"),
+                               QStringLiteral("watchlist.json.kestrion-unfinished-save-a1B2c3.txt"),
+                               QStringLiteral("watchlist.json.notes.txt")};
+        for (const QString &name : kept) {
+            if (name != QStringLiteral("watchlist.json"))
+                writeFile(m_dir.filePath(QStringLiteral("Kestrion/") + name), name.toUtf8());
+        }
         QCOMPARE(JsonFile(path()).load<QByteArray>(&acceptArrays), std::optional(QByteArray("[]")));
-        QCOMPARE(folderEntries(),
-                 (QStringList{QStringLiteral("alerts.json.Zz9Yy8"), QStringLiteral("watchlist.json"),
-                              QStringLiteral("watchlist.json.bak"), QStringLiteral("watchlist.json.notes.txt")}));
+        QCOMPARE(folderEntries(), kept);
+        for (const QString &name : kept) {
+            if (name != QStringLiteral("watchlist.json"))
+                QCOMPARE(readFile(m_dir.filePath(QStringLiteral("Kestrion/") + name)), name.toUtf8());
+        }
+    }
+
+    void aSaveKeepsTheFilesPermissions()
+    {
+        const JsonFile file(path());
+        QVERIFY(file.save("[1]"));
+        QVERIFY(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        QVERIFY(file.save("[2]"));
+        const QFileDevice::Permissions ownerGroupOther(0xF0FF);
+        QCOMPARE(QFile::permissions(path()) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QCOMPARE(readFile(path()), QByteArray("[2]"));
+        QCOMPARE(folderEntries(), QStringList{QStringLiteral("watchlist.json")});
     }
 
     void noPathMeansNoFile()

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -201,6 +203,56 @@ private Q_SLOTS:
         const WatchlistPersistence persistence(dir.filePath(QStringLiteral("Kestrion")));
         persistence.save({makeStock(QStringLiteral("600519"), QStringLiteral("x"), StockMarket::shanghai, 0)});
         QCOMPARE(readFile(dir.filePath(QStringLiteral("Kestrion"))), QByteArray("not a folder"));
+    }
+
+    void aFailedSaveIsToldUntilASaveSucceeds_data()
+    {
+        QTest::addColumn<QString>("retry");
+        QTest::newRow("a refresh with quotes") << QStringLiteral("quotes");
+        QTest::newRow("a refresh whose quotes all fail") << QStringLiteral("no quotes");
+        QTest::newRow("an edit") << QStringLiteral("edit");
+    }
+
+    void aFailedSaveIsToldUntilASaveSucceeds()
+    {
+        QFETCH(QString, retry);
+        StoreHarness harness;
+        const QList<Stock> stocks{
+            makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0),
+            makeStock(QStringLiteral("000001"), QStringLiteral("平安银行"), StockMarket::shenzhen, 1),
+            makeStock(QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 2)};
+        WatchlistStore &store = harness.makeStore(stocks);
+        QSignalSpy told(&store, &WatchlistStore::saveFailureReasonChanged);
+        QSignalSpy changed(&store, &WatchlistStore::changed);
+
+        QVERIFY(harness.blockSaves());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        store.moveStockToTop(stocks[2].id);
+        QCOMPARE(told.size(), 1);
+        QVERIFY(!changed.isEmpty());
+        const QString reason = store.saveFailureReason().value_or(QString());
+        QVERIFY2(reason.contains(QStringLiteral("directory")), qPrintable(reason));
+        QCOMPARE(store.statusProblem(), std::optional(QStringLiteral("无法保存自选股：") + reason));
+
+        // Still failing: still told, with the reason.
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        harness.answerEverythingAtOnce();
+        QVERIFY(store.refresh().isReady());
+        QCOMPARE(store.saveFailureReason(), std::optional(reason));
+        QCOMPARE(store.statusProblem(), std::optional(QStringLiteral("无法保存自选股：") + reason));
+
+        QVERIFY(harness.unblockSaves());
+        if (retry == QStringLiteral("edit")) {
+            store.moveStockToTop(stocks[1].id);
+        } else {
+            if (retry == QStringLiteral("no quotes"))
+                harness.quoteProvider->fetches.answer = [](const QList<Stock> &) { return QuoteResults(); };
+            QVERIFY(store.refresh().isReady());
+        }
+        QCOMPARE(store.saveFailureReason(), std::nullopt);
+        QCOMPARE(told.size(), 3);
+        QVERIFY(store.statusProblem() != std::optional(QStringLiteral("无法保存自选股：") + reason));
+        QCOMPARE(harness.savedStocks(), store.stocks());
     }
 
     void defaultLocationIsUnderGenericData()

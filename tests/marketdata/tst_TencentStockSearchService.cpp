@@ -131,6 +131,42 @@ private Q_SLOTS:
         QCOMPARE(result.errorMessage(), HttpError(HttpError::Kind::cancelled).message());
     }
 
+    void aHugeReplyGivesOnlyWhatTheSheetShows_data()
+    {
+        QTest::addColumn<int>("entries");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("refused");
+        // An entry below is 23 bytes: 11,000 of them stay under the limit, 11,500 do not.
+        QTest::newRow("a few") << 5 << 5 << false;
+        QTest::newRow("many, under the limit") << 11000 << int(StockSearchService::maximumResults) << false;
+        QTest::newRow("beyond the limit") << 11500 << 0 << true;
+        QTest::newRow("4 MB") << 182000 << 0 << true;
+    }
+
+    void aHugeReplyGivesOnlyWhatTheSheetShows()
+    {
+        QFETCH(int, entries);
+        QFETCH(int, expected);
+        QFETCH(bool, refused);
+        QByteArray body = "v_hint=\"";
+        for (int i = 0; i < entries; ++i)
+            body += QStringLiteral("^sh~%1~name~mc~GP-A").arg(600000 + i, 6, 10, QLatin1Char('0')).toUtf8();
+        body += "\";";
+        QCOMPARE(body.size() > StockSearchService::maximumReplySize, refused);
+        m_server.setRoute(searchPath, FixtureReply::withBody(body));
+
+        const auto result = search(QStringLiteral("mc"));
+        if (refused) {
+            QVERIFY(result.errorAs<StockSearchError>());
+            QCOMPARE(result.errorMessage(), QStringLiteral("股票搜索服务暂时不可用"));
+            return;
+        }
+        QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
+        QCOMPARE(result.value().size(), expected);
+        for (int i = 0; i < expected; ++i)
+            QCOMPARE(result.value()[i].symbol, QStringLiteral("%1").arg(600000 + i, 6, 10, QLatin1Char('0')));
+    }
+
     void unusableBaseAddress()
     {
         MarketDataEndpoints broken = MarketDataEndpoints::defaults();

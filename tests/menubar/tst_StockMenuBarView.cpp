@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
 
@@ -439,6 +440,25 @@ private Q_SLOTS:
 
         // The status line is a label read by its text.
         QVERIFY(accessibletree::find(f.view.get(), QAccessible::StaticText, f.view->footer()->statusLabel()->text()));
+    }
+
+    void aFailedSaveIsShownUntilASaveSucceeds()
+    {
+        ViewFixture f(lettered(2));
+        QVERIFY(f.showReady());
+
+        QVERIFY(f.harness.blockSaves());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        f.harness.store->moveStockToTop(f.harness.store->stocks().last().id);
+        const QString reason = f.harness.store->saveFailureReason().value_or(QString());
+        QVERIFY(!reason.isEmpty());
+        QTRY_COMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("无法保存自选股：") + reason);
+        QVERIFY(f.view->footer()->status().isError);
+
+        QVERIFY(f.harness.unblockSaves());
+        QCoro::waitFor(f.harness.store->refresh());
+        QTRY_VERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!f.view->footer()->status().isError);
     }
 
     void handOffsCloseThePopupFirst()

@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -186,6 +187,24 @@ private Q_SLOTS:
         QTest::keyClick(pane.rows(), Qt::Key_Return);
         QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(1).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+    }
+
+    void footerShowsAFailedSaveUntilASaveSucceeds()
+    {
+        PaneHarness pane(lettered(QStringLiteral("AB")));
+        pane.stores.answerEverythingAtOnce();
+        QVERIFY(pane.stores.blockSaves());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Cannot save ")));
+        QCoro::waitFor(pane.store().refresh());
+        const QString reason = pane.store().saveFailureReason().value_or(QString());
+        QVERIFY(!reason.isEmpty());
+        QTRY_COMPARE(pane.view->footer()->statusText(), QStringLiteral("无法保存自选股：") + reason);
+        QVERIFY(pane.view->footer()->showsError());
+
+        QVERIFY(pane.stores.unblockSaves());
+        pane.store().moveStockToTop(pane.store().stocks().last().id);
+        QTRY_VERIFY(pane.view->footer()->statusText().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!pane.view->footer()->showsError());
     }
 
     void deleteConfirmationCountsTheStocksRules_data()

@@ -117,7 +117,7 @@ public:
 class NoAlerts final : public StockAlertEvaluating
 {
 public:
-    QCoro::Task<void> evaluate(QHash<QUuid, StockQuote>, QList<Stock>) override { co_return; }
+    QCoro::Task<void> evaluate(UuidHash<StockQuote>, QList<Stock>) override { co_return; }
     void removeRules(const QUuid &) override {}
     bool wantsBackgroundRefresh() const override { return false; }
 };

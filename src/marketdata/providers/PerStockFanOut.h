@@ -23,7 +23,7 @@ using ValueOf = typename std::invoke_result_t<Fetch &, const Stock &>::value_typ
 
 /// Every stock's value or error, by stock id.
 template<typename Fetch>
-using Results = QHash<QUuid, Result<ValueOf<Fetch>>>;
+using Results = UuidHash<Result<ValueOf<Fetch>>>;
 
 namespace detail {
 

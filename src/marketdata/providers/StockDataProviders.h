@@ -13,8 +13,8 @@
 // The data sources the stores hold. Each is one coroutine; the Tencent implementations
 // fall back to East Money themselves.
 
-using QuoteResults = QHash<QUuid, Result<StockQuote>>;
-using IntradayResults = QHash<QUuid, Result<IntradaySeries>>;
+using QuoteResults = UuidHash<Result<StockQuote>>;
+using IntradayResults = UuidHash<Result<IntradaySeries>>;
 
 class StockQuoteProvider
 {

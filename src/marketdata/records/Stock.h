@@ -2,9 +2,11 @@
 
 #include "marketdata/records/StockMarket.h"
 
+#include "marketdata/records/UuidKey.h"
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
+
 #include <QUuid>
 
 #include <optional>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "UuidKey.h"
+
 #include <QHashFunctions>
 #include <QList>
 
@@ -17,6 +19,12 @@ inline size_t combine(size_t seed, size_t value)
 inline size_t of(double value, size_t seed = 0)
 {
     return qHash(value == 0.0 ? 0.0 : value, seed);
+}
+
+/// Every byte of an id (Qt's qHash(QUuid) does not tell many ids apart).
+inline size_t of(const QUuid &value, size_t seed = 0)
+{
+    return qHashUuidBytes(value, seed);
 }
 
 template<typename T>

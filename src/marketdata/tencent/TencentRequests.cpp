@@ -2,6 +2,7 @@
 
 #include "marketdata/http/ServiceReply.h"
 #include "marketdata/http/ServiceUrl.h"
+#include "marketdata/providers/StockSearchService.h"
 #include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/records/StockSearchError.h"
 #include "marketdata/tencent/TencentKLineReply.h"
@@ -80,5 +81,8 @@ QCoro::Task<QList<StockSearchResult>> requestTencentSearch(HttpClient client, co
 {
     HttpRequest request = tencentServiceRequest(tencentSearchUrl(endpoints.tencentSearch, query), endpoints, timeout);
     request.cancellation = cancellation;
-    return fetchServiceReply<StockSearchError>(std::move(client), std::move(request), &parseTencentSearchReply);
+    request.maximumBodySize = StockSearchService::maximumReplySize;
+    return fetchServiceReply<StockSearchError>(std::move(client), std::move(request), [](const QByteArray &body) {
+        return parseTencentSearchReply(body, StockSearchService::maximumResults);
+    });
 }

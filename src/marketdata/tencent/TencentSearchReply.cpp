@@ -4,6 +4,7 @@
 
 #include <QStringDecoder>
 #include <QStringList>
+#include <QStringTokenizer>
 
 namespace {
 
@@ -148,7 +149,7 @@ std::optional<StockSearchResult> parseSearchEntry(const QString &entry, QSet<QSt
     return result;
 }
 
-QList<StockSearchResult> parseSearchReply(const QString &text)
+QList<StockSearchResult> parseSearchReply(const QString &text, qsizetype maximumResults)
 {
     const qsizetype first = text.indexOf(u'"');
     const qsizetype last = text.lastIndexOf(u'"');
@@ -160,18 +161,20 @@ QList<StockSearchResult> parseSearchReply(const QString &text)
 
     QList<StockSearchResult> results;
     QSet<QString> seenIDs;
-    for (const QString &entry : list->split(u'^', Qt::SkipEmptyParts)) {
-        if (auto result = parseSearchEntry(entry, seenIDs))
+    for (const QStringView entry : QStringTokenizer(*list, u'^', Qt::SkipEmptyParts)) {
+        if (results.size() >= maximumResults)
+            break;
+        if (auto result = parseSearchEntry(entry.toString(), seenIDs))
             results.append(std::move(*result));
     }
     return results;
 }
 
-QList<StockSearchResult> parseTencentSearchReply(const QByteArray &body)
+QList<StockSearchResult> parseTencentSearchReply(const QByteArray &body, qsizetype maximumResults)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = decoder.decode(body);
     if (decoder.hasError())
         throw StockSearchError::invalidResponse();
-    return parseSearchReply(text);
+    return parseSearchReply(text, maximumResults);
 }

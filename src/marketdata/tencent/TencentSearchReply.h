@@ -8,15 +8,19 @@
 #include <QSet>
 #include <QString>
 
+#include <limits>
 #include <optional>
 
 /// The matches of a reply body, which must be valid UTF-8; throws StockSearchError otherwise,
 /// then as parseSearchReply.
-QList<StockSearchResult> parseTencentSearchReply(const QByteArray &body);
+QList<StockSearchResult> parseTencentSearchReply(const QByteArray &body,
+                                                 qsizetype maximumResults = std::numeric_limits<qsizetype>::max());
 
 /// The matches of a search reply: the JSON string between its first and last double quote,
-/// split into "^"-separated entries. Throws StockSearchError when there is no such string.
-QList<StockSearchResult> parseSearchReply(const QString &text);
+/// split into "^"-separated entries, read only up to the first `maximumResults` matches. Throws
+/// StockSearchError when there is no such string.
+QList<StockSearchResult> parseSearchReply(const QString &text,
+                                          qsizetype maximumResults = std::numeric_limits<qsizetype>::max());
 
 /// One "~"-separated entry (market~code~name~initials~type...), or nothing when it is not a
 /// stock of a supported market or its id is already in `seenIDs`; adds the id it returns.
