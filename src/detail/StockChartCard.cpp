@@ -4,7 +4,7 @@
 #include "IntradayDetailChart.h"
 #include "KLineDetailChart.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>

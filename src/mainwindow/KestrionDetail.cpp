@@ -1,7 +1,7 @@
 #include "KestrionDetail.h"
 
 #include "KestrionBackdrops.h"
-#include "mainwindow/kit/CoalescedCall.h"
+#include "ui/kit/CoalescedCall.h"
 
 #include "core/WatchlistStore.h"
 #include "ui/Theme.h"

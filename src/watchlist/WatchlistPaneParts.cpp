@@ -5,7 +5,7 @@
 #include "WatchlistStockList.h"
 #include "ui/ProminentButton.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 #include "ui/Theme.h"
 
 #include <QHBoxLayout>

@@ -10,12 +10,12 @@
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "mainwindow/kit/CoalescedCall.h"
-#include "mainwindow/kit/KestrionCardDivider.h"
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionCardDivider.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>

@@ -14,7 +14,7 @@
 #include "detail/StockDetailView.h"
 #include "detail/StockInfoRow.h"
 #include "detail/StockPriceBlock.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
 
 #include <QAbstractButton>
 #include <QDialog>

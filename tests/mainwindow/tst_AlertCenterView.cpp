@@ -6,9 +6,9 @@
 #include "mainwindow/alerts/AlertRuleList.h"
 #include "mainwindow/alerts/StockAlertEditorPresenter.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionLabel.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAccessible>

@@ -2,7 +2,7 @@
 
 #include "mainwindow/alerts/StockAlertEditorPresenter.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

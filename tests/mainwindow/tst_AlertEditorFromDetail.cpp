@@ -3,7 +3,7 @@
 #include "detail/StockDetailView.h"
 #include "mainwindow/alerts/StockAlertEditorPresenter.h"
 #include "mainwindow/alerts/StockAlertEditorView.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
 
 #include <QPushButton>
 #include <QSignalSpy>

@@ -4,10 +4,10 @@
 
 #include "MainWindowFixture.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPickerRow.h"
-#include "mainwindow/kit/KestrionPullDownButton.h"
-#include "mainwindow/kit/KestrionToggleRow.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPickerRow.h"
+#include "ui/kit/KestrionPullDownButton.h"
+#include "ui/kit/KestrionToggleRow.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
 #include "mainwindow/panes/KestrionMenuContentRow.h"

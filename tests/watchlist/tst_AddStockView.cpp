@@ -4,7 +4,7 @@
 #include "ManualSearchDebounce.h"
 
 #include "core/WatchlistStoreHarness.h"
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 #include "marketdata/http/HttpError.h"
 #include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/providers/TencentQuoteProvider.h"

@@ -3,7 +3,7 @@
 
 #include "WatchlistPaneHarness.h"
 
-#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionPaneScrollView.h"
 #include "menubar/ReorderFloatingCopy.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "AlertStateTile.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 #include "platform/SymbolIcon.h"
 #include "ui/ProminentButton.h"
 #include "ui/Theme.h"

@@ -8,12 +8,12 @@
 #include "alerts/StockAlertStore.h"
 #include "core/DetachedTask.h"
 #include "core/WatchlistStore.h"
-#include "mainwindow/kit/CoalescedCall.h"
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 #include "ui/MessageAlert.h"
 
 #include <QHBoxLayout>

@@ -3,7 +3,7 @@
 #include "AlertRowIconButton.h"
 #include "AlertRuleListAccessibility.h"
 
-#include "mainwindow/kit/KestrionCardDivider.h"
+#include "ui/kit/KestrionCardDivider.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
 

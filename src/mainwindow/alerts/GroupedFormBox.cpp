@@ -1,6 +1,6 @@
 #include "GroupedFormBox.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 #include "ui/Theme.h"
 
 #include <QGridLayout>

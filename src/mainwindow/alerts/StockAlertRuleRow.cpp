@@ -3,7 +3,7 @@
 #include "AlertRowIconButton.h"
 #include "AlertStateTile.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
 

@@ -2,7 +2,7 @@
 // always stops upright at the end of a turn, and hiding stops it at once. Turns are shortened;
 // the tests wait for the turns to end, never for a time.
 
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
 
 #include <QSignalSpy>
 #include <QTest>
