@@ -8,8 +8,8 @@
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "mainwindow/alerts/AlertCenterView.h"
-#include "mainwindow/alerts/AlertRuleStatus.h"
+#include "alertviews/AlertCenterView.h"
+#include "alertviews/AlertRuleStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

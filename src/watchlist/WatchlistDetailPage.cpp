@@ -2,7 +2,7 @@
 
 #include "core/WatchlistStore.h"
 #include "detail/StockDetailView.h"
-#include "mainwindow/alerts/StockAlertEditorPresenter.h"
+#include "alertviews/StockAlertEditorPresenter.h"
 
 #include <QPointer>
 

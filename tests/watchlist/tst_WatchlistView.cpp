@@ -10,8 +10,8 @@
 #include "watchlist/WatchlistPaneText.h"
 
 #include "detail/StockDetailView.h"
-#include "mainwindow/alerts/StockAlertEditorPresenter.h"
-#include "mainwindow/alerts/StockAlertEditorView.h"
+#include "alertviews/StockAlertEditorPresenter.h"
+#include "alertviews/StockAlertEditorView.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionLabel.h"
 #include "ui/kit/KestrionPaneScrollView.h"

@@ -7,8 +7,8 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionBackdrops.h"
-#include "mainwindow/alerts/AlertCenterView.h"
-#include "mainwindow/alerts/StockAlertEditorView.h"
+#include "alertviews/AlertCenterView.h"
+#include "alertviews/StockAlertEditorView.h"
 #include "marketdata/records/ReferenceDate.h"
 #include "ui/Theme.h"
 

@@ -1,7 +1,7 @@
 #include "AlertViewsHarness.h"
 
-#include "mainwindow/alerts/StockAlertEditorPresenter.h"
-#include "mainwindow/alerts/StockAlertEditorView.h"
+#include "alertviews/StockAlertEditorPresenter.h"
+#include "alertviews/StockAlertEditorView.h"
 #include "ui/kit/KestrionLabel.h"
 
 #include <QAbstractItemView>

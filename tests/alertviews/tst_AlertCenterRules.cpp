@@ -1,4 +1,4 @@
-#include "mainwindow/alerts/AlertRuleStatus.h"
+#include "alertviews/AlertRuleStatus.h"
 
 #include "marketdata/records/ReferenceDate.h"
 
