@@ -2,11 +2,11 @@
 
 #include "AlertStateTile.h"
 
-#include "ui/kit/KestrionLabel.h"
 #include "platform/SymbolIcon.h"
 #include "ui/ProminentButton.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

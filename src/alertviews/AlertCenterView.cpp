@@ -8,13 +8,13 @@
 #include "alerts/StockAlertStore.h"
 #include "core/DetachedTask.h"
 #include "core/WatchlistStore.h"
+#include "ui/MessageAlert.h"
 #include "ui/kit/CoalescedCall.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionLabel.h"
 #include "ui/kit/KestrionPaneScrollView.h"
 #include "ui/kit/KestrionSectionHeader.h"
-#include "ui/MessageAlert.h"
 
 #include <QHBoxLayout>
 #include <QMessageBox>

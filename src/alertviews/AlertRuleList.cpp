@@ -3,9 +3,9 @@
 #include "AlertRowIconButton.h"
 #include "AlertRuleListAccessibility.h"
 
-#include "ui/kit/KestrionCardDivider.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/kit/KestrionCardDivider.h"
 
 #include <QApplication>
 #include <QKeyEvent>

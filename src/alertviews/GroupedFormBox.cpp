@@ -1,7 +1,7 @@
 #include "GroupedFormBox.h"
 
-#include "ui/kit/KestrionLabel.h"
 #include "ui/Theme.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QGridLayout>
 #include <QPainter>

@@ -8,12 +8,12 @@
 #include "core/DetachedTask.h"
 #include "core/Formatting.h"
 #include "core/WatchlistStore.h"
-#include "ui/kit/CoalescedCall.h"
-#include "ui/kit/KestrionLabel.h"
 #include "platform/SymbolIcon.h"
 #include "ui/MessageAlert.h"
 #include "ui/ProminentButton.h"
 #include "ui/Theme.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -3,9 +3,9 @@
 #include "AlertRowIconButton.h"
 #include "AlertStateTile.h"
 
-#include "ui/kit/KestrionLabel.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QHBoxLayout>
 #include <QSignalBlocker>

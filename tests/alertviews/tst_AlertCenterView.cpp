@@ -6,10 +6,10 @@
 #include "alertviews/AlertRuleList.h"
 #include "alertviews/StockAlertEditorPresenter.h"
 #include "alertviews/StockAlertEditorView.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionLabel.h"
-#include "ui/ToggleSwitch.h"
 
 #include <QAccessible>
 #include <QMessageBox>

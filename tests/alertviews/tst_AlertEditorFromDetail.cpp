@@ -1,8 +1,8 @@
 #include "AlertViewsHarness.h"
 
-#include "detail/StockDetailView.h"
 #include "alertviews/StockAlertEditorPresenter.h"
 #include "alertviews/StockAlertEditorView.h"
+#include "detail/StockDetailView.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 
 #include <QPushButton>

@@ -4,14 +4,14 @@
 
 #include "MainWindowFixture.h"
 
-#include "ui/kit/KestrionLabel.h"
-#include "ui/kit/KestrionPickerRow.h"
-#include "ui/kit/KestrionPullDownButton.h"
-#include "ui/kit/KestrionToggleRow.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
 #include "mainwindow/panes/KestrionMenuContentRow.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPickerRow.h"
+#include "ui/kit/KestrionPullDownButton.h"
+#include "ui/kit/KestrionToggleRow.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -1,14 +1,14 @@
 // The pane kit's own promises: the column's width rule, rows that report only the user's
 // actions, a switch that animates only for the user, texts that follow the appearance.
 
+#include "platform/AppPalettes.h"
+#include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionLabel.h"
 #include "ui/kit/KestrionPaneScrollView.h"
 #include "ui/kit/KestrionPickerRow.h"
 #include "ui/kit/KestrionToggleRow.h"
 #include "ui/kit/KestrionValueRow.h"
-#include "platform/AppPalettes.h"
-#include "ui/ToggleSwitch.h"
 
 #include <QApplication>
 #include <QComboBox>

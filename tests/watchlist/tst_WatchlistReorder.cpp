@@ -3,8 +3,8 @@
 
 #include "WatchlistPaneHarness.h"
 
+#include "stocklist/ReorderFloatingCopy.h"
 #include "ui/kit/KestrionPaneScrollView.h"
-#include "menubar/ReorderFloatingCopy.h"
 
 #include <QApplication>
 #include <QMouseEvent>

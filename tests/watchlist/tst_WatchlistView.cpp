@@ -9,9 +9,9 @@
 #include "watchlist/WatchlistPaneParts.h"
 #include "watchlist/WatchlistPaneText.h"
 
-#include "detail/StockDetailView.h"
 #include "alertviews/StockAlertEditorPresenter.h"
 #include "alertviews/StockAlertEditorView.h"
+#include "detail/StockDetailView.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionLabel.h"
 #include "ui/kit/KestrionPaneScrollView.h"

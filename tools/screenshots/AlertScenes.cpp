@@ -4,11 +4,11 @@
 #include "ScreenshotScene.h"
 
 #include "alerts/StockAlertStore.h"
+#include "alertviews/AlertCenterView.h"
+#include "alertviews/StockAlertEditorView.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionBackdrops.h"
-#include "alertviews/AlertCenterView.h"
-#include "alertviews/StockAlertEditorView.h"
 #include "marketdata/records/ReferenceDate.h"
 #include "ui/Theme.h"
 

@@ -1,17 +1,17 @@
-#include "MenuBarScrollViewAppearance.h"
+#include "StockListScrollViewAppearance.h"
 
 #include "ui/OverlayScrollBar.h"
 
 #include <QAbstractScrollArea>
 #include <QEvent>
 
-QAbstractScrollArea *MenuBarScrollViewAppearance::area() const
+QAbstractScrollArea *StockListScrollViewAppearance::area() const
 {
     return qobject_cast<QAbstractScrollArea *>(m_area.data());
 }
 
-MenuBarScrollViewAppearance::MenuBarScrollViewAppearance(QAbstractScrollArea *area, std::function<void()> onConfigured,
-                                                         QObject *parent)
+StockListScrollViewAppearance::StockListScrollViewAppearance(QAbstractScrollArea *area,
+                                                             std::function<void()> onConfigured, QObject *parent)
     : QObject(parent)
     , m_area(area)
     , m_onConfigured(std::move(onConfigured))
@@ -23,13 +23,13 @@ MenuBarScrollViewAppearance::MenuBarScrollViewAppearance(QAbstractScrollArea *ar
     configure();
 }
 
-bool MenuBarScrollViewAppearance::isStyled(const QAbstractScrollArea *area)
+bool StockListScrollViewAppearance::isStyled(const QAbstractScrollArea *area)
 {
     return area && OverlayScrollBar::of(area) && area->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOff
         && !area->autoFillBackground() && !area->viewport()->autoFillBackground();
 }
 
-bool MenuBarScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)
+bool StockListScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == area()) {
         if (event->type() == QEvent::Show)
@@ -40,7 +40,7 @@ bool MenuBarScrollViewAppearance::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void MenuBarScrollViewAppearance::configure()
+void StockListScrollViewAppearance::configure()
 {
     if (!area())
         return;
@@ -51,10 +51,10 @@ void MenuBarScrollViewAppearance::configure()
     if (!area()->isVisible() || m_hasReported || m_isReportScheduled)
         return;
     m_isReportScheduled = true;
-    QMetaObject::invokeMethod(this, &MenuBarScrollViewAppearance::report, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &StockListScrollViewAppearance::report, Qt::QueuedConnection);
 }
 
-void MenuBarScrollViewAppearance::report()
+void StockListScrollViewAppearance::report()
 {
     m_isReportScheduled = false;
     // Hidden again meanwhile: the next showing reports.

@@ -1,8 +1,7 @@
 #include "ReorderableStockList.h"
 
-#include "MenuBarLayoutRules.h"
-#include "MenuBarScrollViewAppearance.h"
 #include "ReorderFloatingCopy.h"
+#include "StockListScrollViewAppearance.h"
 
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -61,7 +60,7 @@ ReorderableStockList::ReorderableStockList(QWidget *floatingLayer, bool rowsTake
     // The scroll area fills its content's background; the rows lie on what is behind the list.
     m_canvas->setAutoFillBackground(false);
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_appearance = new MenuBarScrollViewAppearance(
+    m_appearance = new StockListScrollViewAppearance(
         m_area, [this] { setReady(true); }, this);
     m_area->viewport()->installEventFilter(this);
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReorderableStockList::pushRowFrames);
@@ -116,7 +115,7 @@ void ReorderableStockList::relayout(bool animate)
         m_snapNextLayout = false;
     }
     QList<QUuid> displayed;
-    for (const Stock &stock : menubarlayout::displayedStocks(m_sorted, m_drag.previewOrder())) {
+    for (const Stock &stock : StockReorderDrag::displayedStocks(m_sorted, m_drag.previewOrder())) {
         if (!displayed.contains(stock.id)) // a repeated id shows once
             displayed.append(stock.id);
     }

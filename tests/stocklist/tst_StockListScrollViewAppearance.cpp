@@ -1,4 +1,4 @@
-#include "menubar/MenuBarScrollViewAppearance.h"
+#include "stocklist/StockListScrollViewAppearance.h"
 
 #include "ui/OverlayScrollBar.h"
 
@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-class MenuBarScrollViewAppearanceTest final : public QObject
+class StockListScrollViewAppearanceTest final : public QObject
 {
     Q_OBJECT
 
@@ -17,8 +17,8 @@ private Q_SLOTS:
         auto *area = new QScrollArea;
         (new QVBoxLayout(&window))->addWidget(area);
         int reports = 0;
-        MenuBarScrollViewAppearance appearance(area, [&] { ++reports; });
-        QVERIFY(MenuBarScrollViewAppearance::isStyled(area));
+        StockListScrollViewAppearance appearance(area, [&] { ++reports; });
+        QVERIFY(StockListScrollViewAppearance::isStyled(area));
         QVERIFY(OverlayScrollBar::of(area));
         QVERIFY(!appearance.isReportScheduled());
 
@@ -48,7 +48,7 @@ private Q_SLOTS:
         auto *area = new QScrollArea;
         (new QVBoxLayout(&window))->addWidget(area);
         int reports = 0;
-        MenuBarScrollViewAppearance appearance(area, [&] { ++reports; });
+        StockListScrollViewAppearance appearance(area, [&] { ++reports; });
         window.show();
         QVERIFY(appearance.isReportScheduled());
         window.hide();
@@ -70,7 +70,7 @@ private Q_SLOTS:
         auto *area = new QScrollArea;
         (new QVBoxLayout(&window))->addWidget(area);
         int reports = 0;
-        auto *appearance = new MenuBarScrollViewAppearance(
+        auto *appearance = new StockListScrollViewAppearance(
             area, [&] { ++reports; }, &window);
         Q_UNUSED(appearance);
         window.show();
@@ -80,5 +80,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MenuBarScrollViewAppearanceTest)
-#include "tst_MenuBarScrollViewAppearance.moc"
+QTEST_MAIN(StockListScrollViewAppearanceTest)
+#include "tst_StockListScrollViewAppearance.moc"

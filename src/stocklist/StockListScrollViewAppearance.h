@@ -13,14 +13,14 @@ class QAbstractScrollArea;
 /// The list stays invisible and ignores input until that report. Each showing reports anew
 /// (hiding forgets the report), and since every showing schedules one, no report is lost; a
 /// report whose area has gone or hidden again before it runs is dropped.
-class MenuBarScrollViewAppearance final : public QObject
+class StockListScrollViewAppearance final : public QObject
 {
     Q_OBJECT
 
 public:
     /// Styles `area` at once and watches it; `onConfigured` is called for every report.
-    MenuBarScrollViewAppearance(QAbstractScrollArea *area, std::function<void()> onConfigured,
-                                QObject *parent = nullptr);
+    StockListScrollViewAppearance(QAbstractScrollArea *area, std::function<void()> onConfigured,
+                                  QObject *parent = nullptr);
 
     bool hasReportedConfiguration() const { return m_hasReported; }
     bool isReportScheduled() const { return m_isReportScheduled; }

@@ -298,3 +298,21 @@ std::optional<StockReorderDrag::Move> StockReorderDrag::committedMove(const QLis
         return std::nullopt;
     return Move{int(source), int(destination)};
 }
+
+QList<Stock> StockReorderDrag::displayedStocks(const QList<Stock> &sortedStocks,
+                                               const std::optional<QList<QUuid>> &previewOrder)
+{
+    if (!previewOrder)
+        return sortedStocks;
+    QHash<QUuid, qsizetype> positions;
+    for (qsizetype i = 0; i < sortedStocks.size(); ++i)
+        positions.insert(sortedStocks.at(i).id, i);
+    QList<Stock> result;
+    result.reserve(previewOrder->size());
+    for (const QUuid &id : *previewOrder) {
+        const auto found = positions.constFind(id);
+        if (found != positions.cend())
+            result.append(sortedStocks.at(*found));
+    }
+    return result;
+}

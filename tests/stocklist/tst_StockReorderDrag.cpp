@@ -1,4 +1,4 @@
-#include "menubar/StockReorderDrag.h"
+#include "stocklist/StockReorderDrag.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -8,6 +8,23 @@
 #include <QWidget>
 
 namespace {
+
+Stock stockNamed(const QString &name)
+{
+    Stock stock;
+    stock.id = QUuid::createUuid();
+    stock.symbol = name;
+    stock.name = name;
+    return stock;
+}
+
+QString names(const QList<Stock> &stocks)
+{
+    QString text;
+    for (const Stock &stock : stocks)
+        text += stock.name;
+    return text;
+}
 
 /// Row cells of 54 between side insets of 6, each followed by a separator line of 1, as in the
 /// popup's normal rows.
@@ -140,6 +157,20 @@ class StockReorderDragTest final : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void displayedStocksFollowThePreview()
+    {
+        const QList<Stock> sorted{stockNamed("A"), stockNamed("B"), stockNamed("C")};
+        QCOMPARE(names(StockReorderDrag::displayedStocks(sorted, std::nullopt)), QStringLiteral("ABC"));
+        QCOMPARE(
+            names(StockReorderDrag::displayedStocks(sorted, QList<QUuid>{sorted[2].id, sorted[0].id, sorted[1].id})),
+            QStringLiteral("CAB"));
+        // A stock removed during the drag drops out; an id without a stock is skipped.
+        QCOMPARE(
+            names(StockReorderDrag::displayedStocks(
+                {sorted[0], sorted[2]}, QList<QUuid>{sorted[1].id, sorted[2].id, QUuid::createUuid(), sorted[0].id})),
+            QStringLiteral("CA"));
+    }
+
     void previewFollowsThePointer_data()
     {
         QTest::addColumn<QChar>("dragged");

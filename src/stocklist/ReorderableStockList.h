@@ -13,7 +13,7 @@
 #include <optional>
 #include <utility>
 
-class MenuBarScrollViewAppearance;
+class StockListScrollViewAppearance;
 class QMenu;
 class QScrollArea;
 class ReorderFloatingCopy;
@@ -107,7 +107,7 @@ private:
     /// Owned by the floating layer, which may delete it first.
     QPointer<ReorderFloatingCopy> m_floating;
     QMenu *m_menu;
-    MenuBarScrollViewAppearance *m_appearance;
+    StockListScrollViewAppearance *m_appearance;
     StockReorderDrag m_drag;
     RowSlide m_slide;
     std::optional<QUuid> m_menuStock;

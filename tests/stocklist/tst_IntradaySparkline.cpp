@@ -1,5 +1,5 @@
-#include "menubar/IntradaySparkline.h"
-#include "menubar/IntradaySparklineWidget.h"
+#include "stocklist/IntradaySparkline.h"
+#include "stocklist/IntradaySparklineWidget.h"
 
 #include <QImage>
 #include <QPainter>

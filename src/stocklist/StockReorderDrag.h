@@ -1,5 +1,7 @@
 #pragma once
 
+#include "marketdata/records/Stock.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -92,6 +94,10 @@ public:
     /// None when the stock is gone or would not move.
     static std::optional<Move> committedMove(const QList<QUuid> &currentOrder, const QList<QUuid> &previewOrder,
                                              const QUuid &dragged);
+    /// The stocks in display order, or during a drag in the preview's order (ids that name no
+    /// stock are skipped).
+    static QList<Stock> displayedStocks(const QList<Stock> &sortedStocks,
+                                        const std::optional<QList<QUuid>> &previewOrder);
 
 Q_SIGNALS:
     /// A drag picked its row.
