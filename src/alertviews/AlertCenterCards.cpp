@@ -2,8 +2,8 @@
 
 #include "AlertStateTile.h"
 
-#include "platform/SymbolIcon.h"
 #include "ui/ProminentButton.h"
+#include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionLabel.h"

@@ -1,6 +1,6 @@
 #include "AlertRowIconButton.h"
 
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 
 #include <QPainter>
 

@@ -16,11 +16,11 @@
 #include "mainwindow/MainWindowView.h"
 #include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
-#include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "ui/AppPalettes.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "StatusItem.h"
 
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>

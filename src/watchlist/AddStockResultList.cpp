@@ -1,7 +1,7 @@
 #include "AddStockResultList.h"
 
 #include "core/Formatting.h"
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
 #include <QMouseEvent>

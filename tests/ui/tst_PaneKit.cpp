@@ -1,7 +1,7 @@
 // The pane kit's own promises: the column's width rule, rows that report only the user's
 // actions, a switch that animates only for the user, texts that follow the appearance.
 
-#include "platform/AppPalettes.h"
+#include "ui/AppPalettes.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionLabel.h"
