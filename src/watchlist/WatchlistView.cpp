@@ -33,7 +33,7 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     , m_store(&store)
     , m_settings(settings)
     , m_alerts(&alerts)
-    , m_updateLater(new CoalescedCall(this, [this] { update(); }))
+    , m_updateLater(new CoalescedCall(this, [this] { syncFromStores(); }))
     , m_pages(new QStackedLayout(this))
 {
     m_listPage = new KestrionPaneScrollView;
@@ -48,7 +48,7 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     connect(&alerts, &StockAlertStore::rulesChanged, m_updateLater, &CoalescedCall::schedule);
     connect(&settings, &SettingsStore::colorStyleChanged, m_stockList, &WatchlistStockList::repaintRows);
     connect(&settings, &SettingsStore::appearanceChanged, m_stockList, &WatchlistStockList::repaintRows);
-    update();
+    syncFromStores();
 }
 
 WatchlistView::~WatchlistView()
@@ -129,7 +129,7 @@ std::optional<Stock> WatchlistView::selectedStock() const
     return found != stocks.cend() ? std::optional<Stock>(*found) : std::nullopt;
 }
 
-void WatchlistView::update()
+void WatchlistView::syncFromStores()
 {
     if (!m_store)
         return;

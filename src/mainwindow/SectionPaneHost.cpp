@@ -1,4 +1,4 @@
-#include "KestrionDetail.h"
+#include "SectionPaneHost.h"
 
 #include "KestrionBackdrops.h"
 #include "ui/kit/CoalescedCall.h"
@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-KestrionDetail::KestrionDetail(PaneContext context, SectionPanes panes, QWidget *parent)
+SectionPaneHost::SectionPaneHost(PaneContext context, SectionPanes panes, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_panes(std::move(panes))
@@ -22,7 +22,7 @@ KestrionDetail::KestrionDetail(PaneContext context, SectionPanes panes, QWidget 
     route();
 }
 
-void KestrionDetail::route()
+void SectionPaneHost::route()
 {
     const KestrionSection &section = KestrionSection::resolve(m_context.store.mainSectionID());
     if (m_pane && section.id == m_section.id)
@@ -34,7 +34,7 @@ void KestrionDetail::route()
     Q_EMIT paneChanged(m_pane);
 }
 
-void KestrionDetail::paintEvent(QPaintEvent *)
+void SectionPaneHost::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     kestrionbackdrop::paintDetail(painter, QRectF(rect()), Theme::isDark(this));

@@ -12,12 +12,12 @@ class CoalescedCall;
 /// section is the store's mainSectionID, an unknown id meaning the stock list. A pane is
 /// built when its section becomes current and lives until another section does; writes of
 /// the same section, or of ids that lead to it, leave it alone.
-class KestrionDetail final : public QWidget
+class SectionPaneHost final : public QWidget
 {
     Q_OBJECT
 
 public:
-    KestrionDetail(PaneContext context, SectionPanes panes, QWidget *parent = nullptr);
+    SectionPaneHost(PaneContext context, SectionPanes panes, QWidget *parent = nullptr);
 
     const KestrionSection &section() const { return m_section; }
     QWidget *pane() const { return m_pane; }
