@@ -161,8 +161,8 @@ void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
 {
     m_launchState.setLaunchedAsLoginItem(launchedAsLoginItem);
     if (!m_statusBarController) {
-        m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
-        m_statusBarController->setPopupContentFactory(
+        m_statusBarController = std::make_unique<StatusBarController>(
+            *m_watchlist, *m_settings,
             [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
                 return new StockMenuBarView(store, settings, std::move(dismiss));
             });

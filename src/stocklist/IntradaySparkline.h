@@ -20,7 +20,7 @@ class QRectF;
 /// the same as a short one. Without at least two prices it draws a dashed midline instead.
 ///
 /// A plain renderer: rows that paint themselves keep one per stock and call paint() with their
-/// own box and colours; IntradaySparklineWidget wraps it for layouts.
+/// own box and colours.
 class IntradaySparkline final
 {
 public:

@@ -1,5 +1,4 @@
 #include "stocklist/IntradaySparkline.h"
-#include "stocklist/IntradaySparklineWidget.h"
 
 #include <QImage>
 #include <QPainter>
@@ -228,12 +227,11 @@ private Q_SLOTS:
                  QStringLiteral("开端 10.00，最新 10.00，最低 10.00，最高 10.00"));
         QCOMPARE(IntradaySparkline::accessibilitySummary(std::nullopt), QStringLiteral("暂无分时数据"));
 
-        IntradaySparklineWidget widget;
-        QCOMPARE(widget.size(), QSize(48, 24));
-        QCOMPARE(widget.accessibleName(), QStringLiteral("当日分时走势"));
-        QCOMPARE(widget.accessibleDescription(), QStringLiteral("暂无分时数据"));
-        widget.setSeries(series);
-        QCOMPARE(widget.accessibleDescription(), IntradaySparkline::accessibilitySummary(series));
+        IntradaySparkline sparkline;
+        QCOMPARE(IntradaySparkline::accessibleLabel, QStringLiteral("当日分时走势"));
+        QCOMPARE(sparkline.accessibleValue(), QStringLiteral("暂无分时数据"));
+        sparkline.setSeries(series);
+        QCOMPARE(sparkline.accessibleValue(), IntradaySparkline::accessibilitySummary(series));
     }
 };
 
