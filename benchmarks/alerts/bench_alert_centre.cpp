@@ -6,10 +6,10 @@
 #include "alerts/StockAlertNotifying.h"
 #include "alerts/StockAlertPersistence.h"
 #include "alerts/StockAlertStore.h"
+#include "alertviews/AlertCenterView.h"
+#include "alertviews/AlertRuleStatus.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "mainwindow/alerts/AlertCenterView.h"
-#include "mainwindow/alerts/AlertRuleStatus.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -6,8 +6,8 @@
 // the window's backing store has been flushed.
 #include "menubar/MenuStockList.h"
 #include "menubar/StockMenuBarView.h"
-#include "platform/AppPalettes.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "ui/AppPalettes.h"
 
 #include "core/WatchlistStoreHarness.h"
 

@@ -21,6 +21,7 @@
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "ui/AppPalettes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -147,8 +148,8 @@ void KestrionApp::willFinishLaunching(bool launchedAsLoginItem)
 {
     m_launchState.setLaunchedAsLoginItem(launchedAsLoginItem);
     if (!m_statusBarController) {
-        m_statusBarController = std::make_unique<StatusBarController>(*m_watchlist, *m_settings);
-        m_statusBarController->setPopupContentFactory(
+        m_statusBarController = std::make_unique<StatusBarController>(
+            *m_watchlist, *m_settings,
             [](WatchlistStore &store, SettingsStore &settings, std::function<void()> dismiss) -> QWidget * {
                 return new StockMenuBarView(store, settings, std::move(dismiss));
             });

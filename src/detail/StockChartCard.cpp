@@ -4,8 +4,8 @@
 #include "IntradayDetailChart.h"
 #include "KLineDetailChart.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
 #include "ui/Theme.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

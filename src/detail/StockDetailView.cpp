@@ -16,15 +16,15 @@
 #include "core/QuoteTexts.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "mainwindow/kit/CoalescedCall.h"
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
 #include "marketdata/parsing/MarketDateParser.h"
 #include "marketdata/records/ReferenceDate.h"
 #include "ui/Theme.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QAbstractButton>
 #include <QApplication>

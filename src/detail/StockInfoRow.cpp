@@ -1,7 +1,7 @@
 #include "StockInfoRow.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
 #include "ui/Theme.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QHBoxLayout>
 

@@ -1,6 +1,6 @@
 #include "AddStockSheetPresenter.h"
 
-#include "mainwindow/kit/CoalescedCall.h"
+#include "ui/kit/CoalescedCall.h"
 
 #include "core/WatchlistStore.h"
 

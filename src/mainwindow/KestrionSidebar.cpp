@@ -1,9 +1,9 @@
 #include "KestrionSidebar.h"
 
 #include "KestrionBackdrops.h"
-#include "mainwindow/kit/KestrionIconTile.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/SoftShadow.h"
+#include "ui/kit/KestrionIconTile.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/SoftShadow.h"
 
 #include "core/WatchlistStore.h"
 #include "ui/Theme.h"

@@ -1,6 +1,6 @@
 #include "KestrionWindowControls.h"
 
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
 #include <QEvent>

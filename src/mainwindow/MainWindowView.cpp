@@ -3,10 +3,10 @@
 #include "AddStockSheetPresenter.h"
 #include "FramelessWindowFrame.h"
 #include "KestrionBackdrops.h"
-#include "KestrionDetail.h"
 #include "KestrionSidebar.h"
 #include "KestrionWindowControls.h"
 #include "MainWindowChrome.h"
+#include "SectionPaneHost.h"
 
 #include "ui/Theme.h"
 
@@ -26,9 +26,9 @@ MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget 
     m_sidebar = new KestrionSidebar(context.store);
     m_sidebar->setFixedWidth(sidebarWidth);
     layout->addWidget(m_sidebar);
-    m_detail = new KestrionDetail(context, panes);
-    m_detail->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    layout->addWidget(m_detail, 1);
+    m_paneHost = new SectionPaneHost(context, panes);
+    m_paneHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    layout->addWidget(m_paneHost, 1);
 
     m_controls = new KestrionWindowControls(this);
     m_controls->move(14, 13);

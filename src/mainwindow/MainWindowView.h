@@ -6,7 +6,7 @@
 
 class AddStockSheetPresenter;
 class FramelessWindowFrame;
-class KestrionDetail;
+class SectionPaneHost;
 class KestrionSidebar;
 class KestrionWindowControls;
 
@@ -25,7 +25,7 @@ public:
                             QWidget *parent = nullptr);
 
     KestrionSidebar *sidebar() const { return m_sidebar; }
-    KestrionDetail *detail() const { return m_detail; }
+    SectionPaneHost *paneHost() const { return m_paneHost; }
     KestrionWindowControls *windowControls() const { return m_controls; }
     AddStockSheetPresenter *addStockSheet() const { return m_sheet; }
     FramelessWindowFrame *frame() const { return m_frame; }
@@ -38,7 +38,7 @@ private:
     void styleWindow();
 
     KestrionSidebar *m_sidebar;
-    KestrionDetail *m_detail;
+    SectionPaneHost *m_paneHost;
     KestrionWindowControls *m_controls;
     AddStockSheetPresenter *m_sheet;
     FramelessWindowFrame *m_frame;

@@ -2,7 +2,7 @@
 
 #include "KestrionSection.h"
 #include "alerts/StockAlertNotificationService.h"
-#include "mainwindow/alerts/AlertCenterView.h"
+#include "alertviews/AlertCenterView.h"
 #include "mainwindow/panes/KestrionAboutPane.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"

@@ -41,23 +41,6 @@ int stockListHeight(bool compact, qsizetype stockCount)
     return int(std::min<qsizetype>(maximumListHeight, std::max<qsizetype>(minimumListHeight, height)));
 }
 
-QList<Stock> displayedStocks(const QList<Stock> &sortedStocks, const std::optional<QList<QUuid>> &previewOrder)
-{
-    if (!previewOrder)
-        return sortedStocks;
-    UuidHash<qsizetype> positions;
-    for (qsizetype i = 0; i < sortedStocks.size(); ++i)
-        positions.insert(sortedStocks.at(i).id, i);
-    QList<Stock> result;
-    result.reserve(previewOrder->size());
-    for (const QUuid &id : *previewOrder) {
-        const auto found = positions.constFind(id);
-        if (found != positions.cend())
-            result.append(sortedStocks.at(*found));
-    }
-    return result;
-}
-
 StatusLine statusLine(const std::optional<QString> &errorMessage, const std::optional<QDateTime> &lastUpdated,
                       const QLocale &locale)
 {

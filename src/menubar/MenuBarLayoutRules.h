@@ -32,10 +32,6 @@ int stockListHeight(bool compact, qsizetype stockCount);
 /// The height of one row cell: 48 compact, 54 normal.
 int cellHeight(bool compact);
 
-/// The stocks in display order, or during a drag in the preview's order (ids that name no
-/// stock are skipped).
-QList<Stock> displayedStocks(const QList<Stock> &sortedStocks, const std::optional<QList<QUuid>> &previewOrder);
-
 /// The footer's status line.
 struct StatusLine
 {

@@ -5,7 +5,7 @@
 #include "StockRow.h"
 #include "StockRowParts.h"
 
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
 #include <QMenu>

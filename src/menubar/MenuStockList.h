@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ReorderableStockList.h"
 #include "StockRowContent.h"
+#include "stocklist/ReorderableStockList.h"
 
 #include "core/MenuRowFields.h"
 #include "marketdata/records/Stock.h"

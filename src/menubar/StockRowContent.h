@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IntradaySparkline.h"
+#include "stocklist/IntradaySparkline.h"
 
 #include "core/MenuRowFields.h"
 #include "marketdata/records/Stock.h"

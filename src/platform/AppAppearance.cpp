@@ -1,7 +1,7 @@
 #include "AppAppearance.h"
 
-#include "AppPalettes.h"
 #include "SystemColorScheme.h"
+#include "ui/AppPalettes.h"
 
 #include <QApplication>
 #include <QStyle>

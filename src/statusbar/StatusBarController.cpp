@@ -3,7 +3,6 @@
 #include "PopupPlacement.h"
 #include "StatusItem.h"
 #include "StatusPopupWindow.h"
-#include "WatchlistPlaceholderView.h"
 
 #include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
@@ -28,23 +27,17 @@ qint64 monotonicMilliseconds()
 }
 } // namespace
 
-StatusBarController::StatusBarController(WatchlistStore &store, SettingsStore &settings, QObject *parent)
+StatusBarController::StatusBarController(WatchlistStore &store, SettingsStore &settings,
+                                         PopupContentFactory contentFactory, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_settings(settings)
-    , m_contentFactory([](WatchlistStore &watchlist, SettingsStore &, std::function<void()>) -> QWidget * {
-        return new WatchlistPlaceholderView(watchlist);
-    })
+    , m_contentFactory(std::move(contentFactory))
     , m_clock(&monotonicMilliseconds)
 {
 }
 
 StatusBarController::~StatusBarController() = default;
-
-void StatusBarController::setPopupContentFactory(PopupContentFactory factory)
-{
-    m_contentFactory = std::move(factory);
-}
 
 void StatusBarController::setClock(Clock clock)
 {

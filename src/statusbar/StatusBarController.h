@@ -33,12 +33,12 @@ public:
     /// took the focus away: it must not open the popup again.
     static constexpr qint64 reopenGuardMs = 400;
 
-    /// The stores must outlive the controller. Nothing is shown before installStatusItem().
-    StatusBarController(WatchlistStore &store, SettingsStore &settings, QObject *parent = nullptr);
+    /// The stores must outlive the controller. Nothing is shown before installStatusItem(); the
+    /// popup's content is built by `contentFactory` once installed.
+    StatusBarController(WatchlistStore &store, SettingsStore &settings, PopupContentFactory contentFactory,
+                        QObject *parent = nullptr);
     ~StatusBarController() override;
 
-    /// Replaces the popup's interim content; takes effect at installation.
-    void setPopupContentFactory(PopupContentFactory factory);
     void setClock(Clock clock);
 
     /// Shows `item` in the tray if it is not yet, gives it the popup, then starts the store.

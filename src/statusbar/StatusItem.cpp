@@ -1,8 +1,7 @@
 #include "StatusItem.h"
 
 #include "StatusNotifierItemRelay.h"
-
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "Theme.h"
 
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -3,7 +3,7 @@
 #include "AddStockResultListAccessible.h"
 
 #include "core/Formatting.h"
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 #include "PlainSymbolButton.h"
 #include "SymbolLabel.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include "ui/ActivitySpinner.h"
 #include "ui/Theme.h"

@@ -7,7 +7,7 @@
 #include "SymbolLabel.h"
 #include "ui/ProminentButton.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include "ui/OverlayScrollBar.h"
 #include "ui/Theme.h"

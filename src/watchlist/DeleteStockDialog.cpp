@@ -2,7 +2,7 @@
 
 #include "SymbolLabel.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include "ui/Theme.h"
 

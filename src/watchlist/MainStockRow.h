@@ -1,6 +1,6 @@
 #pragma once
 
-#include "menubar/IntradaySparkline.h"
+#include "stocklist/IntradaySparkline.h"
 
 #include "marketdata/records/ChartSeries.h"
 #include "marketdata/records/Stock.h"

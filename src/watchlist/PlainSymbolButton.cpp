@@ -1,6 +1,6 @@
 #include "PlainSymbolButton.h"
 
-#include "platform/SymbolIcon.h"
+#include "ui/SymbolIcon.h"
 
 #include <QEnterEvent>
 #include <QPainter>

@@ -1,8 +1,8 @@
 #include "WatchlistDetailPage.h"
 
+#include "alertviews/StockAlertEditorPresenter.h"
 #include "core/WatchlistStore.h"
 #include "detail/StockDetailView.h"
-#include "mainwindow/alerts/StockAlertEditorPresenter.h"
 
 #include <QPointer>
 

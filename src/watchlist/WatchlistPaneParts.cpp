@@ -5,8 +5,8 @@
 #include "WatchlistStockList.h"
 #include "ui/ProminentButton.h"
 
-#include "mainwindow/kit/KestrionLabel.h"
 #include "ui/Theme.h"
+#include "ui/kit/KestrionLabel.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "MainStockRow.h"
 
-#include "menubar/ReorderableStockList.h"
+#include "stocklist/ReorderableStockList.h"
 
 #include "marketdata/records/Stock.h"
 

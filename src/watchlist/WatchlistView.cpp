@@ -11,12 +11,12 @@
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
-#include "mainwindow/kit/CoalescedCall.h"
-#include "mainwindow/kit/KestrionCardDivider.h"
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionCardDivider.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QHBoxLayout>
 #include <QStackedLayout>
@@ -34,7 +34,7 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     , m_store(&store)
     , m_settings(settings)
     , m_alerts(&alerts)
-    , m_updateLater(new CoalescedCall(this, [this] { update(); }))
+    , m_updateLater(new CoalescedCall(this, [this] { syncFromStores(); }))
     , m_pages(new QStackedLayout(this))
 {
     m_listPage = new KestrionPaneScrollView;
@@ -51,7 +51,7 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     connect(&alerts, &StockAlertStore::rulesChanged, m_updateLater, &CoalescedCall::schedule);
     connect(&settings, &SettingsStore::colorStyleChanged, m_stockList, &WatchlistStockList::repaintRows);
     connect(&settings, &SettingsStore::appearanceChanged, m_stockList, &WatchlistStockList::repaintRows);
-    update();
+    syncFromStores();
 }
 
 WatchlistView::~WatchlistView()
@@ -132,7 +132,7 @@ std::optional<Stock> WatchlistView::selectedStock() const
     return found != stocks.cend() ? std::optional<Stock>(*found) : std::nullopt;
 }
 
-void WatchlistView::update()
+void WatchlistView::syncFromStores()
 {
     if (!m_store)
         return;

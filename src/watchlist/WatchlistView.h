@@ -61,7 +61,8 @@ public:
 private:
     QWidget *buildHeader();
     QWidget *buildCard();
-    void update();
+    /// Shows the selected stock's page or the list, as the stores say now.
+    void syncFromStores();
     void updateListPage();
     void showDetailPage(const QUuid &stockID);
     void closeDetailPage();

@@ -14,10 +14,10 @@
 #include "detail/StockDetailView.h"
 #include "detail/StockInfoRow.h"
 #include "detail/StockPriceBlock.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
 #include "support/AccessibleTree.h"
 #include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
 
 #include <QAbstractButton>
 #include <QDialog>

@@ -4,10 +4,10 @@
 #include "MainWindowFixture.h"
 
 #include "mainwindow/AddStockSheetPresenter.h"
-#include "mainwindow/KestrionDetail.h"
 #include "mainwindow/KestrionSidebar.h"
 #include "mainwindow/KestrionWindowControls.h"
 #include "mainwindow/MainWindowView.h"
+#include "mainwindow/SectionPaneHost.h"
 #include "mainwindow/panes/KestrionAboutPane.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
@@ -120,10 +120,10 @@ private Q_SLOTS:
         auto window = hostWindow(view, fixture);
         // From another section, so that the write has to switch panes.
         fixture.store->navigation().setMainSectionID(QStringLiteral("about"));
-        QTRY_COMPARE(kindOf(view->detail()->pane()), QStringLiteral("about pane"));
+        QTRY_COMPARE(kindOf(view->paneHost()->pane()), QStringLiteral("about pane"));
 
         fixture.store->navigation().setMainSectionID(sectionID);
-        QTRY_COMPARE(kindOf(view->detail()->pane()), pane);
+        QTRY_COMPARE(kindOf(view->paneHost()->pane()), pane);
         KestrionSidebarRow *row = view->sidebar()->selectedRow();
         QCOMPARE(row ? row->section().id : QString(), highlighted);
         // The rows stay the six of the table, in order.
@@ -138,22 +138,22 @@ private Q_SLOTS:
         Fixture fixture;
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture);
-        QPointer<QWidget> stockList = view->detail()->pane();
+        QPointer<QWidget> stockList = view->paneHost()->pane();
         QCOMPARE(kindOf(stockList), QStringLiteral("stock list"));
-        QSignalSpy changes(view->detail(), &KestrionDetail::paneChanged);
+        QSignalSpy changes(view->paneHost(), &SectionPaneHost::paneChanged);
 
         // The same section again, or an id that falls back to it: the pane stays.
         fixture.store->navigation().setMainSectionID(QStringLiteral("watchlist"));
         fixture.store->navigation().setMainSectionID(QStringLiteral("nonsense"));
         QCoreApplication::processEvents(); // the turn in which the router looks again
-        QCOMPARE(view->detail()->pane(), stockList.data());
+        QCOMPARE(view->paneHost()->pane(), stockList.data());
         QVERIFY(changes.isEmpty());
 
         // Several writes in one turn switch once, to the last.
         fixture.store->navigation().setMainSectionID(QStringLiteral("display"));
         fixture.store->navigation().setMainSectionID(QStringLiteral("data"));
         QTRY_COMPARE(changes.count(), 1);
-        QCOMPARE(kindOf(view->detail()->pane()), QStringLiteral("data pane"));
+        QCOMPARE(kindOf(view->paneHost()->pane()), QStringLiteral("data pane"));
         QTRY_VERIFY(stockList.isNull());
     }
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTest::mouseClick(dataRow, Qt::LeftButton, {}, QPoint(dataRow->width() - 4, dataRow->height() / 2));
         QCOMPARE(fixture.store->navigation().mainSectionID(), QStringLiteral("data"));
         QCOMPARE(view->sidebar()->selectedRow(), dataRow);
-        QTRY_COMPARE(kindOf(view->detail()->pane()), QStringLiteral("data pane"));
+        QTRY_COMPARE(kindOf(view->paneHost()->pane()), QStringLiteral("data pane"));
 
         // Clicking it again writes the same id; the highlight stays.
         QSignalSpy writes(&fixture.store->navigation(), &MainWindowNavigation::mainSectionIDChanged);

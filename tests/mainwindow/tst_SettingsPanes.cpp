@@ -5,11 +5,6 @@
 #include "MainWindowFixture.h"
 
 #include "mainwindow/SectionPanes.h"
-#include "mainwindow/kit/KestrionIconTile.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPickerRow.h"
-#include "mainwindow/kit/KestrionPullDownButton.h"
-#include "mainwindow/kit/KestrionToggleRow.h"
 #include "mainwindow/panes/KestrionAboutPane.h"
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
@@ -17,6 +12,11 @@
 #include "support/AccessibleTree.h"
 #include "support/ReadableTexts.h"
 #include "ui/ToggleSwitch.h"
+#include "ui/kit/KestrionIconTile.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPickerRow.h"
+#include "ui/kit/KestrionPullDownButton.h"
+#include "ui/kit/KestrionToggleRow.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -5,25 +5,6 @@
 
 using namespace menubarlayout;
 
-namespace {
-Stock stockNamed(const QString &name)
-{
-    Stock stock;
-    stock.id = QUuid::createUuid();
-    stock.symbol = name;
-    stock.name = name;
-    return stock;
-}
-
-QString names(const QList<Stock> &stocks)
-{
-    QString text;
-    for (const Stock &stock : stocks)
-        text += stock.name;
-    return text;
-}
-} // namespace
-
 class MenuBarLayoutRulesTest final : public QObject
 {
     Q_OBJECT
@@ -84,18 +65,6 @@ private Q_SLOTS:
         QFETCH(int, stocks);
         QFETCH(int, height);
         QCOMPARE(stockListHeight(compact, stocks), height);
-    }
-
-    void displayedStocksFollowThePreview()
-    {
-        const QList<Stock> sorted{stockNamed("A"), stockNamed("B"), stockNamed("C")};
-        QCOMPARE(names(displayedStocks(sorted, std::nullopt)), QStringLiteral("ABC"));
-        QCOMPARE(names(displayedStocks(sorted, QList<QUuid>{sorted[2].id, sorted[0].id, sorted[1].id})),
-                 QStringLiteral("CAB"));
-        // A stock removed during the drag drops out; an id without a stock is skipped.
-        QCOMPARE(names(displayedStocks({sorted[0], sorted[2]},
-                                       QList<QUuid>{sorted[1].id, sorted[2].id, QUuid::createUuid(), sorted[0].id})),
-                 QStringLiteral("CA"));
     }
 
     void statusLineRules()

@@ -4,8 +4,8 @@
 #include "menubar/MenuBarHeader.h"
 #include "menubar/MenuStockList.h"
 #include "menubar/RefreshSpinner.h"
-#include "menubar/ReorderFloatingCopy.h"
 #include "menubar/StockMenuBarView.h"
+#include "stocklist/ReorderFloatingCopy.h"
 
 #include "statusbar/StatusPopupWindow.h"
 

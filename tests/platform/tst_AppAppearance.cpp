@@ -1,7 +1,7 @@
 #include "platform/AppAppearance.h"
-#include "platform/AppPalettes.h"
 #include "platform/SystemColorScheme.h"
 #include "support/IsolatedDesktop.h"
+#include "ui/AppPalettes.h"
 
 #include <QApplication>
 #include <QDBusConnection>

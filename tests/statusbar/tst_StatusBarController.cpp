@@ -2,7 +2,6 @@
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
-#include "statusbar/WatchlistPlaceholderView.h"
 
 #include "core/WatchlistStoreHarness.h"
 #include "support/FakeStatusNotifierWatcher.h"
@@ -48,7 +47,7 @@ QList<Stock> twoStocks()
 }
 
 /// A tray controller over a store with two stocks whose sources answer at once, on a clock the
-/// test moves.
+/// test moves. The popup's content is a plain widget of 300 × 400.
 struct TrayFixture
 {
     explicit TrayFixture(FakeStatusNotifierWatcher &watcher)
@@ -57,7 +56,14 @@ struct TrayFixture
     {
         harness.answerEverythingAtOnce();
         harness.makeStore(twoStocks());
-        controller = std::make_unique<StatusBarController>(*harness.store, harness.settings);
+        controller = std::make_unique<StatusBarController>(
+            *harness.store, harness.settings,
+            [this](WatchlistStore &store, SettingsStore &, std::function<void()>) -> QWidget * {
+                contentStore = &store;
+                content = new QWidget;
+                content->setFixedSize(300, 400);
+                return content;
+            });
         controller->setClock([this] { return now; });
     }
 
@@ -73,6 +79,8 @@ struct TrayFixture
     std::unique_ptr<StatusBarController> controller;
     std::unique_ptr<StatusNotifierItemClient> item;
     qint64 now = 100'000;
+    QPointer<QWidget> content;
+    WatchlistStore *contentStore = nullptr;
 };
 
 } // namespace
@@ -188,10 +196,10 @@ private Q_SLOTS:
         QTRY_VERIFY(tray.popup()->isVisible());
         QCOMPARE(tray.quoteFetches(), 2);
         // The popup shows the stocks with the prices of that refresh.
-        auto *content = qobject_cast<WatchlistPlaceholderView *>(tray.popup()->content());
-        QVERIFY(content);
-        QCOMPARE(content->rowTexts(),
-                 (QStringList{QStringLiteral("贵州茅台  10.00"), QStringLiteral("腾讯控股  11.00")}));
+        // The popup shows the content built over the controller's store.
+        QVERIFY(tray.content);
+        QCOMPARE(tray.popup()->content(), tray.content.data());
+        QCOMPARE(tray.contentStore, &*tray.harness.store);
         // On screen, near the pointer.
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
         QVERIFY(available.contains(tray.popup()->frameGeometry()));
@@ -209,10 +217,6 @@ private Q_SLOTS:
     void theOpenPopupStaysAgainstTheIconAsItResizes()
     {
         TrayFixture tray(m_watcher);
-        QPointer<QWidget> content = new QWidget;
-        content->setFixedSize(300, 400);
-        tray.controller->setPopupContentFactory(
-            [content](WatchlistStore &, SettingsStore &, std::function<void()>) -> QWidget * { return content; });
         QVERIFY(install(tray));
         // The pointer near the bottom of the screen, as on a bottom panel: the popup opens above it.
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -229,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(againstThePointer());
 
         // A shorter, wider content: the popup shrinks towards the pointer, not away from it.
-        content->setFixedSize(340, 300);
+        tray.content->setFixedSize(340, 300);
         QTRY_COMPARE(tray.popup()->size(), QSize(340, 300));
         QVERIFY(againstThePointer());
     }

@@ -4,7 +4,6 @@
 #include "ManualSearchDebounce.h"
 
 #include "core/WatchlistStoreHarness.h"
-#include "mainwindow/kit/KestrionLabel.h"
 #include "marketdata/http/HttpError.h"
 #include "marketdata/parsing/StockCodeResolver.h"
 #include "marketdata/providers/TencentQuoteProvider.h"
@@ -13,6 +12,7 @@
 #include "support/FixtureServer.h"
 #include "support/QuoteReplies.h"
 #include "ui/ActivitySpinner.h"
+#include "ui/kit/KestrionLabel.h"
 #include "watchlist/AddStockResultList.h"
 #include "watchlist/AddStockSearchBox.h"
 #include "watchlist/AddStockSheetModel.h"

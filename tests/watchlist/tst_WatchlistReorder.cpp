@@ -3,8 +3,8 @@
 
 #include "WatchlistPaneHarness.h"
 
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "menubar/ReorderFloatingCopy.h"
+#include "stocklist/ReorderFloatingCopy.h"
+#include "ui/kit/KestrionPaneScrollView.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -11,12 +11,12 @@
 #include "watchlist/WatchlistPaneParts.h"
 #include "watchlist/WatchlistPaneText.h"
 
+#include "alertviews/StockAlertEditorPresenter.h"
+#include "alertviews/StockAlertEditorView.h"
 #include "detail/StockDetailView.h"
-#include "mainwindow/alerts/StockAlertEditorPresenter.h"
-#include "mainwindow/alerts/StockAlertEditorView.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
 
 #include <QAccessible>
 #include <QAction>

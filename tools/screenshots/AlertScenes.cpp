@@ -5,11 +5,11 @@
 
 #include "alerts/StockAlertStore.h"
 #include "alerts/StockAlertStoreError.h"
+#include "alertviews/AlertCenterView.h"
+#include "alertviews/StockAlertEditorView.h"
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionBackdrops.h"
-#include "mainwindow/alerts/AlertCenterView.h"
-#include "mainwindow/alerts/StockAlertEditorView.h"
 #include "marketdata/records/ReferenceDate.h"
 #include "ui/MessageAlert.h"
 #include "ui/Theme.h"

@@ -11,12 +11,12 @@
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionWindowControls.h"
 #include "mainwindow/MainWindowView.h"
-#include "mainwindow/kit/KestrionHeaderIconButton.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
 #include "marketdata/providers/StockSearchService.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
+#include "ui/kit/KestrionHeaderIconButton.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QCoroTask>
 #include <QEnterEvent>

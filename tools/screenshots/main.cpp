@@ -4,7 +4,7 @@
 
 #include "ScreenshotScene.h"
 
-#include "platform/AppPalettes.h"
+#include "ui/AppPalettes.h"
 
 #include <QApplication>
 #include <QDir>

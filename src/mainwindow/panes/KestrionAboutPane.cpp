@@ -1,10 +1,10 @@
 #include "KestrionAboutPane.h"
 
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionIconTile.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionIconTile.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QVBoxLayout>
 

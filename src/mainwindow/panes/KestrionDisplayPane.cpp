@@ -2,14 +2,14 @@
 
 #include "KestrionMenuContentRow.h"
 
-#include "mainwindow/kit/CoalescedCall.h"
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionPickerRow.h"
-#include "mainwindow/kit/KestrionRowLayout.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
-#include "mainwindow/kit/KestrionToggleRow.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionPickerRow.h"
+#include "ui/kit/KestrionRowLayout.h"
+#include "ui/kit/KestrionSectionHeader.h"
+#include "ui/kit/KestrionToggleRow.h"
 
 #include "core/LaunchAtLoginError.h"
 #include "core/SettingsStore.h"

@@ -1,9 +1,9 @@
 #include "KestrionHelpPane.h"
 
-#include "mainwindow/kit/KestrionGlassCard.h"
-#include "mainwindow/kit/KestrionLabel.h"
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #include "KestrionMenuContentRow.h"
 
-#include "mainwindow/kit/CoalescedCall.h"
-#include "mainwindow/kit/KestrionPullDownButton.h"
-#include "mainwindow/kit/KestrionRowLayout.h"
+#include "ui/kit/CoalescedCall.h"
+#include "ui/kit/KestrionPullDownButton.h"
+#include "ui/kit/KestrionRowLayout.h"
 
 #include "core/SettingsStore.h"
 #include "ui/Theme.h"

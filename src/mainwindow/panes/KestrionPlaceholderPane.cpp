@@ -1,7 +1,7 @@
 #include "KestrionPlaceholderPane.h"
 
-#include "mainwindow/kit/KestrionPaneScrollView.h"
-#include "mainwindow/kit/KestrionSectionHeader.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionSectionHeader.h"
 
 #include <QVBoxLayout>
 

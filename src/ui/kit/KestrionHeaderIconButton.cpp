@@ -1,0 +1,258 @@
+#include "KestrionHeaderIconButton.h"
+
+#include "ui/SymbolIcon.h"
+#include "ui/Theme.h"
+
+#include <QEnterEvent>
+#include <QFocusEvent>
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int hoverFadeDuration = 120;
+constexpr int symbolSize = 16;
+constexpr qreal cornerRadius = 8;
+} // namespace
+
+KestrionHeaderIconButton::KestrionHeaderIconButton(const QString &systemName, const QString &helpText, QWidget *parent)
+    : QAbstractButton(parent)
+    , m_systemName(systemName)
+    , m_hoverFade(new QVariantAnimation(this))
+    , m_turn(new QVariantAnimation(this))
+{
+    setFixedSize(side, side);
+    setToolTip(helpText);
+    setAccessibleName(helpText);
+    setFocusPolicy(Qt::TabFocus);
+    setAttribute(Qt::WA_Hover);
+
+    m_hoverFade->setDuration(hoverFadeDuration);
+    m_hoverFade->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_hoverFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_hoverProgress = value.toReal();
+        update();
+    });
+
+    m_turn->setEasingCurve(QEasingCurve::Linear);
+    connect(m_turn, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_rotation = value.toReal();
+        update();
+    });
+    connect(m_turn, &QVariantAnimation::finished, this, &KestrionHeaderIconButton::endTurn);
+
+    // Connected before any owner's handler, so the spin starts before the click's work.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        if (m_rotatesOnAction)
+            startRotation();
+    });
+}
+
+void KestrionHeaderIconButton::setSystemName(const QString &systemName)
+{
+    if (m_systemName == systemName)
+        return;
+    m_systemName = systemName;
+    m_symbolsKey = 0;
+    update();
+}
+
+void KestrionHeaderIconButton::setShowsBorder(bool showsBorder)
+{
+    if (m_showsBorder == showsBorder)
+        return;
+    m_showsBorder = showsBorder;
+    update();
+}
+
+void KestrionHeaderIconButton::setRotating(bool rotating)
+{
+    if (m_rotating == rotating)
+        return;
+    m_rotating = rotating;
+    // A turn under way finishes either way; the loop decides at its end.
+    m_keepRotating = rotating;
+    if (rotating && isVisible())
+        startRotation();
+    update(); // the disabled opacity depends on it
+}
+
+qreal KestrionHeaderIconButton::paintOpacity() const
+{
+    if (isEnabled())
+        return 1.0;
+    return m_rotating ? 0.65 : 0.45;
+}
+
+void KestrionHeaderIconButton::startRotation()
+{
+    if (m_spinning)
+        return;
+    m_spinning = true;
+    startTurn();
+}
+
+void KestrionHeaderIconButton::startTurn()
+{
+    m_turnEnd = m_rotation + 360;
+    m_turn->setDuration(m_turnDuration);
+    m_turn->setStartValue(m_rotation);
+    m_turn->setEndValue(m_turnEnd);
+    m_turn->start();
+}
+
+void KestrionHeaderIconButton::endTurn()
+{
+    m_rotation = m_turnEnd;
+    update();
+    Q_EMIT turnCompleted();
+    if (m_keepRotating && isVisible()) {
+        startTurn();
+        return;
+    }
+    m_spinning = false;
+    Q_EMIT spinEnded();
+}
+
+void KestrionHeaderIconButton::cancelSpin()
+{
+    if (!m_spinning)
+        return;
+    // Stopping does not emit finished; the symbol jumps to where its turn would have ended.
+    m_turn->stop();
+    m_rotation = m_turnEnd;
+    m_spinning = false;
+    Q_EMIT spinEnded();
+}
+
+void KestrionHeaderIconButton::showEvent(QShowEvent *event)
+{
+    QAbstractButton::showEvent(event);
+    m_keepRotating = m_rotating;
+    if (m_rotating)
+        startRotation();
+}
+
+void KestrionHeaderIconButton::hideEvent(QHideEvent *event)
+{
+    cancelSpin();
+    setHovered(false, false);
+    QAbstractButton::hideEvent(event);
+}
+
+void KestrionHeaderIconButton::enterEvent(QEnterEvent *event)
+{
+    setHovered(true, true);
+    QAbstractButton::enterEvent(event);
+}
+
+void KestrionHeaderIconButton::leaveEvent(QEvent *event)
+{
+    setHovered(false, true);
+    QAbstractButton::leaveEvent(event);
+}
+
+void KestrionHeaderIconButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled())
+            setHovered(false, false);
+        update();
+    } else if (event->type() == QEvent::PaletteChange) {
+        m_symbolsKey = 0;
+    }
+    QAbstractButton::changeEvent(event);
+}
+
+bool KestrionHeaderIconButton::event(QEvent *event)
+{
+    if (event->type() == QEvent::WindowDeactivate)
+        setHovered(false, false);
+    return QAbstractButton::event(event);
+}
+
+void KestrionHeaderIconButton::focusInEvent(QFocusEvent *event)
+{
+    // Only focus from the keyboard is drawn.
+    m_keyboardFocus = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
+void KestrionHeaderIconButton::focusOutEvent(QFocusEvent *event)
+{
+    m_keyboardFocus = false;
+    QAbstractButton::focusOutEvent(event);
+}
+
+void KestrionHeaderIconButton::setHovered(bool hovered, bool animated)
+{
+    if (hovered && !isEnabled())
+        return;
+    if (m_hovered == hovered && m_hoverFade->state() != QAbstractAnimation::Running)
+        return;
+    m_hovered = hovered;
+    m_hoverFade->stop();
+    const qreal target = hovered ? 1.0 : 0.0;
+    if (animated && isVisible()) {
+        m_hoverFade->setStartValue(m_hoverProgress);
+        m_hoverFade->setEndValue(target);
+        m_hoverFade->start();
+    } else {
+        m_hoverProgress = target;
+        update();
+    }
+}
+
+const QPixmap &KestrionHeaderIconButton::symbolPixmap(bool primary)
+{
+    const bool dark = Theme::isDark(this);
+    const qreal dpr = devicePixelRatioF();
+    const quint64 key = (quint64(dark) << 32) | quint64(dpr * 100) | (quint64(1) << 40);
+    if (key != m_symbolsKey) {
+        const QSize box(symbolSize, symbolSize);
+        m_symbols[0] = SymbolIcon::pixmap(m_systemName, box, Theme::label(Theme::Label::secondary, dark), dpr);
+        m_symbols[1] = SymbolIcon::pixmap(m_systemName, box, Theme::label(Theme::Label::primary, dark), dpr);
+        m_symbolsKey = key;
+    }
+    return m_symbols[primary ? 1 : 0];
+}
+
+void KestrionHeaderIconButton::paintEvent(QPaintEvent *)
+{
+    const bool dark = Theme::isDark(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setOpacity(paintOpacity());
+
+    const qreal h = m_hoverProgress;
+    const qreal restFill = m_showsBorder ? 0.025 : 0.0;
+    const qreal restStroke = m_showsBorder ? 0.14 : 0.0;
+    const qreal fill = restFill + (0.08 - restFill) * h;
+    const qreal stroke = restStroke + (0.18 - restStroke) * h;
+    const QRectF tile = QRectF(rect()).adjusted(0.25, 0.25, -0.25, -0.25);
+    if (fill > 0 || stroke > 0) {
+        painter.setBrush(Theme::withOpacity(Theme::text(dark), fill));
+        painter.setPen(stroke > 0 ? QPen(Theme::withOpacity(Theme::text(dark), stroke), 0.5) : QPen(Qt::NoPen));
+        painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
+    }
+    if (m_keyboardFocus) {
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(Theme::withOpacity(Theme::accent(dark), 0.6), 1.5));
+        painter.drawRoundedRect(tile.adjusted(0.75, 0.75, -0.75, -0.75), cornerRadius, cornerRadius);
+    }
+
+    painter.translate(QRectF(rect()).center());
+    painter.rotate(m_rotation);
+    const QRectF target(-symbolSize / 2.0, -symbolSize / 2.0, symbolSize, symbolSize);
+    const qreal opacity = painter.opacity();
+    if (h < 1) {
+        const QPixmap &secondary = symbolPixmap(false);
+        painter.setOpacity(opacity * (1 - h));
+        painter.drawPixmap(target, secondary, QRectF(secondary.rect()));
+    }
+    if (h > 0) {
+        const QPixmap &primary = symbolPixmap(true);
+        painter.setOpacity(opacity * h);
+        painter.drawPixmap(target, primary, QRectF(primary.rect()));
+    }
+}

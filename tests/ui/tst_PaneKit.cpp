@@ -1,0 +1,197 @@
+// The pane kit's own promises: the column's width rule, rows that report only the user's
+// actions, a switch that animates only for the user, texts that follow the appearance.
+
+#include "ui/AppPalettes.h"
+#include "ui/ToggleSwitch.h"
+#include "ui/kit/KestrionGlassCard.h"
+#include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionPickerRow.h"
+#include "ui/kit/KestrionToggleRow.h"
+#include "ui/kit/KestrionValueRow.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPaintEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+/// Collects what a widget repaints.
+class PaintedArea final : public QObject
+{
+public:
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted += static_cast<QPaintEvent *>(event)->region();
+        return false;
+    }
+};
+
+QWidget *rowOfHeight(int height)
+{
+    auto *row = new QWidget;
+    row->setFixedHeight(height);
+    return row;
+}
+
+} // namespace
+
+class PaneKitTest final : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { QApplication::setPalette(AppPalettes::light()); }
+
+    void theColumnStaysAtMost1040WideAtTheLeft_data()
+    {
+        QTest::addColumn<int>("paneWidth");
+        QTest::addColumn<int>("cardWidth");
+        QTest::newRow("narrow") << 660 << 660 - 2 * 42;
+        QTest::newRow("wide") << 1600 << 1040 - 2 * 42;
+    }
+
+    void theColumnStaysAtMost1040WideAtTheLeft()
+    {
+        QFETCH(int, paneWidth);
+        QFETCH(int, cardWidth);
+        KestrionPaneScrollView pane;
+        auto *card = new KestrionGlassCard;
+        card->addRow(new KestrionValueRow(QStringLiteral("主要数据源"), QString()));
+        pane.addBlock(card);
+        pane.resize(paneWidth, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        const QRect onPane(card->mapTo(&pane, QPoint(0, 0)), card->size());
+        QCOMPARE(onPane.left(), 42);
+        QCOMPARE(onPane.top(), 70);
+        QCOMPARE(onPane.width(), cardWidth);
+        // An empty value still gives a whole row.
+        QVERIFY(onPane.height() >= 54);
+    }
+
+    void aCardsShadowIsRepaintedWhereItWasAndIs_data()
+    {
+        QTest::addColumn<int>("upperFrom");
+        QTest::addColumn<int>("upperTo");
+        QTest::addColumn<int>("lowerTo");
+        QTest::addColumn<bool>("hideLower");
+        QTest::newRow("a card shrinks, the next moves up") << 240 << 90 << 90 << false;
+        QTest::newRow("a card grows, the next moves down") << 90 << 240 << 90 << false;
+        QTest::newRow("the last card shrinks") << 90 << 90 << 30 << false;
+        QTest::newRow("the last card grows") << 90 << 90 << 200 << false;
+        QTest::newRow("a card hides") << 90 << 90 << 90 << true;
+    }
+
+    void aCardsShadowIsRepaintedWhereItWasAndIs()
+    {
+        QFETCH(int, upperFrom);
+        QFETCH(int, upperTo);
+        QFETCH(int, lowerTo);
+        QFETCH(bool, hideLower);
+        KestrionPaneScrollView pane;
+        auto *upper = new KestrionGlassCard;
+        QWidget *upperRow = rowOfHeight(upperFrom);
+        upper->addRow(upperRow);
+        auto *lower = new KestrionGlassCard;
+        QWidget *lowerRow = rowOfHeight(90);
+        lower->addRow(lowerRow);
+        pane.addBlock(upper);
+        pane.addBlock(lower);
+        pane.resize(600, 1000);
+        PaintedArea area;
+        pane.column()->installEventFilter(&area);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        QTRY_VERIFY(!area.painted.isEmpty());
+        const QList<QRect> before{upper->geometry(), lower->geometry()};
+        area.painted = QRegion();
+
+        upperRow->setFixedHeight(upperTo);
+        lowerRow->setFixedHeight(lowerTo);
+        lower->setVisible(!hideLower);
+        QTRY_VERIFY(upper->height() == upperTo && (hideLower || lower->height() == lowerTo));
+
+        // Each card that moved, resized or hid: where its shadow was and where it is now.
+        QRegion shadows;
+        const QList<KestrionGlassCard *> cards{upper, lower};
+        for (qsizetype i = 0; i < cards.size(); ++i) {
+            const QRect now = cards[i]->isVisible() ? cards[i]->geometry() : QRect();
+            if (now == before[i])
+                continue;
+            shadows += KestrionGlassCard::shadowBounds(before[i]);
+            if (!now.isNull())
+                shadows += KestrionGlassCard::shadowBounds(now);
+        }
+        QVERIFY(!shadows.isEmpty());
+        shadows &= pane.column()->rect();
+        const auto unpainted = [&] { return shadows.subtracted(area.painted); };
+        QTRY_VERIFY2(unpainted().isEmpty(),
+                     qPrintable(QStringLiteral("left unpainted: %1,%2 %3×%4")
+                                    .arg(unpainted().boundingRect().x())
+                                    .arg(unpainted().boundingRect().y())
+                                    .arg(unpainted().boundingRect().width())
+                                    .arg(unpainted().boundingRect().height())));
+    }
+
+    void aToggleRowReportsOnlyTheUsersFlips()
+    {
+        KestrionToggleRow row(QStringLiteral("精简模式"), QStringLiteral("合并价格与涨跌幅，并压缩行高"));
+        row.show();
+        QSignalSpy flips(&row, &KestrionToggleRow::userToggled);
+        row.setOn(true);
+        QVERIFY(row.isOn());
+        QCOMPARE(flips.count(), 0);
+        // Shown by code: no slide.
+        QVERIFY(!row.toggleSwitch()->isSliding());
+        QCOMPARE(row.toggleSwitch()->knobPosition(), 1.0);
+
+        QTest::mouseClick(row.toggleSwitch(), Qt::LeftButton);
+        QCOMPARE(flips.count(), 1);
+        QCOMPARE(flips.first().first().toBool(), false);
+        // The user's flip slides, and the animation ends with the knob at the off end.
+        QVERIFY(row.toggleSwitch()->isSliding());
+        QTRY_VERIFY(!row.toggleSwitch()->isSliding());
+        QCOMPARE(row.toggleSwitch()->knobPosition(), 0.0);
+    }
+
+    void aPickerRowMarksOnlyWhatItIsTold()
+    {
+        KestrionPickerRow row(QStringLiteral("应用外观"));
+        QSignalSpy picks(&row, &KestrionPickerRow::userSelected);
+        row.addItem(QStringLiteral("跟随系统"), QStringLiteral("跟随系统"));
+        row.addItem(QStringLiteral("浅色"), QStringLiteral("浅色"));
+        QCOMPARE(row.picker()->currentIndex(), -1); // adding chose nothing
+        row.setSelection(QStringLiteral("浅色"));
+        QCOMPARE(row.selection(), QVariant(QStringLiteral("浅色")));
+        row.setSelection(QStringLiteral("紫色"));
+        QCOMPARE(row.picker()->currentIndex(), -1);
+        QVERIFY(!row.selection().isValid());
+        QCOMPARE(picks.count(), 0);
+        QCOMPARE(row.picker()->maximumWidth(), KestrionPickerRow::maximumPickerWidth);
+    }
+
+    void textsFollowTheAppearance()
+    {
+        QApplication::setPalette(AppPalettes::light());
+        KestrionLabel title(QStringLiteral("外观"), Theme::font(14), Theme::Label::primary);
+        KestrionLabel note(QStringLiteral("说明"), Theme::font(10), Theme::Label::secondary);
+        title.show();
+        QCOMPARE(title.textColor(), Theme::label(Theme::Label::primary, false));
+        // The program's palette reaches the widgets in the next turn.
+        QApplication::setPalette(AppPalettes::dark());
+        QTRY_COMPARE(title.textColor(), Theme::label(Theme::Label::primary, true));
+        QCOMPARE(note.textColor(), Theme::label(Theme::Label::secondary, true));
+        QApplication::setPalette(AppPalettes::light());
+        QTRY_COMPARE(title.textColor(), Theme::label(Theme::Label::primary, false));
+    }
+};
+
+QTEST_MAIN(PaneKitTest)
+#include "tst_PaneKit.moc"
