@@ -1,8 +1,7 @@
 #include "MainWindowActivator.h"
 
-#include "MainWindow.h"
-
 #include "core/LaunchState.h"
+#include "mainwindow/MainWindow.h"
 
 #include <QApplication>
 #include <QWidget>
