@@ -178,9 +178,7 @@ void KestrionApp::didFinishLaunching()
         // or the program could not be reached at all; nothing hides it until a tray appears.
         if (m_launchState.launchedAsLoginItem())
             m_launchState.setMainWindowShownForWantOfTray(true);
-        m_mainWindow->show();
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
+        m_mainWindow->bringForward();
     }
 
     startDetached(runLaunchTask(), QStringLiteral("The launch task"));

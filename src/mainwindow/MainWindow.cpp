@@ -50,6 +50,15 @@ void MainWindow::closeByUser()
         showMinimized();
 }
 
+void MainWindow::bringForward()
+{
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
 void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Hidden, not destroyed: the application never quits when its last window closes. Only the

@@ -41,6 +41,8 @@ public:
 
     /// What the close button and the window manager's close do: hide to the tray, or minimise.
     void closeByUser();
+    /// Shows it, out of the minimised state if need be, raised and active.
+    void bringForward();
 
     KestrionWindowControls *windowControls() const { return m_controls; }
     /// The move and resize handling of the current content; none without content.

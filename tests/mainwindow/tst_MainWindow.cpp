@@ -186,6 +186,35 @@ private Q_SLOTS:
         QCOMPARE(controls->hoveredButton(), std::nullopt);
     }
 
+    void bringForwardRestoresRaisesAndActivates_data()
+    {
+        QTest::addColumn<bool>("minimized");
+        QTest::newRow("minimised") << true;
+        QTest::newRow("hidden") << false;
+    }
+
+    void bringForwardRestoresRaisesAndActivates()
+    {
+        QFETCH(bool, minimized);
+        auto window = shownWindow(true);
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&other));
+        if (minimized) {
+            window->showMinimized();
+            QTRY_VERIFY(window->isMinimized());
+        } else {
+            window->closeByUser();
+            QVERIFY(!window->isVisible());
+        }
+        window->bringForward();
+        QVERIFY(window->isVisible());
+        QTRY_VERIFY(!window->isMinimized());
+        QTRY_VERIFY(window->isActiveWindow());
+    }
+
     void quittingClosesItWithOrWithoutATray_data()
     {
         QTest::addColumn<bool>("closesToTray");
