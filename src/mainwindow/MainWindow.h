@@ -47,7 +47,6 @@ public:
     KestrionWindowControls *windowControls() const { return m_controls; }
     /// The move and resize handling of the current content; none without content.
     FramelessWindowFrame *frame() const { return m_frame; }
-    WindowPlacement *placement() const { return m_placement; }
 
 protected:
     void closeEvent(QCloseEvent *event) override;
