@@ -2,10 +2,8 @@
 
 #include "AppCommands.h"
 #include "AppComponents.h"
-#include "MainWindow.h"
 #include "MainWindowActivator.h"
 #include "MainWindowPanes.h"
-#include "WindowPlacement.h"
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
@@ -14,6 +12,7 @@
 #include "core/SettingsStore.h"
 #include "core/UserDefaults.h"
 #include "core/WatchlistStore.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowView.h"
 #include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
@@ -105,7 +104,7 @@ void KestrionApp::buildMainWindow(QSettings &userDefaults)
 {
     // Only the frame: its view is built once the tray icon is up (buildMainWindowContent).
     m_mainWindow = std::make_unique<MainWindow>();
-    new WindowPlacement(m_mainWindow.get(), &userDefaults, QLatin1String(userdefaults::mainWindowGeometry.key));
+    m_mainWindow->keepPlacementIn(&userDefaults, QLatin1String(userdefaults::mainWindowGeometry.key));
     m_mainWindow->setClosesToTray(m_trayAvailable);
     m_commands->attachTo(m_mainWindow.get());
     m_activator = std::make_unique<MainWindowActivator>(m_mainWindow.get(), m_launchState);
@@ -116,9 +115,8 @@ void KestrionApp::buildMainWindowContent()
 {
     if (m_mainWindow->content())
         return;
-    m_mainWindow->setContent(
-        new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications, &m_launchState},
-                           mainWindowPanes(*m_searchService, *m_quoteProvider)));
+    m_mainWindow->setContent(new MainWindowView(PaneContext{*m_watchlist, *m_settings, *m_alerts, *m_notifications},
+                                                mainWindowPanes(*m_searchService, *m_quoteProvider)));
 }
 
 void KestrionApp::connectCommands()
@@ -182,9 +180,7 @@ void KestrionApp::didFinishLaunching()
         // or the program could not be reached at all; nothing hides it until a tray appears.
         if (m_launchState.launchedAsLoginItem())
             m_launchState.setMainWindowShownForWantOfTray(true);
-        m_mainWindow->show();
-        m_mainWindow->raise();
-        m_mainWindow->activateWindow();
+        m_mainWindow->bringForward();
     }
 
     startDetached(runLaunchTask(), QStringLiteral("The launch task"));

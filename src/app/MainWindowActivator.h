@@ -5,23 +5,19 @@
 #include <QPointer>
 
 class LaunchState;
-class QWidget;
+class MainWindow;
 
-/// Brings the main window forward for showMainWindow(): notes the request in the launch state,
-/// then shows, restores from minimised, raises and activates the window. Falls back to a
-/// top-level window titled "Kestrion", then to any top-level window, when the main window is gone.
+/// Brings the main window forward for showMainWindow(), after noting the request in the launch
+/// state, so that the hiding that follows a login-item launch leaves the window alone.
 class MainWindowActivator final : public MainWindowPresenter
 {
 public:
     /// `launchState` must outlive the activator.
-    MainWindowActivator(QWidget *mainWindow, LaunchState &launchState);
+    MainWindowActivator(MainWindow *mainWindow, LaunchState &launchState);
 
     void showMainWindow() override;
 
-    /// The window showMainWindow() acts on, or none.
-    QWidget *targetWindow() const;
-
 private:
-    QPointer<QWidget> m_mainWindow;
+    QPointer<MainWindow> m_mainWindow;
     LaunchState &m_launchState;
 };

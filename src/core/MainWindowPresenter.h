@@ -8,7 +8,7 @@ public:
     virtual ~MainWindowPresenter() = default;
 
     /// Ends the hiding that follows a login-item launch, then shows the app as a regular
-    /// application and restores, raises and activates the main window ("Kestrion"), or else
-    /// the first window that can be the main window. Main thread only.
+    /// application and restores, raises and activates the main window ("Kestrion"). Main
+    /// thread only.
     virtual void showMainWindow() = 0;
 };

@@ -100,9 +100,8 @@ KestrionWindowControls::KestrionWindowControls(QWidget *parent)
     layout->addWidget(m_minimize);
     setFixedSize(2 * KestrionWindowControlButton::diameter + spacing, KestrionWindowControlButton::diameter);
 
-    // Whatever window holds the buttons at the moment of the click, never the focused one.
-    connect(m_close, &QAbstractButton::clicked, this, [this] { window()->close(); });
-    connect(m_minimize, &QAbstractButton::clicked, this, [this] { window()->showMinimized(); });
+    connect(m_close, &QAbstractButton::clicked, this, &KestrionWindowControls::closeClicked);
+    connect(m_minimize, &QAbstractButton::clicked, this, &KestrionWindowControls::minimizeClicked);
 }
 
 KestrionWindowControlButton *KestrionWindowControls::button(WindowControlButton kind) const

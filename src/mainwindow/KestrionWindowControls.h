@@ -42,9 +42,8 @@ private:
     bool m_hovered = false;
 };
 
-/// The close and minimise buttons, 8 apart. Each acts on the window that holds it: close
-/// closes it (the main window hides itself and the program stays in the tray), minimise
-/// minimises it.
+/// The close and minimise buttons, 8 apart. They only report their clicks: the window that
+/// holds them decides what closing means.
 class KestrionWindowControls final : public QWidget
 {
     Q_OBJECT
@@ -57,6 +56,10 @@ public:
     KestrionWindowControlButton *button(WindowControlButton kind) const;
     /// The button whose glyph shows, if any.
     std::optional<WindowControlButton> hoveredButton() const;
+
+Q_SIGNALS:
+    void closeClicked();
+    void minimizeClicked();
 
 private:
     KestrionWindowControlButton *m_close;

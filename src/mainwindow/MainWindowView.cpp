@@ -1,20 +1,14 @@
 #include "MainWindowView.h"
 
 #include "AddStockSheetPresenter.h"
-#include "FramelessWindowFrame.h"
 #include "KestrionBackdrops.h"
 #include "KestrionSidebar.h"
-#include "KestrionWindowControls.h"
-#include "MainWindowChrome.h"
 #include "SectionPaneHost.h"
 
 #include "ui/Theme.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
-#include <QTimer>
 
 MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget *parent)
     : QWidget(parent)
@@ -22,7 +16,6 @@ MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_launchState = context.launchState;
     m_sidebar = new KestrionSidebar(context.store);
     m_sidebar->setFixedWidth(sidebarWidth);
     layout->addWidget(m_sidebar);
@@ -30,32 +23,7 @@ MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget 
     m_paneHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_paneHost, 1);
 
-    m_controls = new KestrionWindowControls(this);
-    m_controls->move(14, 13);
-    m_controls->raise();
-
     m_sheet = new AddStockSheetPresenter(this, context, std::move(panes.addStock));
-    m_frame = new FramelessWindowFrame(this);
-    styleWindow();
-}
-
-bool MainWindowView::event(QEvent *event)
-{
-    const bool result = QWidget::event(event);
-    if (event->type() == QEvent::ParentChange)
-        styleWindow();
-    return result;
-}
-
-void MainWindowView::styleWindow()
-{
-    QWidget *host = window();
-    if (host == this)
-        return;
-    // Now, and once more after whoever built the window has finished setting it up.
-    const LaunchState *launchState = m_launchState;
-    mainwindowchrome::apply(host, launchState);
-    QTimer::singleShot(0, host, [host, launchState] { mainwindowchrome::apply(host, launchState); });
 }
 
 void MainWindowView::paintEvent(QPaintEvent *)

@@ -5,15 +5,12 @@
 #include <QWidget>
 
 class AddStockSheetPresenter;
-class FramelessWindowFrame;
 class SectionPaneHost;
 class KestrionSidebar;
-class KestrionWindowControls;
 
 /// The content of the main window: the sidebar (240 wide) beside the pane of the current
-/// section, the window's backdrop behind both, its own close and minimise buttons in the top
-/// left corner, and the add-stock sheet. It makes the window that holds it borderless and
-/// movable by its background, resizable from its edges, at least 900 × 700.
+/// section, the window's backdrop behind both, and the add-stock sheet. The window that holds
+/// it (MainWindow) brings the frame and the window buttons.
 class MainWindowView final : public QWidget
 {
     Q_OBJECT
@@ -26,21 +23,13 @@ public:
 
     KestrionSidebar *sidebar() const { return m_sidebar; }
     SectionPaneHost *paneHost() const { return m_paneHost; }
-    KestrionWindowControls *windowControls() const { return m_controls; }
     AddStockSheetPresenter *addStockSheet() const { return m_sheet; }
-    FramelessWindowFrame *frame() const { return m_frame; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
-    void styleWindow();
-
     KestrionSidebar *m_sidebar;
     SectionPaneHost *m_paneHost;
-    KestrionWindowControls *m_controls;
     AddStockSheetPresenter *m_sheet;
-    FramelessWindowFrame *m_frame;
-    const LaunchState *m_launchState;
 };

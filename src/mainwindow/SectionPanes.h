@@ -11,16 +11,12 @@ class WatchlistStore;
 struct KestrionSection;
 
 /// What a pane of the main window may use. The stores outlive every pane.
-class LaunchState;
-
 struct PaneContext
 {
     WatchlistStore &store;
     SettingsStore &settings;
     StockAlertStore &alerts;
     StockAlertNotificationService &notifications;
-    /// How the program was started; none in tests and pictures (a normal start).
-    const LaunchState *launchState = nullptr;
 };
 
 /// Builds the pane of one section; the router owns what it returns.

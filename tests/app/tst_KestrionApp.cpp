@@ -1,7 +1,6 @@
 #include "app/AppCommands.h"
 #include "app/AppComponents.h"
 #include "app/KestrionApp.h"
-#include "app/MainWindow.h"
 
 #include "alerts/StockAlertNotificationService.h"
 #include "alerts/StockAlertStore.h"
@@ -9,6 +8,8 @@
 #include "core/UserDefaults.h"
 #include "core/WatchlistStore.h"
 #include "core/WatchlistTestDoubles.h"
+#include "mainwindow/KestrionWindowControls.h"
+#include "mainwindow/MainWindow.h"
 #include "marketdata/providers/StockSearchService.h"
 #include "menubar/MenuBarControls.h"
 #include "menubar/MenuBarEmptyState.h"
@@ -326,7 +327,9 @@ private Q_SLOTS:
         QCOMPARE(deferred.count(), 0);
         QVERIFY(app->mainWindow().isVisible());
 
-        app->mainWindow().close();
+        // The window's close button minimises it.
+        QVERIFY(QTest::qWaitForWindowExposed(&app->mainWindow()));
+        QTest::mouseClick(app->mainWindow().windowControls()->button(WindowControlButton::close), Qt::LeftButton);
         QVERIFY(app->mainWindow().isVisible());
         QTRY_VERIFY(app->mainWindow().isMinimized());
 

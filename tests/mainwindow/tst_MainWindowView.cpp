@@ -1,11 +1,11 @@
-// The main window's view: the section router and the sidebar on the store's mainSectionID, its
-// own window buttons, and the add-stock sheet's wait for other dialogs.
+// The main window's view: the section router and the sidebar on the store's mainSectionID, and
+// the add-stock sheet's wait for other dialogs.
 
 #include "MainWindowFixture.h"
 
 #include "mainwindow/AddStockSheetPresenter.h"
 #include "mainwindow/KestrionSidebar.h"
-#include "mainwindow/KestrionWindowControls.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowView.h"
 #include "mainwindow/SectionPaneHost.h"
 #include "mainwindow/panes/KestrionAboutPane.h"
@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 using mainwindowtest::Fixture;
 
@@ -62,15 +61,13 @@ private:
         return result;
     }
 
-    /// A window of its own holding the view, shown.
-    static std::unique_ptr<QWidget> hostWindow(MainWindowView *&view, Fixture &fixture,
-                                               SectionPanes sectionPanes = panes())
+    /// The main window holding the view, shown.
+    static std::unique_ptr<MainWindow> hostWindow(MainWindowView *&view, Fixture &fixture,
+                                                  SectionPanes sectionPanes = panes())
     {
-        auto window = std::make_unique<QWidget>();
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
+        auto window = std::make_unique<MainWindow>();
         view = new MainWindowView(fixture.context(), std::move(sectionPanes));
-        layout->addWidget(view);
+        window->setContent(view);
         window->show();
         return window;
     }
@@ -178,33 +175,7 @@ private Q_SLOTS:
         QCOMPARE(view->sidebar()->selectedRow(), dataRow);
     }
 
-    void theWindowButtonsActOnTheirOwnWindow()
-    {
-        Fixture fixture;
-        MainWindowView *view = nullptr;
-        auto window = hostWindow(view, fixture);
-        QWidget other;
-        other.setWindowTitle(QStringLiteral("another window"));
-        other.resize(200, 100);
-        other.show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QVERIFY(!window->isActiveWindow());
-
-        // The main window's close hides the main window, not the window that has the focus.
-        QTest::mouseClick(view->windowControls()->button(WindowControlButton::close), Qt::LeftButton);
-        QVERIFY(!window->isVisible());
-        QVERIFY(other.isVisible());
-
-        window->show();
-        other.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&other));
-        QTest::mouseClick(view->windowControls()->button(WindowControlButton::minimize), Qt::LeftButton);
-        QTRY_VERIFY(window->isMinimized());
-        QVERIFY(!other.isMinimized());
-    }
-
-    void theWindowIsStyledByTheViewItHolds()
+    void theViewFillsTheMainWindow()
     {
         Fixture fixture;
         MainWindowView *view = nullptr;
@@ -212,49 +183,8 @@ private Q_SLOTS:
         QVERIFY(window->windowFlags().testFlag(Qt::FramelessWindowHint));
         QVERIFY(window->isVisible());
         QCOMPARE(window->minimumSize(), QSize(900, 700));
+        QCOMPARE(view->geometry(), window->rect());
         QCOMPARE(view->sidebar()->width(), MainWindowView::sidebarWidth);
-    }
-
-    void aWindowButtonGlyphShowsOnlyWhileHoveredAndInFront_data()
-    {
-        QTest::addColumn<bool>("hideWindow");
-        QTest::newRow("window deactivated") << false;
-        QTest::newRow("window hidden") << true;
-    }
-
-    void aWindowButtonGlyphShowsOnlyWhileHoveredAndInFront()
-    {
-        QFETCH(bool, hideWindow);
-        Fixture fixture;
-        MainWindowView *view = nullptr;
-        auto window = hostWindow(view, fixture);
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-        KestrionWindowControls *controls = view->windowControls();
-        KestrionWindowControlButton *close = controls->button(WindowControlButton::close);
-        KestrionWindowControlButton *minimize = controls->button(WindowControlButton::minimize);
-
-        QEnterEvent enterClose(QPointF(6, 6), QPointF(6, 6), close->mapToGlobal(QPointF(6, 6)));
-        QCoreApplication::sendEvent(close, &enterClose);
-        QCOMPARE(controls->hoveredButton(), std::optional(WindowControlButton::close));
-        // Between the two buttons no glyph shows; over the other, only its own.
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(close, &leave);
-        QCOMPARE(controls->hoveredButton(), std::nullopt);
-        QEnterEvent enterMinimize(QPointF(6, 6), QPointF(6, 6), minimize->mapToGlobal(QPointF(6, 6)));
-        QCoreApplication::sendEvent(minimize, &enterMinimize);
-        QCOMPARE(controls->hoveredButton(), std::optional(WindowControlButton::minimize));
-        QVERIFY(!close->showsGlyph());
-
-        if (hideWindow) {
-            window->hide();
-        } else {
-            QWidget other;
-            other.show();
-            other.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&other));
-        }
-        QCOMPARE(controls->hoveredButton(), std::nullopt);
     }
 
     void theAddStockSheetWaitsForAnOpenDialog()

@@ -10,6 +10,7 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 #include "mainwindow/KestrionWindowControls.h"
+#include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowView.h"
 #include "marketdata/providers/StockSearchService.h"
 #include "platform/AutostartEntry.h"
@@ -22,7 +23,6 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QSettings>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -52,12 +52,11 @@ public:
     QCoro::Task<QList<StockSearchResult>> search(QString, QPointer<HttpCancellation>) override { co_return {}; }
 };
 
-/// The window as the program builds it, with its real panes, and the stores it shows, which
-/// outlive the view.
-class MainWindowScene final : public QWidget
+/// The stores a scene's window shows, on the scene's own folder.
+class SceneStores final : public QObject
 {
 public:
-    MainWindowScene(ScreenshotContext &context, const QString &sectionID)
+    SceneStores(ScreenshotContext &context, const QString &sectionID)
         : m_defaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , m_settings(
               &m_defaults,
@@ -75,22 +74,13 @@ public:
         QCoro::Task<void> refresh = m_store->refresh();
         Q_UNUSED(refresh);
         m_store->navigation().setMainSectionID(sectionID);
-
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        view = new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications},
-                                  mainWindowPanes(m_search, *m_quotes));
-        layout->addWidget(view);
-        resize(900, 700);
     }
 
-    ~MainWindowScene() override
+    MainWindowView *makeView()
     {
-        // The view goes before the stores it holds on to.
-        delete view;
+        return new MainWindowView(PaneContext{*m_store, m_settings, m_alerts, m_notifications},
+                                  mainWindowPanes(m_search, *m_quotes));
     }
-
-    MainWindowView *view = nullptr;
 
 private:
     NoSearch m_search;
@@ -102,17 +92,27 @@ private:
     std::unique_ptr<WatchlistStore> m_store;
 };
 
+/// The window as the program builds it, with its real panes.
+QWidget *buildMainWindow(ScreenshotContext &context, const QString &sectionID)
+{
+    auto *window = new MainWindow;
+    auto *stores = new SceneStores(context, sectionID);
+    window->setContent(stores->makeView());
+    // Children go in the order they came: the stores after the view that holds on to them.
+    stores->setParent(window);
+    return window;
+}
+
 bool registerSection(const QString &name, const QString &sectionID, std::function<void(QWidget *)> prepare = {})
 {
     return ScreenshotRegistry::add(
-        {name, [sectionID](ScreenshotContext &context) { return new MainWindowScene(context, sectionID); },
+        {name, [sectionID](ScreenshotContext &context) { return buildMainWindow(context, sectionID); },
          std::move(prepare)});
 }
 
 void hoverCloseButton(QWidget *scene)
 {
-    auto *view = static_cast<MainWindowScene *>(scene)->view;
-    QWidget *close = view->windowControls()->button(WindowControlButton::close);
+    QWidget *close = static_cast<MainWindow *>(scene)->windowControls()->button(WindowControlButton::close);
     QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), close->mapToGlobal(QPointF(6, 6)));
     QCoreApplication::sendEvent(close, &enter);
 }

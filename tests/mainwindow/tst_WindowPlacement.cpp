@@ -1,7 +1,7 @@
 // The main window's place and size across starts: restored on a screen that still exists, and
 // written when a move or resize comes to rest, when the window hides and when the program quits.
 
-#include "app/WindowPlacement.h"
+#include "mainwindow/WindowPlacement.h"
 
 #include <QApplication>
 #include <QScreen>
