@@ -30,6 +30,9 @@ QColor system(SystemColor color, bool dark);
 /// The accent colour: the system blue.
 QColor accent(bool dark);
 
+/// The program's own blue, the same in light and dark: its logo and the stock list's symbol.
+QColor brandBlue();
+
 /// The colour with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, qreal opacity);
 

@@ -6,6 +6,7 @@
 #include "WatchlistPaneText.h"
 #include "WatchlistStockList.h"
 #include "ui/ProminentButton.h"
+#include "ui/Theme.h"
 
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
@@ -22,11 +23,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-/// The section header's icon colour.
-const QColor headerBlue = QColor::fromRgbF(0.08f, 0.44f, 0.95f);
-} // namespace
 
 WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, StockAlertStore &alerts, QWidget *parent)
     : QWidget(parent)
@@ -63,7 +59,8 @@ QWidget *WatchlistView::buildHeader()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(12);
     layout->addWidget(new KestrionSectionHeader(
-        QStringLiteral("chart.line.uptrend.xyaxis"), [](bool) { return headerBlue; }, QStringLiteral("我的股票")));
+        QStringLiteral("chart.line.uptrend.xyaxis"), [](bool) { return Theme::brandBlue(); },
+        QStringLiteral("我的股票")));
     layout->addStretch(1);
 
     m_refreshButton = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新行情"));
