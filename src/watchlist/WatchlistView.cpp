@@ -57,7 +57,7 @@ QWidget *WatchlistView::buildHeader()
     auto *header = new QWidget;
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(Theme::metrics::headerSpacing);
     layout->addWidget(new KestrionSectionHeader(
         QStringLiteral("chart.line.uptrend.xyaxis"), [](bool) { return Theme::brandBlue(); },
         QStringLiteral("我的股票")));

@@ -96,7 +96,7 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     heading->addWidget(m_title);
     heading->addWidget(m_subtitle);
     auto *header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(Theme::metrics::headerSpacing);
     header->addWidget(m_icon, 0, Qt::AlignVCenter);
     header->addLayout(heading, 1);
 
