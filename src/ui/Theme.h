@@ -86,6 +86,11 @@ constexpr int textStackSpacing = 4;
 constexpr QMargins sheetMargins{22, 20, 22, 18};
 constexpr int sheetTextSpacing = 8;
 constexpr int sheetButtonGap = 10;
+/// Between the sections of a larger sheet: its header, its fields and its buttons.
+constexpr int sheetSectionSpacing = 18;
+
+/// Between the parts of the tray popup's header and footer rows, and between those rows.
+constexpr int popupRowSpacing = 8;
 
 } // namespace metrics
 

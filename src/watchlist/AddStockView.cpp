@@ -101,7 +101,7 @@ AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchServ
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(26, 26, 26, 26);
-    layout->setSpacing(18);
+    layout->setSpacing(Theme::metrics::sheetSectionSpacing);
     layout->addWidget(buildHeader());
     m_searchBox = new AddStockSearchBox;
     layout->addWidget(m_searchBox);
