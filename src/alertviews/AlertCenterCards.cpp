@@ -35,7 +35,7 @@ AlertMasterSwitchRow::AlertMasterSwitchRow(QWidget *parent)
         new KestrionLabel(QStringLiteral("提醒总开关"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary);
     m_explanation->setWordWrap(true);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(Theme::metrics::textStackSpacing);
     texts->addWidget(title);
     texts->addWidget(m_explanation);
 
@@ -85,7 +85,7 @@ AlertPermissionRow::AlertPermissionRow(bool canOpenSettings, QWidget *parent)
                                      Theme::font(Theme::TextStyle::callout), Theme::Label::secondary);
     detail->setWordWrap(true);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(Theme::metrics::textStackSpacing);
     texts->addWidget(title);
     texts->addWidget(detail);
 

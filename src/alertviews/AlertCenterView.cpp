@@ -9,6 +9,7 @@
 #include "core/DetachedTask.h"
 #include "core/WatchlistStore.h"
 #include "ui/MessageAlert.h"
+#include "ui/Theme.h"
 #include "ui/kit/CoalescedCall.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
@@ -66,7 +67,7 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     auto *header = new QWidget;
     auto *headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
-    headerLayout->setSpacing(12);
+    headerLayout->setSpacing(Theme::metrics::headerSpacing);
     headerLayout->addWidget(
         new KestrionSectionHeader(QStringLiteral("bell.fill"), Theme::SystemColor::red, QStringLiteral("盯盘提醒")));
     headerLayout->addStretch(1);

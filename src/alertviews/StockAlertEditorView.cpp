@@ -96,7 +96,7 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     heading->addWidget(m_title);
     heading->addWidget(m_subtitle);
     auto *header = new QHBoxLayout;
-    header->setSpacing(12);
+    header->setSpacing(Theme::metrics::headerSpacing);
     header->addWidget(m_icon, 0, Qt::AlignVCenter);
     header->addLayout(heading, 1);
 
@@ -109,7 +109,7 @@ StockAlertEditorView::StockAlertEditorView(WatchlistStore &store, StockAlertStor
     // The sheet sizes itself when shown; it has no frame to be resized by.
     layout->setSizeConstraint(QLayout::SetNoConstraint);
     layout->setContentsMargins(24, 24, 24, 24);
-    layout->setSpacing(18);
+    layout->setSpacing(Theme::metrics::sheetSectionSpacing);
     layout->addLayout(header);
     layout->addWidget(m_form);
     layout->addWidget(m_footnote);

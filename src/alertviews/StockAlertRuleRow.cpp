@@ -40,7 +40,7 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     nameLine->addWidget(m_symbol, 0, Qt::AlignVCenter);
     nameLine->addStretch(1);
     auto *texts = new QVBoxLayout;
-    texts->setSpacing(4);
+    texts->setSpacing(Theme::metrics::textStackSpacing);
     texts->addLayout(nameLine);
     texts->addWidget(m_summary);
     texts->addWidget(m_status);

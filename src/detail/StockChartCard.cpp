@@ -27,7 +27,7 @@ StockChartCard::StockChartCard(QWidget *parent)
     , m_rangeEnd(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption), Theme::Label::secondary, this))
 {
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 22, 22, 22);
+    layout->setContentsMargins(Theme::metrics::cardMargins);
     layout->setSpacing(14);
 
     auto *titles = new QVBoxLayout;

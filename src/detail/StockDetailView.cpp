@@ -85,8 +85,8 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
 
     auto *overview = new QWidget;
     auto *overviewLayout = new QVBoxLayout(overview);
-    overviewLayout->setContentsMargins(22, 22, 22, 22);
-    overviewLayout->setSpacing(16);
+    overviewLayout->setContentsMargins(Theme::metrics::cardMargins);
+    overviewLayout->setSpacing(Theme::metrics::cardBlockSpacing);
     overviewLayout->addWidget(
         new KestrionLabel(QStringLiteral("行情概览"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary));
     m_overviewGrid = new QuoteOverviewGrid;
@@ -98,7 +98,7 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
     auto *informationCard = new KestrionGlassCard;
     auto *informationTitle =
         new KestrionLabel(QStringLiteral("股票信息"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary);
-    informationTitle->setContentsMargins(22, 16, 22, 16);
+    informationTitle->setContentsMargins(Theme::metrics::cardPadding, 16, Theme::metrics::cardPadding, 16);
     informationCard->addRow(informationTitle);
     for (const QString &title : infoTitles) {
         if (!m_infoRows.isEmpty())
@@ -125,7 +125,7 @@ QWidget *StockDetailView::buildHeader()
     auto *header = new QWidget;
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(Theme::metrics::headerSpacing);
     auto *back =
         new KestrionHeaderIconButton(QStringLiteral("chevron.backward"), QStringLiteral("返回股票列表"), header);
     // The tile follows the quote's change, as the price does.

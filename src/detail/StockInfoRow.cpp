@@ -12,7 +12,7 @@ StockInfoRow::StockInfoRow(const QString &title, QWidget *parent)
 {
     setMinimumHeight(46);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(22, 0, 22, 0);
+    layout->setContentsMargins(Theme::metrics::cardPadding, 0, Theme::metrics::cardPadding, 0);
     m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_value->setWordWrap(true);
     layout->addWidget(m_title, 0, Qt::AlignVCenter);

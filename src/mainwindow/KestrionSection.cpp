@@ -1,12 +1,13 @@
 #include "KestrionSection.h"
 
+#include "ui/Theme.h"
+
 #include <algorithm>
 
 const KestrionSection &KestrionSection::watchlist()
 {
     static const KestrionSection section{mainsection::rawValue(MainSection::watchlist), QStringLiteral("股票"),
-                                         QStringLiteral("chart.line.uptrend.xyaxis"),
-                                         QColor::fromRgbF(0.08f, 0.44f, 0.95f)};
+                                         QStringLiteral("chart.line.uptrend.xyaxis"), Theme::brandBlue()};
     return section;
 }
 

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int rowInset = 34;
 constexpr int rowTileSide = 26;
-const QColor logoBlue = QColor::fromRgbF(0.08f, 0.44f, 0.95f);
 
 QColor sidebarText(qreal opacity)
 {
@@ -106,7 +105,7 @@ KestrionSidebar::KestrionSidebar(WatchlistStore &store, QWidget *parent)
                                    .flatFill = true,
                                    .symbol = QStringLiteral("chart.line.uptrend.xyaxis"),
                                    .symbolSize = 36,
-                                   .symbolColor = [](bool) { return logoBlue; }});
+                                   .symbolColor = [](bool) { return Theme::brandBlue(); }});
     layout->addWidget(m_logo, 0, Qt::AlignHCenter);
     layout->addSpacing(14);
     auto *name = new KestrionLabel(QStringLiteral("Kestrion"), Theme::font(15, QFont::Medium),

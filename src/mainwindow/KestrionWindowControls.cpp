@@ -3,7 +3,6 @@
 #include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -27,47 +26,6 @@ QString KestrionWindowControlButton::symbolName() const
     return m_kind == WindowControlButton::close ? QStringLiteral("xmark") : QStringLiteral("minus");
 }
 
-void KestrionWindowControlButton::setHovered(bool hovered)
-{
-    if (m_hovered == hovered)
-        return;
-    m_hovered = hovered;
-    update();
-}
-
-void KestrionWindowControlButton::enterEvent(QEnterEvent *event)
-{
-    setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void KestrionWindowControlButton::leaveEvent(QEvent *event)
-{
-    setHovered(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void KestrionWindowControlButton::hideEvent(QHideEvent *event)
-{
-    // A window hidden by this very button comes back without a stale glyph.
-    setHovered(false);
-    QAbstractButton::hideEvent(event);
-}
-
-void KestrionWindowControlButton::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setHovered(false);
-    QAbstractButton::changeEvent(event);
-}
-
-bool KestrionWindowControlButton::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowDeactivate)
-        setHovered(false);
-    return QAbstractButton::event(event);
-}
-
 void KestrionWindowControlButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -76,7 +34,7 @@ void KestrionWindowControlButton::paintEvent(QPaintEvent *)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fillColor());
     painter.drawEllipse(circle);
-    if (m_hovered) {
+    if (m_hover.isHovered()) {
         const QSize box(7, 7);
         const qreal dpr = devicePixelRatioF();
         const QPixmap glyph = SymbolIcon::pixmap(symbolName(), box, Theme::withOpacity(Qt::black, 0.62), dpr);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/HoverTracker.h"
+
 #include <QAbstractButton>
 #include <QWidget>
 
@@ -23,23 +25,16 @@ public:
     QColor fillColor() const;
     QString symbolName() const;
     /// The glyph shows.
-    bool showsGlyph() const { return m_hovered; }
+    bool showsGlyph() const { return m_hover.isHovered(); }
 
     QSize sizeHint() const override { return {diameter, diameter}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
 
 private:
-    void setHovered(bool hovered);
-
     WindowControlButton m_kind;
-    bool m_hovered = false;
+    HoverTracker m_hover{this};
 };
 
 /// The close and minimise buttons, 8 apart. They only report their clicks: the window that

@@ -32,7 +32,7 @@ MenuBarFooter::MenuBarFooter(QWidget *parent)
 
     auto *buttonRow = new QHBoxLayout;
     buttonRow->setContentsMargins(0, 0, 0, 0);
-    buttonRow->setSpacing(8);
+    buttonRow->setSpacing(Theme::metrics::popupRowSpacing);
     buttonRow->addWidget(m_openApp);
     buttonRow->addWidget(m_addStock);
     buttonRow->addStretch(1);
@@ -40,7 +40,7 @@ MenuBarFooter::MenuBarFooter(QWidget *parent)
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(12, 12, 12, 12);
-    column->setSpacing(8);
+    column->setSpacing(Theme::metrics::popupRowSpacing);
     column->addLayout(statusRow);
     column->addLayout(buttonRow);
 

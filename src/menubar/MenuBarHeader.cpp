@@ -32,7 +32,7 @@ MenuBarHeader::MenuBarHeader(QWidget *parent)
 
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 11, 14, 11);
-    row->setSpacing(8);
+    row->setSpacing(Theme::metrics::popupRowSpacing);
     row->addLayout(titles);
     row->addStretch(1);
     row->addWidget(m_progress, 0, Qt::AlignVCenter);

@@ -34,11 +34,11 @@ MessageAlert::MessageAlert(const QString &title, const QString &message, QWidget
     setFixedWidth(alertWidth);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 20, 22, 18);
-    layout->setSpacing(8);
+    layout->setContentsMargins(Theme::metrics::sheetMargins);
+    layout->setSpacing(Theme::metrics::sheetTextSpacing);
     layout->addWidget(m_title);
     layout->addWidget(m_message);
-    layout->addSpacing(10);
+    layout->addSpacing(Theme::metrics::sheetButtonGap);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
     m_ok->setFont(Theme::font(Theme::TextStyle::body));

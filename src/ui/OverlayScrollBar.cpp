@@ -101,7 +101,7 @@ void OverlayScrollBar::flash()
     if (thumbRect().isEmpty())
         return;
     setOpacity(1);
-    if (m_hovered || m_grabOffset)
+    if (m_hover.isHovered() || m_grabOffset)
         m_fade.stop();
     else
         holdThenFade();
@@ -120,7 +120,7 @@ void OverlayScrollBar::setOpacity(qreal opacity)
     m_opacity = opacity;
     setAttribute(Qt::WA_TransparentForMouseEvents, m_opacity <= 0);
     if (m_opacity <= 0)
-        m_hovered = false;
+        m_hover.clear();
     update();
 }
 
@@ -140,7 +140,7 @@ void OverlayScrollBar::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const bool dark = Theme::isDark(area() ? area()->palette() : palette());
-    const qreal strength = (m_hovered || m_grabOffset) ? 0.55 : 0.38;
+    const qreal strength = (m_hover.isHovered() || m_grabOffset) ? 0.55 : 0.38;
     painter.setBrush(Theme::withOpacity(Theme::text(dark), strength * m_opacity));
     painter.drawRoundedRect(thumb, thumbWidth / 2.0, thumbWidth / 2.0);
 }
@@ -176,22 +176,16 @@ void OverlayScrollBar::mouseReleaseEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !m_grabOffset)
         return QWidget::mouseReleaseEvent(event);
     m_grabOffset.reset();
-    if (!m_hovered)
+    if (!m_hover.isHovered())
         holdThenFade();
     update();
 }
 
-void OverlayScrollBar::enterEvent(QEnterEvent *)
+void OverlayScrollBar::hoverChanged(bool hovered)
 {
-    m_hovered = true;
-    m_fade.stop();
-    update();
-}
-
-void OverlayScrollBar::leaveEvent(QEvent *)
-{
-    m_hovered = false;
-    if (m_opacity > 0 && !m_grabOffset)
+    if (hovered)
+        m_fade.stop();
+    else if (m_opacity > 0 && !m_grabOffset)
         holdThenFade();
     update();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HoverTracker.h"
+
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QWidget>
@@ -48,8 +50,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
@@ -59,6 +59,7 @@ private:
     void place();
     void setOpacity(qreal opacity);
     void holdThenFade();
+    void hoverChanged(bool hovered);
 
     /// The scroll area while it is one: during its destruction it sends events as a plain
     /// widget, which a guarded pointer of the area's own type must not be cast to.
@@ -67,7 +68,7 @@ private:
     QPointer<QWidget> m_area;
     QVariantAnimation m_fade;
     qreal m_opacity = 0;
-    bool m_hovered = false;
+    HoverTracker m_hover{this, [this](bool hovered, HoverTracker::Cause) { hoverChanged(hovered); }};
     /// Set while the thumb is dragged: where the press fell inside the thumb.
     std::optional<qreal> m_grabOffset;
 };

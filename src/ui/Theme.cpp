@@ -114,6 +114,11 @@ bool applicationPaletteIsDark()
     return isDark(QGuiApplication::palette());
 }
 
+QColor brandBlue()
+{
+    return QColor::fromRgbF(0.08f, 0.44f, 0.95f);
+}
+
 QColor withOpacity(QColor color, qreal opacity)
 {
     color.setAlphaF(std::clamp(color.alphaF() * opacity, 0.0, 1.0));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLinearGradient>
+#include <QMargins>
 #include <QRectF>
 
 class QPalette;
@@ -31,6 +32,9 @@ QColor system(SystemColor color, bool dark);
 
 /// The accent colour: the system blue.
 QColor accent(bool dark);
+
+/// The program's own blue, the same in light and dark: its logo and the stock list's symbol.
+QColor brandBlue();
 
 /// The colour with its alpha multiplied by `opacity`.
 QColor withOpacity(QColor color, qreal opacity);
@@ -85,5 +89,31 @@ QFont font(TextStyle style, QFont::Weight weight);
 QFont font(int pixelSize, QFont::Weight weight = QFont::Normal);
 
 int pixelSize(TextStyle style);
+
+/// The spaces the views lay their parts out with, in pixels, by the role they play.
+namespace metrics {
+
+/// From a glass card's edge to its content.
+constexpr int cardPadding = 22;
+constexpr QMargins cardMargins{cardPadding, cardPadding, cardPadding, cardPadding};
+/// Between the blocks stacked inside a glass card.
+constexpr int cardBlockSpacing = 16;
+/// Between the parts of a header row: its symbol, its titles and its buttons.
+constexpr int headerSpacing = 12;
+/// Between a title and the lines of text under it.
+constexpr int textStackSpacing = 4;
+
+/// An alert or confirmation sheet: its margins, the space between its texts, and the gap
+/// above its buttons (and between them).
+constexpr QMargins sheetMargins{22, 20, 22, 18};
+constexpr int sheetTextSpacing = 8;
+constexpr int sheetButtonGap = 10;
+/// Between the sections of a larger sheet: its header, its fields and its buttons.
+constexpr int sheetSectionSpacing = 18;
+
+/// Between the parts of the tray popup's header and footer rows, and between those rows.
+constexpr int popupRowSpacing = 8;
+
+} // namespace metrics
 
 } // namespace Theme

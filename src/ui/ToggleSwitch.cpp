@@ -2,7 +2,6 @@
 
 #include "Theme.h"
 
-#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -60,37 +59,7 @@ void ToggleSwitch::hideEvent(QHideEvent *event)
     // A hidden switch shows its final state when it comes back, with nothing left running.
     if (isSliding())
         moveKnob(false);
-    setHovered(false);
     QAbstractButton::hideEvent(event);
-}
-
-void ToggleSwitch::enterEvent(QEnterEvent *event)
-{
-    setHovered(true);
-    QAbstractButton::enterEvent(event);
-}
-
-void ToggleSwitch::leaveEvent(QEvent *event)
-{
-    setHovered(false);
-    QAbstractButton::leaveEvent(event);
-}
-
-void ToggleSwitch::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::EnabledChange && !isEnabled())
-        setHovered(false);
-    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
-        setHovered(false);
-    QAbstractButton::changeEvent(event);
-}
-
-void ToggleSwitch::setHovered(bool hovered)
-{
-    if (m_hovered == hovered)
-        return;
-    m_hovered = hovered;
-    update();
 }
 
 void ToggleSwitch::focusInEvent(QFocusEvent *event)
@@ -121,10 +90,11 @@ void ToggleSwitch::paintEvent(QPaintEvent *)
 
     const QRectF track = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     const qreal radius = track.height() / 2;
-    const QColor offFill = dark ? Theme::withOpacity(Qt::white, m_hovered ? 0.22 : 0.16)
-                                : Theme::withOpacity(Qt::black, m_hovered ? 0.13 : 0.09);
+    const bool hovered = m_hover.isHovered();
+    const QColor offFill = dark ? Theme::withOpacity(Qt::white, hovered ? 0.22 : 0.16)
+                                : Theme::withOpacity(Qt::black, hovered ? 0.13 : 0.09);
     QColor onFill = Theme::accent(dark);
-    if (m_hovered)
+    if (hovered)
         onFill = onFill.lighter(108);
     // The track blends from the off colour to the accent as the knob travels.
     QColor fill;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "HoverTracker.h"
+
 #include <QAbstractButton>
 
 class QVariantAnimation;
@@ -29,9 +31,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void nextCheckState() override;
     void checkStateSet() override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool hitButton(const QPoint &pos) const override;
     void focusInEvent(QFocusEvent *event) override;
@@ -39,10 +38,9 @@ protected:
 
 private:
     void moveKnob(bool animated);
-    void setHovered(bool hovered);
 
     QVariantAnimation *m_slide;
     qreal m_knobPosition = 0;
-    bool m_hovered = false;
+    HoverTracker m_hover{this};
     bool m_keyboardFocus = false;
 };

@@ -101,7 +101,7 @@ AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchServ
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(26, 26, 26, 26);
-    layout->setSpacing(18);
+    layout->setSpacing(Theme::metrics::sheetSectionSpacing);
     layout->addWidget(buildHeader());
     m_searchBox = new AddStockSearchBox;
     layout->addWidget(m_searchBox);
@@ -136,7 +136,7 @@ QWidget *AddStockView::buildHeader()
     layout->setContentsMargins(0, 0, 0, 0);
 
     auto *titles = new QVBoxLayout;
-    titles->setSpacing(4);
+    titles->setSpacing(Theme::metrics::textStackSpacing);
     titles->addWidget(new KestrionLabel(QStringLiteral("添加股票"),
                                         Theme::font(Theme::TextStyle::title2, QFont::DemiBold), Theme::Label::primary));
     titles->addWidget(new KestrionLabel(QStringLiteral("支持中文名称、拼音首字母和股票代码搜索"),

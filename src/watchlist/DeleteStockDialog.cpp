@@ -33,15 +33,15 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
     setFixedWidth(dialogWidth);
 
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(22, 20, 22, 18);
-    layout->setSpacing(8);
+    layout->setContentsMargins(Theme::metrics::sheetMargins);
+    layout->setSpacing(Theme::metrics::sheetTextSpacing);
     layout->addWidget(m_title);
     m_message->setWordWrap(true);
     layout->addWidget(m_message);
-    layout->addSpacing(10);
+    layout->addSpacing(Theme::metrics::sheetButtonGap);
 
     auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(10);
+    buttons->setSpacing(Theme::metrics::sheetButtonGap);
     buttons->addStretch(1);
     for (QPushButton *button : {m_delete, m_cancel}) {
         // No button answers Return on its own; Escape cancels.

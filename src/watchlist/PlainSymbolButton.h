@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/HoverTracker.h"
 #include "ui/Theme.h"
 
 #include <QAbstractButton>
@@ -18,13 +19,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
 
 private:
     QString m_symbolName;
     int m_symbolSize;
-    bool m_hovered = false;
+    HoverTracker m_hover{this};
 };

@@ -7,6 +7,7 @@
 #include "WatchlistStockList.h"
 #include "core/DetachedTask.h"
 #include "ui/ProminentButton.h"
+#include "ui/Theme.h"
 
 #include "alerts/StockAlertStore.h"
 #include "core/SettingsStore.h"
@@ -23,11 +24,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-
-namespace {
-/// The section header's icon colour.
-const QColor headerBlue = QColor::fromRgbF(0.08f, 0.44f, 0.95f);
-} // namespace
 
 WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, StockAlertStore &alerts, QWidget *parent)
     : QWidget(parent)
@@ -64,9 +60,10 @@ QWidget *WatchlistView::buildHeader()
     auto *header = new QWidget;
     auto *layout = new QHBoxLayout(header);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(Theme::metrics::headerSpacing);
     layout->addWidget(new KestrionSectionHeader(
-        QStringLiteral("chart.line.uptrend.xyaxis"), [](bool) { return headerBlue; }, QStringLiteral("我的股票")));
+        QStringLiteral("chart.line.uptrend.xyaxis"), [](bool) { return Theme::brandBlue(); },
+        QStringLiteral("我的股票")));
     layout->addStretch(1);
 
     m_refreshButton = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新行情"));

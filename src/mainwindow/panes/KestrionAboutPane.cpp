@@ -1,5 +1,6 @@
 #include "KestrionAboutPane.h"
 
+#include "ui/Theme.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionIconTile.h"
 #include "ui/kit/KestrionLabel.h"
@@ -37,14 +38,13 @@ KestrionAboutPane::KestrionAboutPane(QWidget *parent)
     auto *stack = new QVBoxLayout;
     stack->setContentsMargins(0, 34, 0, 34);
     stack->setSpacing(18);
-    const QColor logoBlue = QColor::fromRgbF(0.08f, 0.44f, 0.95f);
     stack->addWidget(new KestrionIconTile({.side = 78,
                                            .cornerRadius = 18,
                                            .fill = [](bool) { return QColor(Qt::white); },
                                            .flatFill = true,
                                            .symbol = QStringLiteral("chart.line.uptrend.xyaxis"),
                                            .symbolSize = 42,
-                                           .symbolColor = [logoBlue](bool) { return logoBlue; }}),
+                                           .symbolColor = [](bool) { return Theme::brandBlue(); }}),
                      0, Qt::AlignHCenter);
     stack->addWidget(
         new KestrionLabel(QStringLiteral("Kestrion"), Theme::font(24, QFont::DemiBold), Theme::Label::primary), 0,

@@ -1,5 +1,6 @@
 #include "KestrionHelpPane.h"
 
+#include "ui/Theme.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionLabel.h"
 #include "ui/kit/KestrionPaneScrollView.h"
@@ -31,11 +32,11 @@ KestrionHelpPane::KestrionHelpPane(QWidget *parent)
                                                QStringLiteral("Kestrion 帮助")));
     auto *card = new KestrionGlassCard;
     auto *stack = new QVBoxLayout;
-    stack->setContentsMargins(22, 22, 22, 22);
-    stack->setSpacing(16);
+    stack->setContentsMargins(Theme::metrics::cardMargins);
+    stack->setSpacing(Theme::metrics::cardBlockSpacing);
     for (const Item &item : items()) {
         auto *entry = new QVBoxLayout;
-        entry->setSpacing(4);
+        entry->setSpacing(Theme::metrics::textStackSpacing);
         entry->addWidget(new KestrionLabel(item.title, Theme::font(15, QFont::DemiBold), Theme::Label::primary));
         auto *detail = new KestrionLabel(item.detail, Theme::font(Theme::TextStyle::callout), Theme::Label::secondary);
         detail->setWordWrap(true);

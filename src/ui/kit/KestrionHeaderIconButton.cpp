@@ -3,7 +3,6 @@
 #include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
-#include <QEnterEvent>
 #include <QFocusEvent>
 #include <QPainter>
 #include <QVariantAnimation>
@@ -135,39 +134,18 @@ void KestrionHeaderIconButton::showEvent(QShowEvent *event)
 void KestrionHeaderIconButton::hideEvent(QHideEvent *event)
 {
     cancelSpin();
-    setHovered(false, false);
+    // A hover fade still under way ends where it was going.
+    fadeHover(false);
     QAbstractButton::hideEvent(event);
-}
-
-void KestrionHeaderIconButton::enterEvent(QEnterEvent *event)
-{
-    setHovered(true, true);
-    QAbstractButton::enterEvent(event);
-}
-
-void KestrionHeaderIconButton::leaveEvent(QEvent *event)
-{
-    setHovered(false, true);
-    QAbstractButton::leaveEvent(event);
 }
 
 void KestrionHeaderIconButton::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        if (!isEnabled())
-            setHovered(false, false);
+    if (event->type() == QEvent::EnabledChange)
         update();
-    } else if (event->type() == QEvent::PaletteChange) {
+    else if (event->type() == QEvent::PaletteChange)
         m_symbolsKey = 0;
-    }
     QAbstractButton::changeEvent(event);
-}
-
-bool KestrionHeaderIconButton::event(QEvent *event)
-{
-    if (event->type() == QEvent::WindowDeactivate)
-        setHovered(false, false);
-    return QAbstractButton::event(event);
 }
 
 void KestrionHeaderIconButton::focusInEvent(QFocusEvent *event)
@@ -183,15 +161,12 @@ void KestrionHeaderIconButton::focusOutEvent(QFocusEvent *event)
     QAbstractButton::focusOutEvent(event);
 }
 
-void KestrionHeaderIconButton::setHovered(bool hovered, bool animated)
+void KestrionHeaderIconButton::fadeHover(bool animated)
 {
-    if (hovered && !isEnabled())
+    const qreal target = m_hover.isHovered() ? 1.0 : 0.0;
+    if (m_hoverFade->state() != QAbstractAnimation::Running && m_hoverProgress == target)
         return;
-    if (m_hovered == hovered && m_hoverFade->state() != QAbstractAnimation::Running)
-        return;
-    m_hovered = hovered;
     m_hoverFade->stop();
-    const qreal target = hovered ? 1.0 : 0.0;
     if (animated && isVisible()) {
         m_hoverFade->setStartValue(m_hoverProgress);
         m_hoverFade->setEndValue(target);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/HoverTracker.h"
+
 #include <QAbstractButton>
 #include <QPixmap>
 
@@ -43,7 +45,7 @@ public:
     int turnDuration() const { return m_turnDuration; }
     void setTurnDuration(int milliseconds) { m_turnDuration = milliseconds; }
 
-    bool isHovered() const { return m_hovered; }
+    bool isHovered() const { return m_hover.isHovered(); }
     /// A spin is under way (it ends at the end of a turn).
     bool isSpinning() const { return m_spinning; }
     /// The symbol's angle; it only grows, by 360 a turn.
@@ -61,12 +63,9 @@ Q_SIGNALS:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
-    bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -75,7 +74,8 @@ private:
     void startTurn();
     void endTurn();
     void cancelSpin();
-    void setHovered(bool hovered, bool animated);
+    /// Moves the hover look towards the tracked hover, over the fade or at once.
+    void fadeHover(bool animated);
     const QPixmap &symbolPixmap(bool primary);
 
     QString m_systemName;
@@ -84,10 +84,11 @@ private:
     bool m_rotatesOnAction = false;
     int m_turnDuration = defaultTurnDuration;
 
-    bool m_hovered = false;
     bool m_keyboardFocus = false;
     qreal m_hoverProgress = 0;
     QVariantAnimation *m_hoverFade;
+    HoverTracker m_hover{this,
+                         [this](bool, HoverTracker::Cause cause) { fadeHover(cause == HoverTracker::Cause::pointer); }};
 
     bool m_spinning = false;
     bool m_keepRotating = false;

@@ -3,6 +3,8 @@
 #include "KestrionIconTile.h"
 #include "KestrionLabel.h"
 
+#include "ui/Theme.h"
+
 #include <QHBoxLayout>
 
 KestrionSectionHeader::KestrionSectionHeader(const QString &icon, Theme::SystemColor color, const QString &title,
@@ -18,7 +20,7 @@ KestrionSectionHeader::KestrionSectionHeader(const QString &icon, ColorForAppear
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 4, 0, 0);
-    layout->setSpacing(12);
+    layout->setSpacing(Theme::metrics::headerSpacing);
     layout->addWidget(new KestrionIconTile(
         {.side = 32, .cornerRadius = 8, .fill = std::move(color), .symbol = icon, .symbolSize = 18}));
     m_title = new KestrionLabel(title, Theme::font(22, QFont::DemiBold), Theme::Label::primary);
