@@ -73,6 +73,8 @@ public:
         , m_settingsFile(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , m_settings(&m_settingsFile)
     {
+        // "Follow the system" reads the scene's palette, as the program reads the desktop.
+        m_settings.setSystemDarkAppearanceProvider(&Theme::applicationPaletteIsDark);
         // The pane as its users read it: the firing dates in the Chinese locale.
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         alerts = std::make_unique<StockAlertStore>(&notifier, StockAlertPersistence::inDirectory(context.folder.path()),

@@ -199,6 +199,8 @@ public:
         : settingsFile(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , settings(&settingsFile)
     {
+        // "Follow the system" reads the scene's palette, as the program reads the desktop.
+        settings.setSystemDarkAppearanceProvider(&Theme::applicationPaletteIsDark);
         // The page as its users read it: dates, times and numbers in the Chinese locale.
         QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
         WatchlistPersistence persistence(context.folder.filePath(QStringLiteral("data")));

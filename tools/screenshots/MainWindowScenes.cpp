@@ -15,6 +15,7 @@
 #include "marketdata/providers/StockSearchService.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
+#include "ui/Theme.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionPaneScrollView.h"
 #include "ui/kit/KestrionSectionHeader.h"
@@ -66,6 +67,8 @@ public:
         , m_alerts(&m_notifications, StockAlertPersistence::inDirectory(context.folder.path()), &m_defaults,
                    QStringLiteral("stockAlertsGloballyEnabled"))
     {
+        // "Follow the system" reads the scene's palette, as the program reads the desktop.
+        m_settings.setSystemDarkAppearanceProvider(&Theme::applicationPaletteIsDark);
         const WatchlistPersistence file(context.folder.path());
         file.save({Stock{QUuid::createUuid(), QStringLiteral("600519"), QStringLiteral("贵州茅台"),
                          StockMarket::shanghai, 0, 700000000.0}});

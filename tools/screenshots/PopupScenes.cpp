@@ -10,6 +10,7 @@
 #include "marketdata/records/QuoteProviderError.h"
 #include "menubar/MenuStockList.h"
 #include "menubar/StockMenuBarView.h"
+#include "ui/Theme.h"
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -131,6 +132,8 @@ public:
         : m_userDefaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , m_settings(&m_userDefaults)
     {
+        // "Follow the system" reads the scene's palette, as the program reads the desktop.
+        m_settings.setSystemDarkAppearanceProvider(&Theme::applicationPaletteIsDark);
         configure(m_settings);
         auto quotes = std::make_shared<FixtureQuotes>();
         quotes->failOne = failOne;

@@ -12,6 +12,7 @@
 #include "marketdata/providers/StockSearchService.h"
 #include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/records/StockSearchError.h"
+#include "ui/Theme.h"
 #include "watchlist/AddStockSheetModel.h"
 #include "watchlist/AddStockView.h"
 #include "watchlist/DeleteStockDialog.h"
@@ -185,6 +186,8 @@ public:
         , alerts(&m_notifier, StockAlertPersistence::inDirectory(context.folder.path()), &m_defaults,
                  QStringLiteral("stockAlertsGloballyEnabled"))
     {
+        // "Follow the system" reads the scene's palette, as the program reads the desktop.
+        settings.setSystemDarkAppearanceProvider(&Theme::applicationPaletteIsDark);
         const WatchlistPersistence file(context.folder.path());
         QList<Stock> stocks;
         if (withStocks) {
