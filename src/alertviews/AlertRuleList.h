@@ -2,6 +2,8 @@
 
 #include "StockAlertRuleRow.h"
 
+#include "marketdata/records/UuidKey.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -78,8 +80,8 @@ private:
     bool leaveList(bool next);
 
     QList<StockAlertRuleRow::Content> m_contents;
-    QHash<QUuid, qsizetype> m_indexes;
-    QHash<QUuid, StockAlertRuleRow *> m_shown;
+    UuidHash<qsizetype> m_indexes;
+    UuidHash<StockAlertRuleRow *> m_shown;
     QList<StockAlertRuleRow *> m_spare;
     QList<QPointer<QWidget>> m_watched;
     int m_rowHeight = StockAlertRuleRow::minimumHeight;
