@@ -27,6 +27,11 @@ AlertRuleList::AlertRuleList(QWidget *parent)
     m_rowMinimumWidth = first->minimumSizeHint().width();
     m_spare.append(first);
     alertrulelistaccessibility::install();
+    // After the widget's own focus event, which names a widget outside the tree that is read.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            alertrulelistaccessibility::announceFocus(this);
+    });
 }
 
 QList<StockAlertRuleRow *> AlertRuleList::rows() const
