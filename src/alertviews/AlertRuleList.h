@@ -28,6 +28,7 @@ public:
     static constexpr int dividerHeight = 1;
 
     explicit AlertRuleList(QWidget *parent = nullptr);
+    ~AlertRuleList() override;
 
     /// The rules top to bottom, with what their rows show.
     void showRules(const QList<StockAlertRuleRow::Content> &contents);
@@ -89,4 +90,5 @@ private:
     /// A rule kept shown while it is being revealed.
     QUuid m_revealing;
     bool m_leaving = false;
+    QMetaObject::Connection m_focusFollower;
 };
