@@ -115,6 +115,44 @@ void AlertPermissionRow::showIcon()
                Theme::system(Theme::SystemColor::orange, Theme::isDark(this)));
 }
 
+AlertSaveFailureLine::AlertSaveFailureLine(QWidget *parent)
+    : QWidget(parent)
+    , m_icon(new QLabel)
+    , m_text(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption),
+                               [](bool dark) { return Theme::system(Theme::SystemColor::orange, dark); }))
+{
+    m_text->setObjectName(QStringLiteral("alertSaveFailureText"));
+    m_text->setWordWrap(true);
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(4, 0, 4, 0);
+    layout->setSpacing(4);
+    layout->addWidget(m_icon, 0, Qt::AlignTop);
+    layout->addWidget(m_text, 1);
+    showIcon();
+    setVisible(false);
+}
+
+void AlertSaveFailureLine::setReason(const QString &reason)
+{
+    const QString text = reason.isEmpty() ? QString() : QStringLiteral("无法保存提醒：") + reason;
+    if (m_text->text() != text)
+        m_text->setText(text);
+    setVisible(!reason.isEmpty());
+}
+
+void AlertSaveFailureLine::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        showIcon();
+}
+
+void AlertSaveFailureLine::showIcon()
+{
+    showSymbol(m_icon, QStringLiteral("exclamationmark.triangle"), 11,
+               Theme::system(Theme::SystemColor::orange, Theme::isDark(this)));
+}
+
 AlertRulesEmptyState::AlertRulesEmptyState(QWidget *parent)
     : QWidget(parent)
     , m_icon(new QLabel)

@@ -60,6 +60,28 @@ private:
     QPushButton *m_settings = nullptr;
 };
 
+/// Under the header while the alerts file cannot be saved: the system's reason in orange, so the
+/// user knows that changes and fired alerts are not on disk yet. Hidden while saves work.
+class AlertSaveFailureLine final : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit AlertSaveFailureLine(QWidget *parent = nullptr);
+
+    /// Empty when the last save worked.
+    void setReason(const QString &reason);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void showIcon();
+
+    QLabel *m_icon;
+    KestrionLabel *m_text;
+};
+
 /// What the centre shows without any rule: where rules come from, and the way to the stocks.
 class AlertRulesEmptyState final : public QWidget
 {

@@ -50,6 +50,7 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     , m_notifier(&notifier)
     , m_notificationSettings(std::move(notificationSettings))
     , m_refreshButton(new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新通知权限")))
+    , m_saveFailure(new AlertSaveFailureLine)
     , m_masterSwitch(new AlertMasterSwitchRow)
     , m_permissionCard(new KestrionGlassCard)
     , m_permissionRow(new AlertPermissionRow(m_notificationSettings.available && m_notificationSettings.open))
@@ -75,6 +76,8 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     m_refreshButton->setShowsBorder(true);
     m_refreshButton->setRotatesOnAction(true);
     scroll->addBlock(header);
+    m_saveFailure->setObjectName(QStringLiteral("alertSaveFailure"));
+    scroll->addBlock(m_saveFailure);
 
     auto *masterCard = new KestrionGlassCard;
     masterCard->addRow(m_masterSwitch);
@@ -117,6 +120,7 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     connect(&alerts, &StockAlertStore::rulesChanged, m_showLater, &CoalescedCall::schedule);
     connect(&alerts, &StockAlertStore::isGloballyEnabledChanged, m_showLater, &CoalescedCall::schedule);
     connect(&alerts, &StockAlertStore::authorizationChanged, m_showLater, &CoalescedCall::schedule);
+    connect(&alerts, &StockAlertStore::saveFailureReasonChanged, m_showLater, &CoalescedCall::schedule);
     connect(&store, &WatchlistStore::stocksChanged, m_showLater, &CoalescedCall::schedule);
     connect(&store, &WatchlistStore::quotesChanged, m_showLater, &CoalescedCall::schedule);
     showState();
@@ -226,6 +230,7 @@ void AlertCenterView::showState()
 {
     if (!m_store || !m_alerts)
         return;
+    m_saveFailure->setReason(m_alerts->saveFailureReason());
     const bool globallyEnabled = m_alerts->isGloballyEnabled();
     m_masterSwitch->setGloballyEnabled(globallyEnabled);
     m_permissionCard->setVisible(globallyEnabled && m_alerts->authorization() == StockAlertAuthorization::denied);
@@ -234,7 +239,7 @@ void AlertCenterView::showState()
     m_emptyCard->setVisible(rules.isEmpty());
     m_rulesCard->setVisible(!rules.isEmpty());
 
-    QHash<QUuid, Stock> stocks;
+    UuidHash<Stock> stocks;
     for (const Stock &stock : m_store->stocks())
         stocks.insert(stock.id, stock);
     QList<StockAlertRuleRow::Content> contents;

@@ -12,6 +12,7 @@
 class AlertMasterSwitchRow;
 class AlertPermissionRow;
 class AlertRuleList;
+class AlertSaveFailureLine;
 class AlertRulesEmptyState;
 class CoalescedCall;
 class KestrionGlassCard;
@@ -88,6 +89,7 @@ private:
     bool m_onScreen = false;
 
     KestrionHeaderIconButton *m_refreshButton;
+    AlertSaveFailureLine *m_saveFailure;
     AlertMasterSwitchRow *m_masterSwitch;
     KestrionGlassCard *m_permissionCard;
     AlertPermissionRow *m_permissionRow;

@@ -27,6 +27,17 @@ AlertRuleList::AlertRuleList(QWidget *parent)
     m_rowMinimumWidth = first->minimumSizeHint().width();
     m_spare.append(first);
     alertrulelistaccessibility::install();
+    // After the widget's own focus event, which names a widget outside the tree that is read.
+    m_focusFollower = connect(qApp, &QApplication::focusChanged, this, [this](QWidget *, QWidget *now) {
+        if (now && isAncestorOf(now))
+            alertrulelistaccessibility::announceFocus(this);
+    });
+}
+
+AlertRuleList::~AlertRuleList()
+{
+    // The rows go after the list's own members: focus moving while they go must not reach them.
+    disconnect(m_focusFollower);
 }
 
 QList<StockAlertRuleRow *> AlertRuleList::rows() const

@@ -2,6 +2,8 @@
 
 #include "StockAlertRuleRow.h"
 
+#include "marketdata/records/UuidKey.h"
+
 #include <QHash>
 #include <QList>
 #include <QPointer>
@@ -26,6 +28,7 @@ public:
     static constexpr int dividerHeight = 1;
 
     explicit AlertRuleList(QWidget *parent = nullptr);
+    ~AlertRuleList() override;
 
     /// The rules top to bottom, with what their rows show.
     void showRules(const QList<StockAlertRuleRow::Content> &contents);
@@ -78,8 +81,8 @@ private:
     bool leaveList(bool next);
 
     QList<StockAlertRuleRow::Content> m_contents;
-    QHash<QUuid, qsizetype> m_indexes;
-    QHash<QUuid, StockAlertRuleRow *> m_shown;
+    UuidHash<qsizetype> m_indexes;
+    UuidHash<StockAlertRuleRow *> m_shown;
     QList<StockAlertRuleRow *> m_spare;
     QList<QPointer<QWidget>> m_watched;
     int m_rowHeight = StockAlertRuleRow::minimumHeight;
@@ -87,4 +90,5 @@ private:
     /// A rule kept shown while it is being revealed.
     QUuid m_revealing;
     bool m_leaving = false;
+    QMetaObject::Connection m_focusFollower;
 };

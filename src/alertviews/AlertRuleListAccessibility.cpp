@@ -3,6 +3,7 @@
 #include "AlertRowIconButton.h"
 #include "AlertRuleList.h"
 
+#include "marketdata/records/UuidKey.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAccessibleWidget>
@@ -324,7 +325,7 @@ private:
         }
     }
 
-    mutable QHash<QUuid, QAccessible::Id> m_itemIDs;
+    mutable UuidHash<QAccessible::Id> m_itemIDs;
 };
 
 QAccessibleInterface *itemOf(AlertRuleList *list, const QUuid &ruleID)
@@ -349,6 +350,16 @@ void install()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void announceFocus(AlertRuleList *list)
+{
+    QAccessibleInterface *rules = QAccessible::queryAccessibleInterface(list);
+    QAccessibleInterface *focused = rules ? rules->focusChild() : nullptr;
+    if (!focused)
+        return;
+    QAccessibleEvent event(focused, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }
 
 } // namespace alertrulelistaccessibility

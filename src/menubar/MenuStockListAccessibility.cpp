@@ -2,7 +2,9 @@
 
 #include "MenuStockList.h"
 
+#include "marketdata/records/UuidKey.h"
 #include <QAccessibleWidget>
+
 #include <QHash>
 #include <QPointer>
 #include <QWidget>
@@ -267,7 +269,7 @@ private:
         return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
     }
 
-    mutable QHash<QUuid, QAccessible::Id> m_rowIDs;
+    mutable UuidHash<QAccessible::Id> m_rowIDs;
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)

@@ -13,6 +13,8 @@
 #include "ui/kit/KestrionLabel.h"
 
 #include <QAccessible>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -362,6 +364,36 @@ private Q_SLOTS:
         QCOMPARE(indexOfRule(harness, orphan.id), -1);
         QTRY_COMPARE(rules->childCount(), 32);
         QVERIFY(!orphanItem->isValid());
+    }
+
+    void aFailedSaveIsToldUntilASaveWorks()
+    {
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        const StockAlertRule first = harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));
+        const StockAlertRule second = harness.addRule(stock, StockAlertCondition::priceAbove, 12, quoteOf(stock, 10));
+        auto view = makeView(harness);
+        auto *line = view->findChild<QWidget *>(QStringLiteral("alertSaveFailure"));
+        auto *text = view->findChild<KestrionLabel *>(QStringLiteral("alertSaveFailureText"));
+        QVERIFY(line && text);
+        QVERIFY(!line->isVisible());
+
+        // A folder where the file goes: no rename can replace it, also for root.
+        const QString file = *harness.persistence().filePath;
+        QVERIFY(QFile::remove(file));
+        QVERIFY(QDir().mkdir(file));
+        harness.alerts->deleteRule(first);
+        QVERIFY(!harness.alerts->saveFailureReason().isEmpty());
+        QTRY_VERIFY(line->isVisible());
+        QCOMPARE(text->text(), QStringLiteral("无法保存提醒：") + harness.alerts->saveFailureReason());
+        // Above the rules, where it is seen.
+        QVERIFY(line->mapTo(view.get(), QPoint()).y() < view->rulesCard()->mapTo(view.get(), QPoint()).y());
+
+        QVERIFY(QDir().rmdir(file));
+        harness.alerts->deleteRule(second);
+        QVERIFY(harness.alerts->saveFailureReason().isEmpty());
+        QTRY_VERIFY(!line->isVisible());
+        QCOMPARE(harness.savedRules().size(), 0);
     }
 
     void aRuleWhoseStockLeftCannotBeEdited()

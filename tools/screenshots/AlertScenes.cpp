@@ -15,6 +15,8 @@
 #include "ui/Theme.h"
 
 #include <QCoroTask>
+#include <QDir>
+#include <QFile>
 #include <QLocale>
 #include <QPainter>
 #include <QSettings>
@@ -225,6 +227,19 @@ const bool registered = ScreenshotRegistry::add({
                                           QStringLiteral("000001")};
                 for (int i = 0; i < 300; ++i)
                     stores.addRule(symbols.at(i % symbols.size()), StockAlertCondition::priceAbove, 2000 + i);
+            });
+        },
+    })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-centre-save-failed"),
+        [](ScreenshotContext &context) -> QWidget * {
+            return new AlertCentrePage(context, [&context](AlertSceneStores &stores) {
+                stores.addRulesInEveryState();
+                // A folder where the alerts file goes: the next save fails.
+                const QString file = *StockAlertPersistence::inDirectory(context.folder.path()).filePath;
+                QFile::remove(file);
+                QDir().mkpath(file);
+                stores.alerts->deleteRule(stores.alerts->rules().last());
             });
         },
     })
