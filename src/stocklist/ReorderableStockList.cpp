@@ -60,6 +60,8 @@ ReorderableStockList::ReorderableStockList(QWidget *floatingLayer, bool rowsTake
     // The scroll area fills its content's background; the rows lie on what is behind the list.
     m_canvas->setAutoFillBackground(false);
     m_area->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The rows take the keyboard themselves; the area would be a blank stop before them.
+    m_area->setFocusPolicy(Qt::NoFocus);
     m_appearance = new StockListScrollViewAppearance(
         m_area, [this] { setReady(true); }, this);
     m_area->viewport()->installEventFilter(this);

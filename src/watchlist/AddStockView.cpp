@@ -189,6 +189,8 @@ QWidget *AddStockView::buildResultsArea()
     m_resultScroller->setFrameShape(QFrame::NoFrame);
     m_resultScroller->setWidgetResizable(true);
     m_resultScroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The field's arrow keys move through the results; a stop here would be blank.
+    m_resultScroller->setFocusPolicy(Qt::NoFocus);
     m_resultList = new AddStockResultList;
     auto *listHolder = new QWidget;
     auto *holderLayout = new QVBoxLayout(listHolder);

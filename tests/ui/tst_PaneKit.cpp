@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPaintEvent>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -74,6 +75,35 @@ private Q_SLOTS:
         QCOMPARE(onPane.width(), cardWidth);
         // An empty value still gives a whole row.
         QVERIFY(onPane.height() >= 54);
+    }
+
+    void theKeyboardGoesFromControlToControlAndStillScrolls()
+    {
+        // A tall pane: a switch at the top, and far below it a card with nothing to focus.
+        KestrionPaneScrollView pane;
+        auto *top = new KestrionGlassCard;
+        auto *toggle = new KestrionToggleRow(QStringLiteral("精简模式"), QString());
+        top->addRow(toggle);
+        pane.addBlock(top);
+        auto *below = new QWidget;
+        below->setFixedHeight(1500);
+        pane.addBlock(below);
+        pane.resize(600, 400);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+        pane.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&pane));
+
+        // Tab lands on the control and stays there, never on the pane, where it would show nowhere.
+        for (int i = 0; i < 2; ++i) {
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &pane, Qt::Key_Tab);
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused && toggle->isAncestorOf(focused));
+        }
+        // What lies below is still reached by the page keys.
+        QTRY_VERIFY(pane.verticalScrollBar()->maximum() > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        QVERIFY(pane.verticalScrollBar()->value() > 0);
     }
 
     void aCardsShadowIsRepaintedWhereItWasAndIs_data()

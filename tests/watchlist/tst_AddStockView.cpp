@@ -11,6 +11,7 @@
 #include "support/AccessibleTree.h"
 #include "support/FixtureServer.h"
 #include "support/QuoteReplies.h"
+#include "support/TabStops.h"
 #include "ui/ActivitySpinner.h"
 #include "ui/kit/KestrionLabel.h"
 #include "watchlist/AddStockResultList.h"
@@ -280,6 +281,19 @@ private Q_SLOTS:
         QCOMPARE(added.symbol, QStringLiteral("000014"));
         QCOMPARE(added.market, StockMarket::shenzhen);
         QCOMPARE(added.name, QStringLiteral("股票14"));
+    }
+
+    void everyTabStopIsANamedControl()
+    {
+        m_replies.insert(QStringLiteral("gz"), searchReply({moutai, QStringLiteral("sz~000001~平安银行~payh~GP-A")}));
+        openSheet(*m_search);
+        type(QStringLiteral("gz"));
+        search();
+        m_sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_sheet.get()));
+        QList<QWidget *> stops;
+        QCOMPARE(tabstops::blank(m_sheet.get(), &stops).join(QStringLiteral(", ")), QString());
+        QVERIFY(stops.contains(field()));
     }
 
     void resultsAreButtonsThatSelect()

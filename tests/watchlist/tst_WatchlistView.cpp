@@ -5,6 +5,7 @@
 #include "support/PaintRecorder.h"
 
 #include "support/ReadableTexts.h"
+#include "support/TabStops.h"
 
 #include "ui/ProminentButton.h"
 #include "watchlist/DeleteStockDialog.h"
@@ -187,6 +188,16 @@ private Q_SLOTS:
         QTest::keyClick(pane.rows(), Qt::Key_Return);
         QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(1).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+    }
+
+    void everyTabStopIsANamedControl()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        pane.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane.view.get()));
+        QList<QWidget *> stops;
+        QCOMPARE(tabstops::blank(pane.view.get(), &stops).join(QStringLiteral(", ")), QString());
+        QVERIFY(stops.contains(pane.rows()));
     }
 
     void footerShowsAFailedSaveUntilASaveSucceeds()

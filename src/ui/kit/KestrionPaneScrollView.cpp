@@ -35,6 +35,8 @@ KestrionPaneScrollView::KestrionPaneScrollView(QWidget *parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
+    // Not a stop of its own, where the keyboard would vanish: Tab brings each control into view.
+    setFocusPolicy(Qt::NoFocus);
     OverlayScrollBar::install(this);
 
     auto *holder = new QWidget;
