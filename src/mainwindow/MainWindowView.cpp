@@ -26,15 +26,19 @@ MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget 
     m_sidebar = new KestrionSidebar(context.store);
     m_sidebar->setFixedWidth(sidebarWidth);
     layout->addWidget(m_sidebar);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
     m_paneHost = new SectionPaneHost(context, panes);
     m_paneHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_paneHost, 1);
+    m_paneHost->setObjectName(QStringLiteral("paneHost"));
 
     m_controls = new KestrionWindowControls(this);
     m_controls->move(14, 13);
     m_controls->raise();
+    m_controls->setObjectName(QStringLiteral("windowControls"));
 
     m_sheet = new AddStockSheetPresenter(this, context, std::move(panes.addStock));
+    m_sheet->setObjectName(QStringLiteral("addStockSheet"));
     m_frame = new FramelessWindowFrame(this);
     styleWindow();
 }

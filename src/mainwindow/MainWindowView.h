@@ -24,10 +24,6 @@ public:
     explicit MainWindowView(PaneContext context, SectionPanes panes = SectionPanes::standard(),
                             QWidget *parent = nullptr);
 
-    KestrionSidebar *sidebar() const { return m_sidebar; }
-    SectionPaneHost *paneHost() const { return m_paneHost; }
-    KestrionWindowControls *windowControls() const { return m_controls; }
-    AddStockSheetPresenter *addStockSheet() const { return m_sheet; }
     FramelessWindowFrame *frame() const { return m_frame; }
 
 protected:

@@ -112,7 +112,8 @@ bool registerSection(const QString &name, const QString &sectionID, std::functio
 void hoverCloseButton(QWidget *scene)
 {
     auto *view = static_cast<MainWindowScene *>(scene)->view;
-    QWidget *close = view->windowControls()->button(WindowControlButton::close);
+    QWidget *close =
+        view->findChild<KestrionWindowControls *>(QStringLiteral("windowControls"))->button(WindowControlButton::close);
     QEnterEvent enter(QPointF(6, 6), QPointF(6, 6), close->mapToGlobal(QPointF(6, 6)));
     QCoreApplication::sendEvent(close, &enter);
 }
