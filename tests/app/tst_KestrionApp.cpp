@@ -20,6 +20,7 @@
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "support/Children.h"
 #include "support/FakeNotificationServer.h"
 #include "support/IsolatedDesktop.h"
 #include "ui/AppPalettes.h"
@@ -423,7 +424,7 @@ private Q_SLOTS:
 
         // The pane's own add button asks the same way, and gets a new, empty sheet.
         auto *pane = app->mainWindow().findChild<WatchlistView *>();
-        QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<ProminentButton>(pane, "addButton"), Qt::LeftButton);
         QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
         QVERIFY(sheet->model().query().isEmpty());
     }
