@@ -464,10 +464,10 @@ private Q_SLOTS:
         auto *view = qobject_cast<StockMenuBarView *>(popup->content());
         QVERIFY(view);
         const QHash<QString, QAbstractButton *> buttons{
-            {QStringLiteral("openApp"), view->footer()->openAppButton()},
-            {QStringLiteral("gear"), view->header()->settingsButton()},
-            {QStringLiteral("add"), view->footer()->addStockButton()},
-            {QStringLiteral("emptyAdd"), view->emptyState()->addStockButton()},
+            {QStringLiteral("openApp"), fixture::child<MenuBarFooter>(view, "footer")->openAppButton()},
+            {QStringLiteral("gear"), fixture::child<MenuBarHeader>(view, "header")->settingsButton()},
+            {QStringLiteral("add"), fixture::child<MenuBarFooter>(view, "footer")->addStockButton()},
+            {QStringLiteral("emptyAdd"), fixture::child<MenuBarEmptyState>(view, "emptyState")->addStockButton()},
         };
         QAbstractButton *target = buttons.value(button);
         QVERIFY(target->isVisible());
@@ -502,7 +502,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(controller->popup()));
         auto *view = qobject_cast<StockMenuBarView *>(controller->popup()->content());
         QVERIFY(view);
-        QCOMPARE(runEventLoop([view] { QTest::mouseClick(view->footer()->quitButton(), Qt::LeftButton); }), 0);
+        QCOMPARE(runEventLoop([view] {
+                     QTest::mouseClick(fixture::child<MenuBarFooter>(view, "footer")->quitButton(), Qt::LeftButton);
+                 }),
+                 0);
         QVERIFY(!app->mainWindow().isVisible());
     }
 
