@@ -226,7 +226,7 @@ Figures measure(const Series &series, const std::function<void(QImage &)> &floor
     QCoreApplication::processEvents();
     PaintedArea area;
     chart->installEventFilter(&area);
-    ChartEventView *surface = chart->eventSurface();
+    auto *surface = chart->template findChild<ChartEventView *>(QStringLiteral("eventSurface"));
     // The same widget repainting everything, its picture included, as after a drag or a zoom.
     ChartColors other = colors();
     other.fall = Qt::blue;

@@ -171,7 +171,7 @@ int main(int argc, char **argv)
     StatusPopupWindow popup;
     auto *view = new StockMenuBarView(store, harness.settings, [&popup] { popup.hide(); });
     popup.setContent(view);
-    MenuStockList *list = view->stockList();
+    MenuStockList *list = view->findChild<MenuStockList *>(QStringLiteral("stockList"));
     settle();
 
     // The store's own share: the same refresh with no view watching.

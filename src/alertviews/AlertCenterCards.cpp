@@ -31,6 +31,7 @@ AlertMasterSwitchRow::AlertMasterSwitchRow(QWidget *parent)
     , m_explanation(new KestrionLabel(QString(), Theme::font(Theme::TextStyle::callout), Theme::Label::secondary))
     , m_switch(new ToggleSwitch)
 {
+    m_switch->setObjectName(QStringLiteral("enabledSwitch"));
     auto *title =
         new KestrionLabel(QStringLiteral("提醒总开关"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary);
     m_explanation->setWordWrap(true);
@@ -96,6 +97,7 @@ AlertPermissionRow::AlertPermissionRow(bool canOpenSettings, QWidget *parent)
     layout->addLayout(texts, 1);
     if (canOpenSettings) {
         m_settings = new ProminentButton(QStringLiteral("打开系统设置"));
+        m_settings->setObjectName(QStringLiteral("settingsButton"));
         layout->addWidget(m_settings, 0, Qt::AlignVCenter);
         connect(m_settings, &QPushButton::clicked, this, &AlertPermissionRow::openSettingsRequested);
     }
@@ -158,6 +160,7 @@ AlertRulesEmptyState::AlertRulesEmptyState(QWidget *parent)
     , m_icon(new QLabel)
     , m_stocks(new ProminentButton(QStringLiteral("查看股票")))
 {
+    m_stocks->setObjectName(QStringLiteral("stocksButton"));
     auto *title = new KestrionLabel(QStringLiteral("暂无提醒"), Theme::font(Theme::TextStyle::title2, QFont::DemiBold),
                                     Theme::Label::primary);
     auto *hint = new KestrionLabel(QStringLiteral("进入任意股票详情，点击右上角铃铛即可创建价格或涨跌幅提醒。"),

@@ -21,7 +21,6 @@ public:
     /// The stored state; a click on the switch only asks for a change.
     void setGloballyEnabled(bool enabled);
 
-    ToggleSwitch *enabledSwitch() const { return m_switch; }
     QString explanation() const;
 
 Q_SIGNALS:
@@ -44,8 +43,6 @@ class AlertPermissionRow final : public QWidget
 public:
     /// Without a settings program to open there is no button.
     explicit AlertPermissionRow(bool canOpenSettings, QWidget *parent = nullptr);
-
-    QPushButton *settingsButton() const { return m_settings; }
 
 Q_SIGNALS:
     void openSettingsRequested();
@@ -91,8 +88,6 @@ public:
     static constexpr int minimumHeight = 330;
 
     explicit AlertRulesEmptyState(QWidget *parent = nullptr);
-
-    QPushButton *stocksButton() const { return m_stocks; }
 
 Q_SIGNALS:
     void showStocksRequested();

@@ -60,6 +60,14 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     , m_ruleList(new AlertRuleList)
     , m_showLater(new CoalescedCall(this, [this] { showState(); }))
 {
+    m_refreshButton->setObjectName(QStringLiteral("permissionRefreshButton"));
+    m_masterSwitch->setObjectName(QStringLiteral("masterSwitch"));
+    m_permissionCard->setObjectName(QStringLiteral("permissionCard"));
+    m_permissionRow->setObjectName(QStringLiteral("permissionRow"));
+    m_emptyCard->setObjectName(QStringLiteral("emptyCard"));
+    m_emptyState->setObjectName(QStringLiteral("emptyState"));
+    m_rulesCard->setObjectName(QStringLiteral("rulesCard"));
+    m_ruleList->setObjectName(QStringLiteral("ruleList"));
     auto *scroll = new KestrionPaneScrollView;
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

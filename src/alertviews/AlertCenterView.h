@@ -50,16 +50,6 @@ public:
     /// The message of the alert "无法更新提醒" while it is shown.
     std::optional<QString> errorMessage() const;
 
-    KestrionHeaderIconButton *permissionRefreshButton() const { return m_refreshButton; }
-    AlertMasterSwitchRow *masterSwitch() const { return m_masterSwitch; }
-    /// Shown only while the master switch is on and notifications are denied.
-    KestrionGlassCard *permissionCard() const { return m_permissionCard; }
-    AlertPermissionRow *permissionRow() const { return m_permissionRow; }
-    KestrionGlassCard *emptyCard() const { return m_emptyCard; }
-    AlertRulesEmptyState *emptyState() const { return m_emptyState; }
-    KestrionGlassCard *rulesCard() const { return m_rulesCard; }
-    AlertRuleList *ruleList() const { return m_ruleList; }
-
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;

@@ -29,6 +29,7 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
           QStringLiteral("trash"), 14, 24, [](bool dark) { return Theme::system(Theme::SystemColor::red, dark); },
           deleteName))
 {
+    m_name->setObjectName(QStringLiteral("nameLabel"));
     setMinimumHeight(minimumHeight);
     // One line each: a long name or condition is cut short, the switch and buttons stay in view.
     m_name->setElided(true);

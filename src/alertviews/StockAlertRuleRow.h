@@ -65,7 +65,6 @@ public:
     AlertRowIconButton *editButton() const { return m_edit; }
     AlertRowIconButton *deleteButton() const { return m_delete; }
     AlertStateTile *stateTile() const { return m_tile; }
-    KestrionLabel *nameLabel() const { return m_name; }
 
 Q_SIGNALS:
     void toggleRequested(bool enabled);

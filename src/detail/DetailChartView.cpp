@@ -15,6 +15,7 @@ DetailChartView::DetailChartView(ChartLayout layout, qint64 minimumVisibleCount,
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connectSurface();
+    m_surface->setObjectName(QStringLiteral("eventSurface"));
     m_surface->hide();
     // The event surface is an inner detail: the chart is read as its name and summary.
     accessibleelements::markSummaryElement(this);

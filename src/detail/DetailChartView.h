@@ -32,7 +32,6 @@ public:
     void setColors(const ChartColors &colors);
 
     const ChartInteraction &interaction() const { return m_interaction; }
-    ChartEventView *eventSurface() const { return m_surface; }
     /// The window the chart shows, fitted to the series.
     ChartViewport visibleWindow() const;
 

@@ -74,11 +74,13 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
     pane->addBlock(buildHeader());
 
     m_priceBlock = new StockPriceBlock;
+    m_priceBlock->setObjectName(QStringLiteral("priceBlock"));
     auto *priceCard = new KestrionGlassCard;
     priceCard->addRow(m_priceBlock);
     pane->addBlock(priceCard);
 
     m_chartCard = new StockChartCard;
+    m_chartCard->setObjectName(QStringLiteral("chartCard"));
     auto *chartCard = new KestrionGlassCard;
     chartCard->addRow(m_chartCard);
     pane->addBlock(chartCard);
@@ -90,6 +92,7 @@ StockDetailView::StockDetailView(WatchlistStore &store, SettingsStore &settings,
     overviewLayout->addWidget(
         new KestrionLabel(QStringLiteral("行情概览"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary));
     m_overviewGrid = new QuoteOverviewGrid;
+    m_overviewGrid->setObjectName(QStringLiteral("overviewGrid"));
     overviewLayout->addWidget(m_overviewGrid);
     auto *overviewCard = new KestrionGlassCard;
     overviewCard->addRow(overview);
@@ -150,6 +153,9 @@ QWidget *StockDetailView::buildHeader()
     m_backButton = back;
     m_alertButton = alert;
     m_refreshButton = refresh;
+    m_backButton->setObjectName(QStringLiteral("backButton"));
+    m_alertButton->setObjectName(QStringLiteral("alertButton"));
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
 
     connect(back, &QAbstractButton::clicked, this, &StockDetailView::goBack);
     connect(alert, &QAbstractButton::clicked, this, [this] { Q_EMIT alertEditorRequested(m_stockID); });

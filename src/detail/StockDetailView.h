@@ -43,14 +43,6 @@ public:
 
     const QUuid &stockID() const { return m_stockID; }
 
-    KestrionHeaderIconButton *backButton() const { return m_backButton; }
-    KestrionHeaderIconButton *alertButton() const { return m_alertButton; }
-    KestrionHeaderIconButton *refreshButton() const { return m_refreshButton; }
-    StockPriceBlock *priceBlock() const { return m_priceBlock; }
-    StockChartCard *chartCard() const { return m_chartCard; }
-    QuoteOverviewGrid *overviewGrid() const { return m_overviewGrid; }
-    const QList<StockInfoRow *> &infoRows() const { return m_infoRows; }
-
     /// Whether a refresh or the load of the shown period runs.
     bool isRefreshing() const;
 

@@ -19,11 +19,14 @@ MainWindowView::MainWindowView(PaneContext context, SectionPanes panes, QWidget 
     m_sidebar = new KestrionSidebar(context.store);
     m_sidebar->setFixedWidth(sidebarWidth);
     layout->addWidget(m_sidebar);
+    m_sidebar->setObjectName(QStringLiteral("sidebar"));
     m_paneHost = new SectionPaneHost(context, panes);
     m_paneHost->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     layout->addWidget(m_paneHost, 1);
+    m_paneHost->setObjectName(QStringLiteral("paneHost"));
 
     m_sheet = new AddStockSheetPresenter(this, context, std::move(panes.addStock));
+    m_sheet->setObjectName(QStringLiteral("addStockSheet"));
 }
 
 void MainWindowView::paintEvent(QPaintEvent *)

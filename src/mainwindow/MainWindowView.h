@@ -21,10 +21,6 @@ public:
     explicit MainWindowView(PaneContext context, SectionPanes panes = SectionPanes::standard(),
                             QWidget *parent = nullptr);
 
-    KestrionSidebar *sidebar() const { return m_sidebar; }
-    SectionPaneHost *paneHost() const { return m_paneHost; }
-    AddStockSheetPresenter *addStockSheet() const { return m_sheet; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
 

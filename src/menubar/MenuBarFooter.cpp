@@ -18,6 +18,8 @@ MenuBarFooter::MenuBarFooter(QWidget *parent)
     , m_addStock(new MenuBarButton(QStringLiteral("添加股票"), Theme::font(Theme::TextStyle::callout)))
     , m_quit(new MenuBarButton(QStringLiteral("退出"), Theme::font(Theme::TextStyle::callout)))
 {
+    m_statusSymbol->setObjectName(QStringLiteral("statusSymbol"));
+    m_statusText->setObjectName(QStringLiteral("statusLabel"));
     m_statusText->setFont(Theme::font(Theme::TextStyle::caption));
     m_statusText->setTextFormat(Qt::PlainText);
     m_statusText->setMinimumWidth(0);

@@ -24,8 +24,6 @@ public:
     void setRefreshing(bool refreshing);
     void setDark(bool dark);
 
-    MenuBarSymbol *statusSymbol() const { return m_statusSymbol; }
-    QLabel *statusLabel() const { return m_statusText; }
     RefreshSpinner *refreshButton() const { return m_refresh; }
     MenuBarButton *openAppButton() const { return m_openApp; }
     MenuBarButton *addStockButton() const { return m_addStock; }

@@ -17,6 +17,8 @@ MenuBarHeader::MenuBarHeader(QWidget *parent)
     , m_progress(new ActivitySpinner(16))
     , m_settings(new MenuBarButton(QString(), Theme::font(Theme::TextStyle::body)))
 {
+    m_count->setObjectName(QStringLiteral("countLabel"));
+    m_progress->setObjectName(QStringLiteral("progressIndicator"));
     m_title->setFont(Theme::font(Theme::TextStyle::headline));
     m_count->setFont(Theme::font(Theme::TextStyle::caption));
     m_settings->setSymbol(QStringLiteral("gearshape"), 16, QSize(24, 24));

@@ -20,8 +20,6 @@ public:
     void setDark(bool dark);
 
     QLabel *titleLabel() const { return m_title; }
-    QLabel *countLabel() const { return m_count; }
-    ActivitySpinner *progressIndicator() const { return m_progress; }
     MenuBarButton *settingsButton() const { return m_settings; }
 
 private:

@@ -39,6 +39,10 @@ StockMenuBarView::StockMenuBarView(WatchlistStore &store, SettingsStore &setting
     , m_empty(new MenuBarEmptyState)
     , m_footer(new MenuBarFooter)
 {
+    m_header->setObjectName(QStringLiteral("header"));
+    m_list->setObjectName(QStringLiteral("stockList"));
+    m_empty->setObjectName(QStringLiteral("emptyState"));
+    m_footer->setObjectName(QStringLiteral("footer"));
     setObjectName(QStringLiteral("stockMenuBarView"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

@@ -52,11 +52,6 @@ public:
     int popoverWidth() const;
     int stockListHeight() const;
 
-    MenuBarHeader *header() const { return m_header; }
-    MenuStockList *stockList() const { return m_list; }
-    MenuBarEmptyState *emptyState() const { return m_empty; }
-    MenuBarFooter *footer() const { return m_footer; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;

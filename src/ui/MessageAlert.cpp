@@ -28,6 +28,8 @@ MessageAlert::MessageAlert(const QString &title, const QString &message, QWidget
     , m_message(wrappingLabel(message, Theme::font(Theme::TextStyle::body)))
     , m_ok(new QPushButton(QStringLiteral("好")))
 {
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    m_ok->setObjectName(QStringLiteral("okButton"));
     setObjectName(QStringLiteral("messageAlert"));
     setWindowTitle(title);
     setWindowModality(Qt::WindowModal);

@@ -22,8 +22,6 @@ public:
 
     QString title() const;
     QString message() const;
-    QLabel *titleLabel() const { return m_title; }
-    QPushButton *okButton() const { return m_ok; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

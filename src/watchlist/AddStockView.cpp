@@ -104,6 +104,7 @@ AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchServ
     layout->setSpacing(Theme::metrics::sheetSectionSpacing);
     layout->addWidget(buildHeader());
     m_searchBox = new AddStockSearchBox;
+    m_searchBox->setObjectName(QStringLiteral("searchBox"));
     layout->addWidget(m_searchBox);
     layout->addWidget(buildResultsArea(), 1);
     layout->addWidget(buildFooter());
@@ -123,11 +124,6 @@ AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchServ
 }
 
 AddStockView::~AddStockView() = default;
-
-QPushButton *AddStockView::addButton() const
-{
-    return m_addButton;
-}
 
 QWidget *AddStockView::buildHeader()
 {
@@ -154,6 +150,7 @@ QWidget *AddStockView::buildHeader()
 QWidget *AddStockView::buildResultsArea()
 {
     m_resultsArea = new QStackedWidget;
+    m_resultsArea->setObjectName(QStringLiteral("resultsArea"));
 
     auto *prompt = new CentredFace(12);
     prompt->add(new SymbolLabel(QStringLiteral("text.magnifyingglass"), 30, secondary));
@@ -172,6 +169,7 @@ QWidget *AddStockView::buildResultsArea()
     m_errorSymbol = new SymbolLabel(QStringLiteral("wifi.exclamationmark"), 26, secondary);
     error->add(m_errorSymbol);
     m_errorText = error->addText(QString(), Theme::font(Theme::TextStyle::body));
+    m_errorText->setObjectName(QStringLiteral("errorLabel"));
     error->addText(QStringLiteral("仍可直接输入正确的股票代码后添加。"), Theme::font(Theme::TextStyle::caption));
     m_errorFace = error;
 
@@ -192,6 +190,7 @@ QWidget *AddStockView::buildResultsArea()
     // The field's arrow keys move through the results; a stop here would be blank.
     m_resultScroller->setFocusPolicy(Qt::NoFocus);
     m_resultList = new AddStockResultList;
+    m_resultList->setObjectName(QStringLiteral("resultList"));
     auto *listHolder = new QWidget;
     auto *holderLayout = new QVBoxLayout(listHolder);
     holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -220,6 +219,7 @@ QWidget *AddStockView::buildFooter()
 
     m_cancelButton = new QPushButton(QStringLiteral("取消"));
     m_cancelButton->setAutoDefault(false);
+    m_cancelButton->setObjectName(QStringLiteral("cancelButton"));
     m_cancelButton->setFont(Theme::font(Theme::TextStyle::body));
     m_cancelButton->setMinimumSize(64, 28);
     connect(m_cancelButton, &QPushButton::clicked, this, &QDialog::reject);
@@ -227,6 +227,7 @@ QWidget *AddStockView::buildFooter()
 
     m_addButton = new ProminentButton(QStringLiteral("添加"));
     m_addButton->setMinimumWidth(64);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
     m_addButton->setFixedHeight(28);
     connect(m_addButton, &QPushButton::clicked, m_model, &AddStockSheetModel::addSelectedStock);
     layout->addWidget(m_addButton);

@@ -39,14 +39,7 @@ public:
     ~AddStockView() override;
 
     AddStockSheetModel &model() const { return *m_model; }
-    AddStockSearchBox *searchBox() const { return m_searchBox; }
-    AddStockResultList *resultList() const { return m_resultList; }
-    QStackedWidget *resultsArea() const { return m_resultsArea; }
-    QPushButton *addButton() const;
-    QPushButton *cancelButton() const { return m_cancelButton; }
     PlainSymbolButton *closeButton() const { return m_closeButton; }
-    /// The message line of the error face.
-    KestrionLabel *errorLabel() const { return m_errorText; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -27,6 +27,10 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
     , m_delete(new QPushButton(deleteTitle))
     , m_cancel(new QPushButton(QStringLiteral("取消")))
 {
+    m_title->setObjectName(QStringLiteral("titleLabel"));
+    m_message->setObjectName(QStringLiteral("messageLabel"));
+    m_delete->setObjectName(QStringLiteral("deleteButton"));
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
     setObjectName(QStringLiteral("deleteStockDialog"));
     setWindowTitle(QStringLiteral("删除股票"));
     setWindowModality(Qt::WindowModal);

@@ -21,11 +21,6 @@ public:
 
     void setMessage(const QString &message);
 
-    KestrionLabel *titleLabel() const { return m_title; }
-    KestrionLabel *messageLabel() const { return m_message; }
-    QPushButton *deleteButton() const { return m_delete; }
-    QPushButton *cancelButton() const { return m_cancel; }
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void showEvent(QShowEvent *event) override;

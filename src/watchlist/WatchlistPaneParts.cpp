@@ -76,6 +76,7 @@ WatchlistFooter::WatchlistFooter(QWidget *parent)
     layout->setSpacing(4);
     layout->addWidget(m_symbol);
     layout->addWidget(m_status);
+    m_status->setObjectName(QStringLiteral("statusLabel"));
     layout->addStretch(1);
     layout->addWidget(new KestrionLabel(reorderHint, Theme::font(Theme::TextStyle::caption), Theme::Label::secondary));
 }

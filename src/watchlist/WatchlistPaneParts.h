@@ -59,7 +59,6 @@ public:
 
     QString statusText() const;
     bool showsError() const { return m_isError; }
-    KestrionLabel *statusLabel() const { return m_status; }
     QString statusSymbol() const;
 
 private:

@@ -26,8 +26,10 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
     rowsWidget()->setFocusPolicy(Qt::TabFocus);
 
     m_pin = rowMenu()->addAction(QStringLiteral("置顶"));
+    m_pin->setObjectName(QStringLiteral("pinAction"));
     rowMenu()->addSeparator();
     m_delete = rowMenu()->addAction(QStringLiteral("删除"));
+    m_delete->setObjectName(QStringLiteral("deleteAction"));
     connect(m_pin, &QAction::triggered, this, [this] {
         if (const std::optional<QUuid> stock = takeMenuStock(); stock && m_store)
             m_store->moveStockToTop(*stock);

@@ -61,8 +61,6 @@ public:
     std::optional<QUuid> focusedStockID() const { return m_focusedID; }
     /// Whether the rows have the keyboard focus (the focused row shows its ring).
     bool rowsHaveFocus() const;
-    QAction *pinAction() const { return m_pin; }
-    QAction *deleteAction() const { return m_delete; }
 
 Q_SIGNALS:
     /// A drag picked its row (true) or ended (false).

@@ -34,9 +34,11 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     , m_pages(new QStackedLayout(this))
 {
     m_listPage = new KestrionPaneScrollView;
+    m_listPage->setObjectName(QStringLiteral("listPage"));
     m_listPage->addBlock(buildHeader());
     m_listPage->addBlock(buildCard());
     m_footer = new WatchlistFooter;
+    m_footer->setObjectName(QStringLiteral("footer"));
     m_listPage->addBlock(m_footer);
     m_pages->addWidget(m_listPage);
 
@@ -69,6 +71,7 @@ QWidget *WatchlistView::buildHeader()
     m_refreshButton = new KestrionHeaderIconButton(QStringLiteral("arrow.clockwise"), QStringLiteral("刷新行情"));
     m_refreshButton->setShowsBorder(true);
     m_refreshButton->setRotatesOnAction(true);
+    m_refreshButton->setObjectName(QStringLiteral("refreshButton"));
     connect(m_refreshButton, &QAbstractButton::clicked, this, [this] {
         if (!m_store)
             return;
@@ -81,6 +84,7 @@ QWidget *WatchlistView::buildHeader()
     m_addButton->setFont(Theme::font(15, QFont::DemiBold));
     m_addButton->setHorizontalPadding(7 + 8);
     m_addButton->setFixedHeight(32);
+    m_addButton->setObjectName(QStringLiteral("addButton"));
     connect(m_addButton, &QAbstractButton::clicked, this, [this] {
         if (m_store)
             m_store->navigation().setShowingAddStock(true);
@@ -94,6 +98,7 @@ QWidget *WatchlistView::buildCard()
     m_card = new KestrionGlassCard;
 
     m_listBlock = new QWidget;
+    m_listBlock->setObjectName(QStringLiteral("listBlock"));
     auto *block = new QVBoxLayout(m_listBlock);
     block->setContentsMargins(0, 0, 0, 0);
     block->setSpacing(0);
@@ -101,10 +106,12 @@ QWidget *WatchlistView::buildCard()
     block->addWidget(new KestrionCardDivider);
     m_stockList = new WatchlistStockList(*m_store, m_settings, m_listPage->column());
     m_stockList->setDeleteHandler([this](const Stock &stock) { confirmDelete(stock); });
+    m_stockList->setObjectName(QStringLiteral("stockList"));
     block->addWidget(m_stockList);
     m_card->addRow(m_listBlock);
 
     m_emptyState = new WatchlistEmptyState;
+    m_emptyState->setObjectName(QStringLiteral("emptyState"));
     connect(m_emptyState->addButton(), &QAbstractButton::clicked, this, [this] {
         if (m_store)
             m_store->navigation().setShowingAddStock(true);

@@ -47,15 +47,8 @@ public:
     /// Asks to delete the stock: the confirmation opens over the window.
     void confirmDelete(const Stock &stock);
 
-    KestrionPaneScrollView *listPage() const { return m_listPage; }
     /// The detail page on show, if any.
     QWidget *detailPage() const { return m_detailPage; }
-    KestrionHeaderIconButton *refreshButton() const { return m_refreshButton; }
-    ProminentButton *addButton() const { return m_addButton; }
-    WatchlistStockList *stockList() const { return m_stockList; }
-    QWidget *listBlock() const { return m_listBlock; }
-    WatchlistEmptyState *emptyState() const { return m_emptyState; }
-    WatchlistFooter *footer() const { return m_footer; }
     DeleteStockDialog *deleteDialog() const;
 
 private:

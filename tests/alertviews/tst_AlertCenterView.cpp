@@ -6,6 +6,7 @@
 #include "alertviews/AlertRuleList.h"
 #include "alertviews/StockAlertEditorPresenter.h"
 #include "alertviews/StockAlertEditorView.h"
+#include "support/Children.h"
 #include "ui/MessageAlert.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionGlassCard.h"
@@ -27,10 +28,15 @@ namespace {
 const QString conditionMet = QStringLiteral("当前行情已经满足该条件，请调整提醒值。");
 const QString permissionDenied = QStringLiteral("通知权限未开启，无法启用提醒。");
 
+AlertRuleList *ruleList(const AlertCenterView &view)
+{
+    return fixture::child<AlertRuleList>(&view, "ruleList");
+}
+
 QStringList statusTexts(const AlertCenterView &view)
 {
     QStringList texts;
-    for (const StockAlertRuleRow *row : view.ruleList()->rows())
+    for (const StockAlertRuleRow *row : ruleList(view)->rows())
         texts.append(row->statusText());
     return texts;
 }
@@ -94,20 +100,20 @@ private Q_SLOTS:
         Harness harness({stock});
         harness.store->navigation().setMainSectionID(QStringLiteral("alerts"));
         auto view = makeView(harness);
-        QVERIFY(view->emptyCard()->isVisible());
-        QVERIFY(!view->rulesCard()->isVisible());
+        QVERIFY(fixture::child<KestrionGlassCard>(view.get(), "emptyCard")->isVisible());
+        QVERIFY(!fixture::child<KestrionGlassCard>(view.get(), "rulesCard")->isVisible());
 
-        QTest::mouseClick(view->emptyState()->stocksButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<QPushButton>(view.get(), "stocksButton"), Qt::LeftButton);
         QCOMPARE(harness.store->navigation().mainSectionID(), QStringLiteral("watchlist"));
 
         // The first rule replaces the empty state, in place.
         harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));
-        QTRY_VERIFY(view->rulesCard()->isVisible());
-        QVERIFY(!view->emptyCard()->isVisible());
-        QCOMPARE(view->ruleList()->contents().size(), 1);
+        QTRY_VERIFY(fixture::child<KestrionGlassCard>(view.get(), "rulesCard")->isVisible());
+        QVERIFY(!fixture::child<KestrionGlassCard>(view.get(), "emptyCard")->isVisible());
+        QCOMPARE(ruleList(*view)->contents().size(), 1);
         // The row comes with the card's layout.
-        QTRY_COMPARE(view->ruleList()->rows().size(), 1);
-        QCOMPARE(view->ruleList()->dividerCount(), 0);
+        QTRY_COMPARE(ruleList(*view)->rows().size(), 1);
+        QCOMPARE(ruleList(*view)->dividerCount(), 0);
     }
 
     void rulesInOrderWithTheirStates()
@@ -122,12 +128,12 @@ private Q_SLOTS:
         auto view = makeView(harness);
 
         // Enabled first, later created first: third, first, then the switched-off second.
-        const QList<StockAlertRuleRow *> rows = view->ruleList()->rows();
+        const QList<StockAlertRuleRow *> rows = ruleList(*view)->rows();
         QCOMPARE(rows.size(), 3);
         QCOMPARE(rows.at(0)->content().rule.id, third.id);
         QCOMPARE(rows.at(1)->content().rule.id, first.id);
         QCOMPARE(rows.at(2)->content().rule.id, second.id);
-        QCOMPARE(view->ruleList()->dividerCount(), 2);
+        QCOMPARE(ruleList(*view)->dividerCount(), 2);
         QCOMPARE(statusTexts(*view), (QStringList{"监控中", "监控中", "已停用"}));
         QCOMPARE(rows.at(0)->tone(), AlertRuleTone::armed);
         QVERIFY(rows.at(0)->enabledSwitch()->isChecked());
@@ -136,8 +142,8 @@ private Q_SLOTS:
         // A quote that meets the first rule fires it: the row turns orange and moves to the end,
         // behind the later-created switched-off rule.
         harness.deliverQuotes({quoteOf(stock, 11.5, 1.5)});
-        QTRY_COMPARE(view->ruleList()->rows().at(2)->content().rule.id, first.id);
-        StockAlertRuleRow *fired = view->ruleList()->row(first.id);
+        QTRY_COMPARE(ruleList(*view)->rows().at(2)->content().rule.id, first.id);
+        StockAlertRuleRow *fired = ruleList(*view)->row(first.id);
         QCOMPARE(fired->tone(), AlertRuleTone::fired);
         QVERIFY(fired->statusText().startsWith(QStringLiteral("已触发 · ")));
         QVERIFY(!fired->enabledSwitch()->isChecked());
@@ -145,7 +151,7 @@ private Q_SLOTS:
         // With the master switch off every row is secondary; an armed rule says why it waits.
         fixture::waitForCompletion(harness.alerts->setGloballyEnabled(false));
         QTRY_COMPARE(statusTexts(*view).first(), QStringLiteral("总开关已关闭"));
-        for (const StockAlertRuleRow *row : view->ruleList()->rows())
+        for (const StockAlertRuleRow *row : ruleList(*view)->rows())
             QCOMPARE(row->tone(), AlertRuleTone::secondary);
         QCOMPARE(statusTexts(*view).at(1), QStringLiteral("已停用"));
         QVERIFY(statusTexts(*view).at(2).startsWith(QStringLiteral("已触发 · ")));
@@ -158,7 +164,7 @@ private Q_SLOTS:
         harness.deliverQuotes({quoteOf(stock, 10)});
         const QList<StockAlertRule> rules = addManyRules(harness, stock, 120);
         auto view = makeView(harness);
-        AlertRuleList *list = view->ruleList();
+        AlertRuleList *list = ruleList(*view);
 
         // The list is as tall as every rule, but only what the window shows is made of widgets.
         QCOMPARE(list->contents().size(), rules.size());
@@ -203,7 +209,7 @@ private Q_SLOTS:
         auto view = makeView(harness);
         view->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(view.get()));
-        AlertRuleList *list = view->ruleList();
+        AlertRuleList *list = ruleList(*view);
         const auto focusedRule = [list]() -> qsizetype {
             for (StockAlertRuleRow *row : list->rows()) {
                 if (row->isAncestorOf(QApplication::focusWidget()))
@@ -218,7 +224,8 @@ private Q_SLOTS:
         QAccessibleInterface *rules = QAccessible::queryAccessibleInterface(list);
 
         // Tab from the master switch enters the list at the first rule's switch.
-        ToggleSwitch *master = view->masterSwitch()->enabledSwitch();
+        ToggleSwitch *master = fixture::child<ToggleSwitch>(
+            fixture::child<AlertMasterSwitchRow>(view.get(), "masterSwitch"), "enabledSwitch");
         master->setFocus(Qt::TabFocusReason);
         press(Qt::Key_Tab);
         QCOMPARE(focusedRule(), 0);
@@ -296,7 +303,7 @@ private Q_SLOTS:
         // Rules far down the list are read too, with no row on screen.
         addManyRules(harness, watched, 30);
         auto view = makeView(harness);
-        AlertRuleList *list = view->ruleList();
+        AlertRuleList *list = ruleList(*view);
 
         QAccessibleInterface *rules = QAccessible::queryAccessibleInterface(list);
         QVERIFY(rules);
@@ -387,7 +394,8 @@ private Q_SLOTS:
         QTRY_VERIFY(line->isVisible());
         QCOMPARE(text->text(), QStringLiteral("无法保存提醒：") + harness.alerts->saveFailureReason());
         // Above the rules, where it is seen.
-        QVERIFY(line->mapTo(view.get(), QPoint()).y() < view->rulesCard()->mapTo(view.get(), QPoint()).y());
+        QVERIFY(line->mapTo(view.get(), QPoint()).y()
+                < fixture::child<KestrionGlassCard>(view.get(), "rulesCard")->mapTo(view.get(), QPoint()).y());
 
         QVERIFY(QDir().rmdir(file));
         harness.alerts->deleteRule(second);
@@ -406,14 +414,14 @@ private Q_SLOTS:
         const StockAlertRule kept = harness.addRule(watched, StockAlertCondition::priceAbove, 11, quoteOf(watched, 10));
         auto view = makeView(harness);
 
-        StockAlertRuleRow *row = view->ruleList()->row(orphan.id);
+        StockAlertRuleRow *row = ruleList(*view)->row(orphan.id);
         QVERIFY(!row->content().stock);
         QVERIFY(!row->editButton()->isEnabled());
         QTest::mouseClick(row->editButton(), Qt::LeftButton);
         QVERIFY(!view->findChild<StockAlertEditorView *>());
 
         // A rule of a watched stock opens its editor from the row.
-        QTest::mouseClick(view->ruleList()->row(kept.id)->editButton(), Qt::LeftButton);
+        QTest::mouseClick(ruleList(*view)->row(kept.id)->editButton(), Qt::LeftButton);
         auto *editor = view->findChild<StockAlertEditorView *>();
         QVERIFY(editor);
         QCOMPARE(editor->ruleID(), std::optional<QUuid>(kept.id));
@@ -445,7 +453,7 @@ private Q_SLOTS:
         auto view = makeView(harness);
         harness.notifier.hold = true;
 
-        ToggleSwitch *toggle = view->ruleList()->row(rule.id)->enabledSwitch();
+        ToggleSwitch *toggle = ruleList(*view)->row(rule.id)->enabledSwitch();
         QTest::mouseClick(toggle, Qt::LeftButton);
         // The click only asks: while the store asks for the permission the switch stays as stored...
         QVERIFY(harness.notifier.isHolding());
@@ -455,7 +463,7 @@ private Q_SLOTS:
         // ...and follows the store once it answers, with the reason of a refusal.
         harness.notifier.release();
         QCOMPARE(harness.alerts->rules().first().isEnabled, enabledAfter);
-        QTRY_COMPARE(view->ruleList()->row(rule.id)->enabledSwitch()->isChecked(), enabledAfter);
+        QTRY_COMPARE(ruleList(*view)->row(rule.id)->enabledSwitch()->isChecked(), enabledAfter);
         if (error.isEmpty()) {
             QCOMPARE(view->errorMessage(), std::optional<QString>());
             return;
@@ -478,7 +486,8 @@ private Q_SLOTS:
         auto view = makeView(harness);
         harness.notifier.hold = true;
 
-        ToggleSwitch *master = view->masterSwitch()->enabledSwitch();
+        ToggleSwitch *master = fixture::child<ToggleSwitch>(
+            fixture::child<AlertMasterSwitchRow>(view.get(), "masterSwitch"), "enabledSwitch");
         QTest::mouseClick(master, Qt::LeftButton);
         QVERIFY(harness.notifier.isHolding());
         QVERIFY(!master->isChecked());
@@ -497,9 +506,10 @@ private Q_SLOTS:
         auto view = makeView(harness);
         // Denied, but the master switch is off: no warning.
         QCOMPARE(harness.alerts->authorization(), StockAlertAuthorization::denied);
-        QVERIFY(!view->permissionCard()->isVisible());
+        QVERIFY(!fixture::child<KestrionGlassCard>(view.get(), "permissionCard")->isVisible());
 
-        ToggleSwitch *master = view->masterSwitch()->enabledSwitch();
+        ToggleSwitch *master = fixture::child<ToggleSwitch>(
+            fixture::child<AlertMasterSwitchRow>(view.get(), "masterSwitch"), "enabledSwitch");
         QVERIFY(!master->isChecked());
         QTest::mouseClick(master, Qt::LeftButton);
         QVERIFY(!master->isChecked());
@@ -512,7 +522,7 @@ private Q_SLOTS:
         QTest::mouseClick(master, Qt::LeftButton);
         QVERIFY(harness.alerts->isGloballyEnabled());
         QTRY_VERIFY(master->isChecked());
-        QCOMPARE(view->masterSwitch()->explanation(),
+        QCOMPARE(fixture::child<AlertMasterSwitchRow>(view.get(), "masterSwitch")->explanation(),
                  QStringLiteral("静默监控，触发后仅收入通知中心，不显示横幅或播放声音"));
     }
 
@@ -540,7 +550,7 @@ private Q_SLOTS:
         // Coming on screen reads the permission afresh.
         auto view = makeView(harness);
         QCOMPARE(harness.alerts->authorization(), permission);
-        QTRY_COMPARE(view->permissionCard()->isVisible(), warned);
+        QTRY_COMPARE(fixture::child<KestrionGlassCard>(view.get(), "permissionCard")->isVisible(), warned);
     }
 
     void permissionCardOpensTheSettingsAndRefreshes()
@@ -548,22 +558,27 @@ private Q_SLOTS:
         Harness harness({});
         harness.notifier.status = StockAlertAuthorization::denied;
         auto view = makeView(harness);
-        QTRY_VERIFY(view->permissionCard()->isVisible());
-        QTest::mouseClick(view->permissionRow()->settingsButton(), Qt::LeftButton);
+        QTRY_VERIFY(fixture::child<KestrionGlassCard>(view.get(), "permissionCard")->isVisible());
+        QTest::mouseClick(fixture::child<QPushButton>(fixture::child<AlertPermissionRow>(view.get(), "permissionRow"),
+                                                      "settingsButton"),
+                          Qt::LeftButton);
         QCOMPARE(m_settingsOpened, 1);
 
         // Granted in the settings; the header button reads it again.
         harness.notifier.status = StockAlertAuthorization::allowed;
-        QTest::mouseClick(view->permissionRefreshButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(view.get(), "permissionRefreshButton"),
+                          Qt::LeftButton);
         QCOMPARE(harness.alerts->authorization(), StockAlertAuthorization::allowed);
-        QTRY_VERIFY(!view->permissionCard()->isVisible());
+        QTRY_VERIFY(!fixture::child<KestrionGlassCard>(view.get(), "permissionCard")->isVisible());
 
         // Without a settings program there is no button to press.
         Harness bare({});
         bare.notifier.status = StockAlertAuthorization::denied;
         auto plain = makeView(bare, false);
-        QTRY_VERIFY(plain->permissionCard()->isVisible());
-        QCOMPARE(plain->permissionRow()->settingsButton(), nullptr);
+        QTRY_VERIFY(fixture::child<KestrionGlassCard>(plain.get(), "permissionCard")->isVisible());
+        QCOMPARE(fixture::child<AlertPermissionRow>(plain.get(), "permissionRow")
+                     ->findChild<QPushButton *>(QStringLiteral("settingsButton")),
+                 nullptr);
     }
 
     void aRefreshStartedOnScreenIsDroppedOffScreen()
@@ -587,18 +602,18 @@ private Q_SLOTS:
         const StockAlertRule other = harness.addRule(stock, StockAlertCondition::priceBelow, 9, quoteOf(stock, 10));
         auto view = makeView(harness);
 
-        QTest::mouseClick(view->ruleList()->row(rule.id)->enabledSwitch(), Qt::LeftButton);
+        QTest::mouseClick(ruleList(*view)->row(rule.id)->enabledSwitch(), Qt::LeftButton);
         QVERIFY(!harness.alerts->rules().first().isEnabled);
-        QTRY_COMPARE(view->ruleList()->row(rule.id)->statusText(), QStringLiteral("已停用"));
-        QTest::mouseClick(view->ruleList()->row(rule.id)->enabledSwitch(), Qt::LeftButton);
+        QTRY_COMPARE(ruleList(*view)->row(rule.id)->statusText(), QStringLiteral("已停用"));
+        QTest::mouseClick(ruleList(*view)->row(rule.id)->enabledSwitch(), Qt::LeftButton);
         QVERIFY(harness.alerts->rules().first().isEnabled);
 
         // Deleting needs no confirmation and is saved.
-        QTest::mouseClick(view->ruleList()->row(rule.id)->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(ruleList(*view)->row(rule.id)->deleteButton(), Qt::LeftButton);
         QCOMPARE(harness.alerts->rules(), QList<StockAlertRule>{other});
         QCOMPARE(harness.savedRules(), QList<StockAlertRule>{other});
-        QTRY_COMPARE(view->ruleList()->rows().size(), 1);
-        QCOMPARE(view->ruleList()->dividerCount(), 0);
+        QTRY_COMPARE(ruleList(*view)->rows().size(), 1);
+        QCOMPARE(ruleList(*view)->dividerCount(), 0);
     }
 
     void aLongNameIsCutShortAndKeepsTheControlsInView()
@@ -617,15 +632,16 @@ private Q_SLOTS:
         view->resize(620, 700);
 
         for (const StockAlertRule &rule : {cut, whole}) {
-            StockAlertRuleRow *row = view->ruleList()->row(rule.id);
+            StockAlertRuleRow *row = ruleList(*view)->row(rule.id);
             QTRY_VERIFY(row->width() <= view->width());
             const QRect deleteButton(row->deleteButton()->mapTo(view.get(), QPoint()), row->deleteButton()->size());
             QVERIFY2(view->rect().contains(deleteButton), qPrintable(QStringLiteral("%1 wide").arg(row->width())));
         }
-        const QString shown = view->ruleList()->row(cut.id)->nameLabel()->shownText();
+        const QString shown = fixture::child<KestrionLabel>(ruleList(*view)->row(cut.id), "nameLabel")->shownText();
         QVERIFY(shown.endsWith(QStringLiteral("…")));
         QVERIFY(shown.startsWith(QStringLiteral("Taiwan")));
-        QCOMPARE(view->ruleList()->row(whole.id)->nameLabel()->shownText(), QStringLiteral("贵州茅台"));
+        QCOMPARE(fixture::child<KestrionLabel>(ruleList(*view)->row(whole.id), "nameLabel")->shownText(),
+                 QStringLiteral("贵州茅台"));
     }
 
     void aSwitchOutlivesThePane()
@@ -638,7 +654,7 @@ private Q_SLOTS:
         auto view = makeView(harness);
         harness.notifier.hold = true;
 
-        QTest::mouseClick(view->ruleList()->row(rule.id)->enabledSwitch(), Qt::LeftButton);
+        QTest::mouseClick(ruleList(*view)->row(rule.id)->enabledSwitch(), Qt::LeftButton);
         QVERIFY(harness.notifier.isHolding());
         view.reset();
         harness.notifier.release();

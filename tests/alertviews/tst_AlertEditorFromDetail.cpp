@@ -3,6 +3,7 @@
 #include "alertviews/StockAlertEditorPresenter.h"
 #include "alertviews/StockAlertEditorView.h"
 #include "detail/StockDetailView.h"
+#include "support/Children.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 
 #include <QPushButton>
@@ -36,7 +37,7 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-        QTest::mouseClick(page->alertButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(page, "alertButton"), Qt::LeftButton);
         QPointer<StockAlertEditorView> editor =
             StockAlertEditorPresenter::forWindow(&window, *harness.store, *harness.alerts).editor();
         QVERIFY(editor);

@@ -21,6 +21,7 @@
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
 #include "statusbar/StatusPopupWindow.h"
+#include "support/Children.h"
 #include "support/FakeNotificationServer.h"
 #include "support/IsolatedDesktop.h"
 #include "ui/AppPalettes.h"
@@ -426,7 +427,7 @@ private Q_SLOTS:
 
         // The pane's own add button asks the same way, and gets a new, empty sheet.
         auto *pane = app->mainWindow().findChild<WatchlistView *>();
-        QTest::mouseClick(pane->addButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<ProminentButton>(pane, "addButton"), Qt::LeftButton);
         QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
         QVERIFY(sheet->model().query().isEmpty());
     }
@@ -466,10 +467,10 @@ private Q_SLOTS:
         auto *view = qobject_cast<StockMenuBarView *>(popup->content());
         QVERIFY(view);
         const QHash<QString, QAbstractButton *> buttons{
-            {QStringLiteral("openApp"), view->footer()->openAppButton()},
-            {QStringLiteral("gear"), view->header()->settingsButton()},
-            {QStringLiteral("add"), view->footer()->addStockButton()},
-            {QStringLiteral("emptyAdd"), view->emptyState()->addStockButton()},
+            {QStringLiteral("openApp"), fixture::child<MenuBarFooter>(view, "footer")->openAppButton()},
+            {QStringLiteral("gear"), fixture::child<MenuBarHeader>(view, "header")->settingsButton()},
+            {QStringLiteral("add"), fixture::child<MenuBarFooter>(view, "footer")->addStockButton()},
+            {QStringLiteral("emptyAdd"), fixture::child<MenuBarEmptyState>(view, "emptyState")->addStockButton()},
         };
         QAbstractButton *target = buttons.value(button);
         QVERIFY(target->isVisible());
@@ -504,7 +505,10 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(controller->popup()));
         auto *view = qobject_cast<StockMenuBarView *>(controller->popup()->content());
         QVERIFY(view);
-        QCOMPARE(runEventLoop([view] { QTest::mouseClick(view->footer()->quitButton(), Qt::LeftButton); }), 0);
+        QCOMPARE(runEventLoop([view] {
+                     QTest::mouseClick(fixture::child<MenuBarFooter>(view, "footer")->quitButton(), Qt::LeftButton);
+                 }),
+                 0);
         QVERIFY(!app->mainWindow().isVisible());
     }
 

@@ -8,6 +8,7 @@
 #include "detail/ChartEventView.h"
 #include "detail/IntradayDetailChart.h"
 #include "detail/KLineDetailChart.h"
+#include "support/Children.h"
 #include "ui/ActivitySpinner.h"
 
 #include <QApplication>
@@ -117,7 +118,7 @@ void DetailChartsTest::intradayHoverShowsThePointUnderThePointer()
     QVERIFY(hover);
     QCOMPARE(hover->index, 120);
     QCOMPARE(hover->location, QPointF(450, 60));
-    QCOMPARE(chart->eventSurface()->cursor().shape(), Qt::OpenHandCursor);
+    QCOMPARE(fixture::child<ChartEventView>(chart, "eventSurface")->cursor().shape(), Qt::OpenHandCursor);
     pointer::mouseMove(chart, QPoint(899, 60));
     QCOMPARE(chart->interaction().visibleHover(241)->index, 240);
     pointer::mouseMove(m_window.get(), QPoint(5, 5));
@@ -192,7 +193,7 @@ void DetailChartsTest::wheelZoomsAroundThePointer()
     QVERIFY(chart->interaction().visibleHover(240));
     QWheelEvent wheel(QPointF(900, 60), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(chart->eventSurface(), &wheel);
+    QApplication::sendEvent(fixture::child<ChartEventView>(chart, "eventSurface"), &wheel);
     // Anchored at the right edge: the last point stays where it was.
     QCOMPARE(chart->viewport(), (ChartViewport{24, 216}));
     QVERIFY(!chart->interaction().visibleHover(240));
@@ -210,13 +211,13 @@ void DetailChartsTest::seriesGoneMidDragEndsTheDrag()
 
     // The next day starts with a single minute: nothing to drag any more.
     chart->setSeries(makeSeries(stock, QStringLiteral("20240507"), 1), ChartViewport{0, 1});
-    QVERIFY(!chart->eventSurface()->isVisible());
+    QVERIFY(!fixture::child<ChartEventView>(chart, "eventSurface")->isVisible());
     QVERIFY(!chart->interaction().isDragging());
     pointer::mouseRelease(m_window.get(), Qt::LeftButton, {}, QPoint(350, 90));
 
     // Once minutes arrive the chart answers the pointer again.
     chart->setSeries(makeSeries(stock, QStringLiteral("20240507"), 60), ChartViewport{0, 60});
-    QVERIFY(chart->eventSurface()->isVisible());
+    QVERIFY(fixture::child<ChartEventView>(chart, "eventSurface")->isVisible());
     pointer::mouseMove(chart, QPoint(450, 60));
     pointer::mouseMove(chart, QPoint(451, 60));
     QVERIFY(chart->interaction().visibleHover(60));
@@ -247,7 +248,7 @@ void DetailChartsTest::releaseOutsideEndsTheHover()
     pointer::mouseRelease(chart, Qt::LeftButton, {}, QPoint(200, 230));
     QVERIFY(!chart->interaction().isDragging());
     QVERIFY(!chart->interaction().hover());
-    QCOMPARE(chart->eventSurface()->cursor().shape(), Qt::ArrowCursor);
+    QCOMPARE(fixture::child<ChartEventView>(chart, "eventSurface")->cursor().shape(), Qt::ArrowCursor);
 }
 
 void DetailChartsTest::narrowCandlesHoverTheCandleUnderThePointer()
@@ -296,8 +297,8 @@ void DetailChartsTest::emptyChartsTakeNoPointer()
     kLine->setSeries(std::nullopt, ChartViewport{});
     kLine->setLoading(true);
     activate();
-    QVERIFY(!intraday->eventSurface()->isVisible());
-    QVERIFY(!kLine->eventSurface()->isVisible());
+    QVERIFY(!fixture::child<ChartEventView>(intraday, "eventSurface")->isVisible());
+    QVERIFY(!fixture::child<ChartEventView>(kLine, "eventSurface")->isVisible());
     auto *spinner = kLine->findChild<ActivitySpinner *>();
     QVERIFY(spinner->isVisible());
     QVERIFY(spinner->isAnimating());
@@ -306,7 +307,7 @@ void DetailChartsTest::emptyChartsTakeNoPointer()
     QVERIFY(!spinner->isAnimating());
     // A single candle is no chart either.
     kLine->setSeries(makeCandles(stock, StockChartPeriod::day, 1), ChartViewport{0, 1});
-    QVERIFY(!kLine->eventSurface()->isVisible());
+    QVERIFY(!fixture::child<ChartEventView>(kLine, "eventSurface")->isVisible());
 }
 
 QTEST_MAIN(DetailChartsTest)

@@ -15,6 +15,7 @@
 #include "detail/StockInfoRow.h"
 #include "detail/StockPriceBlock.h"
 #include "support/AccessibleTree.h"
+#include "support/Children.h"
 #include "ui/AccessibleElements.h"
 #include "ui/Theme.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
@@ -43,9 +44,14 @@ void settle()
     QCoreApplication::processEvents();
 }
 
+StockChartCard *chartCard(const StockDetailView &page)
+{
+    return fixture::child<StockChartCard>(&page, "chartCard");
+}
+
 QString infoValue(const StockDetailView &page, const QString &title)
 {
-    for (StockInfoRow *row : page.infoRows()) {
+    for (StockInfoRow *row : page.findChildren<StockInfoRow *>()) {
         if (row->title() == title)
             return row->value();
     }
@@ -54,7 +60,7 @@ QString infoValue(const StockDetailView &page, const QString &title)
 
 QString tileValue(const StockDetailView &page, const QString &title)
 {
-    for (const OverviewTile &tile : page.overviewGrid()->tiles()) {
+    for (const OverviewTile &tile : fixture::child<QuoteOverviewGrid>(&page, "overviewGrid")->tiles()) {
         if (tile.title == title)
             return tile.value;
     }
@@ -63,7 +69,7 @@ QString tileValue(const StockDetailView &page, const QString &title)
 
 void clickPeriod(StockDetailView &page, StockChartPeriod period)
 {
-    ChartPeriodPicker *picker = page.chartCard()->picker();
+    ChartPeriodPicker *picker = chartCard(page)->picker();
     QTest::mouseClick(picker, Qt::LeftButton, {}, picker->segmentRect(period).center());
 }
 
@@ -107,7 +113,7 @@ void StockDetailViewTest::withoutAQuote()
     WatchlistStore &store = harness.makeStore({stock});
     StockDetailView page(store, harness.settings, stock.id);
 
-    const PriceBlockContent &price = page.priceBlock()->content();
+    const PriceBlockContent &price = fixture::child<StockPriceBlock>(&page, "priceBlock")->content();
     QCOMPARE(price.name, QStringLiteral("贵州茅台"));
     QCOMPARE(price.monogram, QStringLiteral("贵"));
     QCOMPARE(price.subtitle, QStringLiteral("600519  ·  沪市"));
@@ -125,7 +131,7 @@ void StockDetailViewTest::withoutAQuote()
     QCOMPARE(infoValue(page, QStringLiteral("曲线数据源")), QStringLiteral("—"));
     QCOMPARE(infoValue(page, QStringLiteral("行情更新")), QStringLiteral("等待更新"));
 
-    const ChartCardTexts &texts = page.chartCard()->texts();
+    const ChartCardTexts &texts = chartCard(page)->texts();
     QCOMPARE(texts.title, QStringLiteral("当日分时"));
     QCOMPARE(texts.subtitle, QStringLiteral("当前或最近交易日"));
     QCOMPARE(texts.priceRange, QString());
@@ -178,7 +184,7 @@ void StockDetailViewTest::withAQuoteAndADay()
     QCoro::waitFor(store.refresh());
     settle();
 
-    const PriceBlockContent &price = page.priceBlock()->content();
+    const PriceBlockContent &price = fixture::child<StockPriceBlock>(&page, "priceBlock")->content();
     QCOMPARE(price.price, QStringLiteral("10.00"));
     QCOMPARE(price.change, QStringLiteral("+1.00"));
     QCOMPARE(price.changePercent, QStringLiteral("+0.50%"));
@@ -189,11 +195,11 @@ void StockDetailViewTest::withAQuoteAndADay()
     QVERIFY(infoValue(page, QStringLiteral("行情更新")) != QStringLiteral("等待更新"));
 
     // 241 minutes from 10.00 to 12.40; the previous close does not widen the range text.
-    const ChartCardTexts &texts = page.chartCard()->texts();
+    const ChartCardTexts &texts = chartCard(page)->texts();
     QCOMPARE(texts.subtitle, QStringLiteral("2024-05-06"));
     QCOMPARE(texts.priceRange, QStringLiteral("最低 10.00   最高 12.40"));
     QCOMPARE(texts.rangeLatest, QStringLiteral("最新 12.40"));
-    QCOMPARE(page.chartCard()->intradayChart()->series()->points.size(), 241);
+    QCOMPARE(chartCard(page)->intradayChart()->series()->points.size(), 241);
     QCOMPARE(backs.size(), 0);
 }
 
@@ -247,11 +253,11 @@ void StockDetailViewTest::periodsLoadThroughTheStore()
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
     QCOMPARE(harness.kLineProvider->fetches.calls[0].request.period, StockChartPeriod::day);
     QVERIFY(page.isRefreshing());
-    QVERIFY(page.chartCard()->kLineChart()->isVisible());
-    QVERIFY(!page.chartCard()->intradayChart()->isVisible());
-    QVERIFY(page.chartCard()->kLineChart()->isLoading());
-    QCOMPARE(page.chartCard()->texts().subtitle, QStringLiteral("正在加载历史行情…"));
-    QCOMPARE(page.chartCard()->texts().rangeStart, QStringLiteral("—"));
+    QVERIFY(chartCard(page)->kLineChart()->isVisible());
+    QVERIFY(!chartCard(page)->intradayChart()->isVisible());
+    QVERIFY(chartCard(page)->kLineChart()->isLoading());
+    QCOMPARE(chartCard(page)->texts().subtitle, QStringLiteral("正在加载历史行情…"));
+    QCOMPARE(chartCard(page)->texts().rangeStart, QStringLiteral("—"));
 
     // Away and back while the load runs: the store folds the second request into the first.
     clickPeriod(page, StockChartPeriod::week);
@@ -263,9 +269,9 @@ void StockDetailViewTest::periodsLoadThroughTheStore()
 
     harness.kLineProvider->fetches.calls[0].reply->complete(makeCandles(stock, StockChartPeriod::day, 500));
     settle();
-    QVERIFY(!page.chartCard()->kLineChart()->isLoading());
-    QCOMPARE(page.chartCard()->kLineChart()->viewport(), (ChartViewport{420, 80}));
-    const ChartCardTexts &texts = page.chartCard()->texts();
+    QVERIFY(!chartCard(page)->kLineChart()->isLoading());
+    QCOMPARE(chartCard(page)->kLineChart()->viewport(), (ChartViewport{420, 80}));
+    const ChartCardTexts &texts = chartCard(page)->texts();
     QCOMPARE(texts.title, QStringLiteral("日 K 走势"));
     // The latest 80 of 500 daily candles from 2020-01-01.
     QCOMPARE(texts.subtitle, QStringLiteral("02/24/2021 – 05/14/2021"));
@@ -314,17 +320,17 @@ void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
     settle();
 
     // Zoom the day in: the minute window is stored under the stock and the trading day.
-    IntradayDetailChart *intraday = page.chartCard()->intradayChart();
+    IntradayDetailChart *intraday = chartCard(page)->intradayChart();
     QWheelEvent wheel(QPointF(0, 50), QPointF(), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(intraday->eventSurface(), &wheel);
+    QApplication::sendEvent(fixture::child<ChartEventView>(intraday, "eventSurface"), &wheel);
     const IntradayViewportKey dayKey{stock.id, QStringLiteral("20240506")};
     QCOMPARE(store.chartViewports().intradayViewports().value(dayKey), (ChartViewport{0, 217}));
 
     // Daily candles: drag right by one slot to see an earlier candle.
     clickPeriod(page, StockChartPeriod::day);
     settle();
-    KLineDetailChart *kLine = page.chartCard()->kLineChart();
+    KLineDetailChart *kLine = chartCard(page)->kLineChart();
     QCOMPARE(kLine->viewport(), (ChartViewport{420, 80}));
     const double slot = kLine->width() / 80.0;
     const QPoint start(200, 80);
@@ -335,7 +341,7 @@ void StockDetailViewTest::windowsAreKeptPerPeriodAndDay()
     QCOMPARE(store.chartViewports().kLineViewports().value(KLineViewportKey{stock.id, StockChartPeriod::day}),
              (ChartViewport{419, 80}));
     settle();
-    QCOMPARE(page.chartCard()->texts().rangeLatest.left(4), QStringLiteral("区间末值"));
+    QCOMPARE(chartCard(page)->texts().rangeLatest.left(4), QStringLiteral("区间末值"));
 
     // Weekly candles have their own window; the daily one is still there when we come back.
     clickPeriod(page, StockChartPeriod::week);
@@ -365,7 +371,7 @@ void StockDetailViewTest::escapeGoesBackUnlessADialogIsOpen()
 
     QTest::keyClick(&window, Qt::Key_Escape);
     QCOMPARE(backs.size(), 1);
-    QTest::mouseClick(page->backButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(page, "backButton"), Qt::LeftButton);
     QCOMPARE(backs.size(), 2);
 
     // A sheet over the window takes Escape for itself.
@@ -385,7 +391,7 @@ void StockDetailViewTest::bellAsksForTheEditor()
     StockDetailView page(store, harness.settings, stock.id);
     page.show();
     QSignalSpy editors(&page, &StockDetailView::alertEditorRequested);
-    QTest::mouseClick(page.alertButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(&page, "alertButton"), Qt::LeftButton);
     QCOMPARE(editors.size(), 1);
     QCOMPARE(editors.first().first().toUuid(), stock.id);
 }
@@ -403,7 +409,7 @@ void StockDetailViewTest::refreshReloadsTheShownPeriod()
     settle();
     QCOMPARE(harness.kLineProvider->fetches.calls.size(), 1);
 
-    QTest::mouseClick(page.refreshButton(), Qt::LeftButton);
+    QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(&page, "refreshButton"), Qt::LeftButton);
     QTRY_COMPARE(harness.kLineProvider->fetches.calls.size(), 2);
     QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);
     QCOMPARE(harness.kLineProvider->fetches.calls[1].request.period, StockChartPeriod::month);
@@ -454,14 +460,14 @@ void StockDetailViewTest::readByAssistiveTechnology()
 
     // The chart is one element, read as its name and summary; its event surface is not read.
     DetailChartView *shown = period == StockChartPeriod::intraday
-        ? static_cast<DetailChartView *>(page.chartCard()->intradayChart())
-        : static_cast<DetailChartView *>(page.chartCard()->kLineChart());
+        ? static_cast<DetailChartView *>(chartCard(page)->intradayChart())
+        : static_cast<DetailChartView *>(chartCard(page)->kLineChart());
     QAccessibleInterface *chartElement = QAccessible::queryAccessibleInterface(shown);
     QCOMPARE(accessibletree::describe(chartElement), chart);
     QCOMPARE(chartElement->childCount(), 0);
 
     // Five buttons that select their period; the shown one is checked and selected.
-    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(page.chartCard()->picker());
+    QAccessibleInterface *picker = QAccessible::queryAccessibleInterface(chartCard(page)->picker());
     QStringList read;
     for (int i = 0; i < picker->childCount(); ++i) {
         QAccessibleInterface *segment = picker->child(i);
@@ -486,7 +492,7 @@ void StockDetailViewTest::readByAssistiveTechnology()
          {QStringLiteral("贵州茅台"), QStringLiteral("10.00"), QStringLiteral("+0.50%"), QStringLiteral("返回股票列表"),
           QStringLiteral("创建行情提醒"), QStringLiteral("刷新行情")})
         QVERIFY2(names.contains(text), qPrintable(text + QStringLiteral(" in ") + names.join(u'|')));
-    for (const OverviewTile &tile : page.overviewGrid()->tiles()) {
+    for (const OverviewTile &tile : fixture::child<QuoteOverviewGrid>(&page, "overviewGrid")->tiles()) {
         const qsizetype title = names.indexOf(tile.title);
         QVERIFY2(title >= 0 && names.value(title + 1) == tile.value, qPrintable(tile.title));
     }
@@ -511,7 +517,7 @@ void StockDetailViewTest::periodPickerTakesTheKeyboard()
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
     settle();
-    ChartPeriodPicker *picker = page.chartCard()->picker();
+    ChartPeriodPicker *picker = chartCard(page)->picker();
     QVERIFY(picker->focusPolicy() & Qt::TabFocus);
     picker->setFocus(Qt::TabFocusReason);
     QTRY_VERIFY(picker->hasFocus());

@@ -12,6 +12,7 @@
 #include "mainwindow/panes/KestrionDataPane.h"
 #include "mainwindow/panes/KestrionDisplayPane.h"
 #include "mainwindow/panes/KestrionHelpPane.h"
+#include "support/Children.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -117,15 +118,15 @@ private Q_SLOTS:
         auto window = hostWindow(view, fixture);
         // From another section, so that the write has to switch panes.
         fixture.store->navigation().setMainSectionID(QStringLiteral("about"));
-        QTRY_COMPARE(kindOf(view->paneHost()->pane()), QStringLiteral("about pane"));
+        QTRY_COMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), QStringLiteral("about pane"));
 
         fixture.store->navigation().setMainSectionID(sectionID);
-        QTRY_COMPARE(kindOf(view->paneHost()->pane()), pane);
-        KestrionSidebarRow *row = view->sidebar()->selectedRow();
+        QTRY_COMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), pane);
+        KestrionSidebarRow *row = fixture::child<KestrionSidebar>(view, "sidebar")->selectedRow();
         QCOMPARE(row ? row->section().id : QString(), highlighted);
         // The rows stay the six of the table, in order.
         QStringList ids;
-        for (KestrionSidebarRow *each : view->sidebar()->rows())
+        for (KestrionSidebarRow *each : fixture::child<KestrionSidebar>(view, "sidebar")->rows())
             ids << each->section().id;
         QCOMPARE(ids, QStringList({"watchlist", "display", "alerts", "data", "about", "help"}));
     }
@@ -135,22 +136,22 @@ private Q_SLOTS:
         Fixture fixture;
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture);
-        QPointer<QWidget> stockList = view->paneHost()->pane();
+        QPointer<QWidget> stockList = fixture::child<SectionPaneHost>(view, "paneHost")->pane();
         QCOMPARE(kindOf(stockList), QStringLiteral("stock list"));
-        QSignalSpy changes(view->paneHost(), &SectionPaneHost::paneChanged);
+        QSignalSpy changes(fixture::child<SectionPaneHost>(view, "paneHost"), &SectionPaneHost::paneChanged);
 
         // The same section again, or an id that falls back to it: the pane stays.
         fixture.store->navigation().setMainSectionID(QStringLiteral("watchlist"));
         fixture.store->navigation().setMainSectionID(QStringLiteral("nonsense"));
         QCoreApplication::processEvents(); // the turn in which the router looks again
-        QCOMPARE(view->paneHost()->pane(), stockList.data());
+        QCOMPARE(fixture::child<SectionPaneHost>(view, "paneHost")->pane(), stockList.data());
         QVERIFY(changes.isEmpty());
 
         // Several writes in one turn switch once, to the last.
         fixture.store->navigation().setMainSectionID(QStringLiteral("display"));
         fixture.store->navigation().setMainSectionID(QStringLiteral("data"));
         QTRY_COMPARE(changes.count(), 1);
-        QCOMPARE(kindOf(view->paneHost()->pane()), QStringLiteral("data pane"));
+        QCOMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), QStringLiteral("data pane"));
         QTRY_VERIFY(stockList.isNull());
     }
 
@@ -160,19 +161,19 @@ private Q_SLOTS:
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        KestrionSidebarRow *dataRow = view->sidebar()->rows().at(3);
+        KestrionSidebarRow *dataRow = fixture::child<KestrionSidebar>(view, "sidebar")->rows().at(3);
         QCOMPARE(dataRow->section().title, QStringLiteral("数据"));
         // Anywhere on the row, the empty space at its right included.
         QTest::mouseClick(dataRow, Qt::LeftButton, {}, QPoint(dataRow->width() - 4, dataRow->height() / 2));
         QCOMPARE(fixture.store->navigation().mainSectionID(), QStringLiteral("data"));
-        QCOMPARE(view->sidebar()->selectedRow(), dataRow);
-        QTRY_COMPARE(kindOf(view->paneHost()->pane()), QStringLiteral("data pane"));
+        QCOMPARE(fixture::child<KestrionSidebar>(view, "sidebar")->selectedRow(), dataRow);
+        QTRY_COMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), QStringLiteral("data pane"));
 
         // Clicking it again writes the same id; the highlight stays.
         QSignalSpy writes(&fixture.store->navigation(), &MainWindowNavigation::mainSectionIDChanged);
         QTest::mouseClick(dataRow, Qt::LeftButton);
         QCOMPARE(writes.count(), 1);
-        QCOMPARE(view->sidebar()->selectedRow(), dataRow);
+        QCOMPARE(fixture::child<KestrionSidebar>(view, "sidebar")->selectedRow(), dataRow);
     }
 
     void theViewFillsTheMainWindow()
@@ -184,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(window->isVisible());
         QCOMPARE(window->minimumSize(), QSize(900, 700));
         QCOMPARE(view->geometry(), window->rect());
-        QCOMPARE(view->sidebar()->width(), MainWindowView::sidebarWidth);
+        QCOMPARE(fixture::child<KestrionSidebar>(view, "sidebar")->width(), MainWindowView::sidebarWidth);
     }
 
     void theAddStockSheetWaitsForAnOpenDialog()
@@ -201,7 +202,7 @@ private Q_SLOTS:
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture, sectionPanes);
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
-        AddStockSheetPresenter *presenter = view->addStockSheet();
+        AddStockSheetPresenter *presenter = fixture::child<AddStockSheetPresenter>(view, "addStockSheet");
         QSignalSpy shown(presenter, &AddStockSheetPresenter::sheetShown);
 
         QDialog other(window.get());
@@ -237,7 +238,8 @@ private Q_SLOTS:
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture, sectionPanes);
         window->hide();
-        QSignalSpy shown(view->addStockSheet(), &AddStockSheetPresenter::sheetShown);
+        QSignalSpy shown(fixture::child<AddStockSheetPresenter>(view, "addStockSheet"),
+                         &AddStockSheetPresenter::sheetShown);
         fixture.store->navigation().setShowingAddStock(true);
         QTest::qWait(50);
         QCOMPARE(shown.count(), 0);
@@ -246,7 +248,7 @@ private Q_SLOTS:
 
         // Dismissed elsewhere: the sheet goes.
         fixture.store->navigation().setShowingAddStock(false);
-        QTRY_COMPARE(view->addStockSheet()->sheet(), nullptr);
+        QTRY_COMPARE(fixture::child<AddStockSheetPresenter>(view, "addStockSheet")->sheet(), nullptr);
     }
 
     void aRequestWithNoSheetToShowIsCleared()

@@ -10,6 +10,7 @@
 #include "mainwindow/panes/KestrionDisplayPane.h"
 #include "mainwindow/panes/KestrionMenuContentRow.h"
 #include "support/AccessibleTree.h"
+#include "support/Children.h"
 #include "support/ReadableTexts.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionIconTile.h"
@@ -32,11 +33,16 @@ using mainwindowtest::Fixture;
 
 namespace {
 
+KestrionPullDownButton *pullDown(const KestrionMenuContentRow &row)
+{
+    return fixture::child<KestrionPullDownButton>(&row, "pullDown");
+}
+
 /// Clicks the action in its menu, as the user would after opening the pull-down.
 void clickMenuAction(KestrionMenuContentRow &row, MenuRowField field)
 {
-    QMenu *menu = row.menu();
-    menu->popup(row.pullDown()->mapToGlobal(QPoint(0, row.pullDown()->height())));
+    QMenu *menu = fixture::child<QMenu>(&row, "menu");
+    menu->popup(pullDown(row)->mapToGlobal(QPoint(0, pullDown(row)->height())));
     QVERIFY(QTest::qWaitForWindowExposed(menu));
     QAction *action = row.action(field);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
@@ -46,7 +52,7 @@ void clickMenuAction(KestrionMenuContentRow &row, MenuRowField field)
 /// Picks the item at `index` in the row's pop-up, with the arrow keys and Return.
 void pick(KestrionPickerRow &row, int index)
 {
-    QComboBox *picker = row.picker();
+    QComboBox *picker = fixture::child<QComboBox>(&row, "picker");
     picker->showPopup();
     QAbstractItemView *list = picker->view();
     QVERIFY(QTest::qWaitForWindowExposed(list->window()));
@@ -198,10 +204,10 @@ private Q_SLOTS:
         Fixture fixture;
         fixture.defaults.setValue(QStringLiteral("menuRowFieldsV2"), stored);
         KestrionMenuContentRow row(fixture.settings);
-        QCOMPARE(row.pullDown()->text(), label);
+        QCOMPARE(pullDown(row)->text(), label);
         QCOMPARE(checkedFields(row), checked);
         QCOMPARE(disabledFields(row), disabled);
-        QCOMPARE(row.pullDown()->width(), KestrionMenuContentRow::pullDownWidth);
+        QCOMPARE(pullDown(row)->width(), KestrionMenuContentRow::pullDownWidth);
     }
 
     void switchingFieldsFollowsTheNameOrCodeRule()
@@ -214,7 +220,7 @@ private Q_SLOTS:
         // Code on: both can now be switched off.
         clickMenuAction(row, MenuRowField::symbol);
         QCOMPARE(fixture.settings.menuRowFieldsRaw(), qint64(55));
-        QTRY_COMPARE(row.pullDown()->text(), QStringLiteral("已选 5 项"));
+        QTRY_COMPARE(pullDown(row)->text(), QStringLiteral("已选 5 项"));
         QCOMPARE(disabledFields(row), QStringList());
 
         // Name off: code is the last of the two and cannot go.
@@ -233,8 +239,8 @@ private Q_SLOTS:
         KestrionMenuContentRow row(fixture.settings);
         row.resize(600, 62);
         row.show();
-        QMenu *menu = row.menu();
-        menu->popup(row.pullDown()->mapToGlobal(QPoint(0, row.pullDown()->height())));
+        QMenu *menu = fixture::child<QMenu>(&row, "menu");
+        menu->popup(pullDown(row)->mapToGlobal(QPoint(0, pullDown(row)->height())));
         QVERIFY(QTest::qWaitForWindowExposed(menu));
 
         // Two clicks and a key, and the menu is still there showing what the store keeps.
@@ -245,7 +251,7 @@ private Q_SLOTS:
         QVERIFY(menu->isVisible());
         QCOMPARE(checkedFields(row), (QStringList{"图标", "名称", "代码", "最新价", "涨跌幅"}));
         QVERIFY(!fixture.settings.menuRowFields().contains(MenuRowField::chart));
-        QTRY_COMPARE(row.pullDown()->text(), QStringLiteral("已选 5 项"));
+        QTRY_COMPARE(pullDown(row)->text(), QStringLiteral("已选 5 项"));
 
         // Escape closes it, as any menu.
         QTest::keyClick(menu, Qt::Key_Escape);
@@ -272,7 +278,8 @@ private Q_SLOTS:
         KestrionDataPane pane(*fixture.store, fixture.settings);
         pane.resize(660, 700);
         pane.show();
-        QComboBox *picker = pane.intervalRow()->picker();
+        QComboBox *picker =
+            fixture::child<QComboBox>(fixture::child<KestrionPickerRow>(&pane, "intervalRow"), "picker");
         QCOMPARE(picker->currentIndex(), index);
         QCOMPARE(picker->count(), 5);
         // Showing it stored nothing: an odd value stays as it was.
@@ -280,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(fixture.settings.refreshInterval(), stored.isValid() ? stored.toDouble() : 60.0);
 
         // The user's choice is stored as seconds.
-        pick(*pane.intervalRow(), 1);
+        pick(*fixture::child<KestrionPickerRow>(&pane, "intervalRow"), 1);
         QCOMPARE(fixture.settings.refreshInterval(), 30.0);
         QTRY_COMPARE(picker->currentIndex(), 1);
     }
@@ -310,19 +317,26 @@ private Q_SLOTS:
         fixture.settings.setColorStyle(ChangeColorStyle::monochrome);
         fixture.settings.setField(MenuRowField::price, true);
         QCOMPARE(writes.count(), 6);
-        QTRY_VERIFY(display.compactModeRow()->isOn());
-        QVERIFY(!data.autoRefreshRow()->isOn());
-        QCOMPARE(data.intervalRow()->selection(), QVariant(300.0));
-        QCOMPARE(display.appearanceRow()->selection(), QVariant(QStringLiteral("深色")));
-        QCOMPARE(display.colorStyleRow()->selection(), QVariant(QStringLiteral("黑色")));
-        QCOMPARE(display.menuContentRow()->pullDown()->text(), QStringLiteral("已选 5 项"));
+        QTRY_VERIFY(fixture::child<KestrionToggleRow>(&display, "compactModeRow")->isOn());
+        QVERIFY(!fixture::child<KestrionToggleRow>(&data, "autoRefreshRow")->isOn());
+        QCOMPARE(fixture::child<KestrionPickerRow>(&data, "intervalRow")->selection(), QVariant(300.0));
+        QCOMPARE(fixture::child<KestrionPickerRow>(&display, "appearanceRow")->selection(),
+                 QVariant(QStringLiteral("深色")));
+        QCOMPARE(fixture::child<KestrionPickerRow>(&display, "colorStyleRow")->selection(),
+                 QVariant(QStringLiteral("黑色")));
+        QCOMPARE(fixture::child<KestrionPullDownButton>(
+                     fixture::child<KestrionMenuContentRow>(&display, "menuContentRow"), "pullDown")
+                     ->text(),
+                 QStringLiteral("已选 5 项"));
         QCoreApplication::processEvents();
         QCOMPARE(writes.count(), 6);
         QCOMPARE(launchWrites.count(), 0);
         QCOMPARE(fixture.settings.refreshInterval(), 300.0);
 
         // The user's flip writes once.
-        QTest::mouseClick(display.compactModeRow()->toggleSwitch(), Qt::LeftButton);
+        QTest::mouseClick(
+            fixture::child<ToggleSwitch>(fixture::child<KestrionToggleRow>(&display, "compactModeRow"), "toggleSwitch"),
+            Qt::LeftButton);
         QCOMPARE(fixture.settings.compactMode(), false);
         QCOMPARE(writes.count(), 7);
     }
@@ -338,7 +352,8 @@ private Q_SLOTS:
         KestrionDisplayPane pane(fixture.settings);
         pane.resize(660, 700);
         pane.show();
-        ToggleSwitch *toggle = pane.launchAtLoginRow()->toggleSwitch();
+        ToggleSwitch *toggle =
+            fixture::child<ToggleSwitch>(fixture::child<KestrionToggleRow>(&pane, "launchAtLoginRow"), "toggleSwitch");
         QVERIFY(!toggle->isChecked());
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(!toggle->isChecked()); // back to what the desktop will do
@@ -346,15 +361,15 @@ private Q_SLOTS:
         const QString error = *pane.loginError();
         QVERIFY2(error.startsWith(KestrionDisplayPane::loginErrorLead()), qPrintable(error));
         QVERIFY2(error.size() > KestrionDisplayPane::loginErrorLead().size(), qPrintable(error)); // the reason follows
-        QVERIFY(pane.loginErrorLabel()->isVisible());
-        QCOMPARE(pane.loginErrorLabel()->text(), error);
+        QVERIFY(fixture::child<KestrionLabel>(&pane, "loginErrorLabel")->isVisible());
+        QCOMPARE(fixture::child<KestrionLabel>(&pane, "loginErrorLabel")->text(), error);
 
         // Once it can be written, the next flip succeeds and the error goes.
         QVERIFY(QFile::remove(blocker.fileName()));
         QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(toggle->isChecked());
         QVERIFY(!pane.loginError().has_value());
-        QVERIFY(!pane.loginErrorLabel()->isVisible());
+        QVERIFY(!fixture::child<KestrionLabel>(&pane, "loginErrorLabel")->isVisible());
         QVERIFY(QFile::exists(fixture.autostartPath()));
     }
 
@@ -364,14 +379,15 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(QFileInfo(fixture.autostartPath()).path()));
         fixture.settings.setLaunchAtLogin(true);
         KestrionDisplayPane pane(fixture.settings);
-        QVERIFY(!pane.launchAtLoginRow()->isOn()); // built off, as the router builds it
+        QVERIFY(!fixture::child<KestrionToggleRow>(&pane, "launchAtLoginRow")
+                     ->isOn()); // built off, as the router builds it
         pane.show();
-        QVERIFY(pane.launchAtLoginRow()->isOn());
+        QVERIFY(fixture::child<KestrionToggleRow>(&pane, "launchAtLoginRow")->isOn());
         // Removed behind the pane's back: the next showing follows.
         QVERIFY(QFile::remove(fixture.autostartPath()));
         pane.hide();
         pane.show();
-        QVERIFY(!pane.launchAtLoginRow()->isOn());
+        QVERIFY(!fixture::child<KestrionToggleRow>(&pane, "launchAtLoginRow")->isOn());
     }
 
     void refreshNowFollowsTheStore()
@@ -382,31 +398,33 @@ private Q_SLOTS:
         KestrionDataPane pane(*fixture.store, fixture.settings);
         pane.resize(660, 700);
         pane.show();
-        QCOMPARE(pane.lastUpdateLabel()->text(), QStringLiteral("尚未更新"));
-        QVERIFY(pane.refreshButton()->isEnabled());
+        QCOMPARE(fixture::child<KestrionLabel>(&pane, "lastUpdateLabel")->text(), QStringLiteral("尚未更新"));
+        QVERIFY(fixture::child<QPushButton>(&pane, "refreshButton")->isEnabled());
 
-        QTest::mouseClick(pane.refreshButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<QPushButton>(&pane, "refreshButton"), Qt::LeftButton);
         QVERIFY(fixture.store->isRefreshing());
-        QTRY_VERIFY(!pane.refreshButton()->isEnabled());
+        QTRY_VERIFY(!fixture::child<QPushButton>(&pane, "refreshButton")->isEnabled());
 
         // Every quote failed: the line keeps what it had.
         QuoteResults failed;
         failed.insert(moutai.id, watchlisttest::quoteFailure());
         fixture.quotes->fetches.last().complete(failed);
         fixture.intraday->fetches.last().complete({});
-        QTRY_VERIFY(pane.refreshButton()->isEnabled());
-        QCOMPARE(pane.lastUpdateLabel()->text(), QStringLiteral("尚未更新"));
+        QTRY_VERIFY(fixture::child<QPushButton>(&pane, "refreshButton")->isEnabled());
+        QCOMPARE(fixture::child<KestrionLabel>(&pane, "lastUpdateLabel")->text(), QStringLiteral("尚未更新"));
 
-        QTest::mouseClick(pane.refreshButton(), Qt::LeftButton);
-        QTRY_VERIFY(!pane.refreshButton()->isEnabled());
+        QTest::mouseClick(fixture::child<QPushButton>(&pane, "refreshButton"), Qt::LeftButton);
+        QTRY_VERIFY(!fixture::child<QPushButton>(&pane, "refreshButton")->isEnabled());
         QuoteResults arrived;
         arrived.insert(moutai.id, watchlisttest::makeQuote(moutai, 1500));
         fixture.quotes->fetches.last().complete(arrived);
         fixture.intraday->fetches.last().complete({});
-        QTRY_VERIFY(pane.refreshButton()->isEnabled());
+        QTRY_VERIFY(fixture::child<QPushButton>(&pane, "refreshButton")->isEnabled());
         QVERIFY(fixture.store->lastUpdated().has_value());
-        QTRY_COMPARE(pane.lastUpdateLabel()->text(), KestrionDataPane::lastUpdateText(fixture.store->lastUpdated()));
-        QVERIFY(pane.lastUpdateLabel()->text().startsWith(QStringLiteral("上次更新：")));
+        QTRY_COMPARE(fixture::child<KestrionLabel>(&pane, "lastUpdateLabel")->text(),
+                     KestrionDataPane::lastUpdateText(fixture.store->lastUpdated()));
+        QVERIFY(
+            fixture::child<KestrionLabel>(&pane, "lastUpdateLabel")->text().startsWith(QStringLiteral("上次更新：")));
     }
 
     void lastUpdateShowsTheTimeWithSecondsOnly_data()

@@ -13,6 +13,7 @@
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistStoreHarness.h"
 #include "support/AccessibleTree.h"
+#include "support/Children.h"
 #include "support/PaintRecorder.h"
 #include "ui/ActivitySpinner.h"
 #include "ui/Theme.h"
@@ -87,7 +88,11 @@ struct ViewFixture
         return QTest::qWaitFor([&] { return list()->isReady(); }, 5000);
     }
 
-    MenuStockList *list() const { return view->stockList(); }
+    MenuStockList *list() const { return fixture::child<MenuStockList>(view.get(), "stockList"); }
+    MenuBarHeader *header() const { return fixture::child<MenuBarHeader>(view.get(), "header"); }
+    MenuBarFooter *footer() const { return fixture::child<MenuBarFooter>(view.get(), "footer"); }
+    MenuBarEmptyState *emptyState() const { return fixture::child<MenuBarEmptyState>(view.get(), "emptyState"); }
+    QLabel *statusLabel() const { return fixture::child<QLabel>(footer(), "statusLabel"); }
     QWidget *rows() const { return list()->rowsWidget(); }
     /// Names of the stocks in the order the list shows.
     QString shown() const
@@ -136,11 +141,11 @@ private Q_SLOTS:
     {
         ViewFixture f({});
         QVERIFY(QTest::qWaitForWindowExposed((f.view->show(), f.view.get())));
-        QCOMPARE(f.view->header()->countLabel()->text(), QStringLiteral("0 只自选"));
-        QVERIFY(f.view->emptyState()->isVisible());
+        QCOMPARE(fixture::child<QLabel>(f.header(), "countLabel")->text(), QStringLiteral("0 只自选"));
+        QVERIFY(f.emptyState()->isVisible());
         QVERIFY(!f.list()->isVisible());
         QCOMPARE(f.view->width(), 304);
-        QCOMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("等待更新"));
+        QCOMPARE(f.statusLabel()->text(), QStringLiteral("等待更新"));
         QCOMPARE(readabletexts::namingTheTrayWrongly(f.view.get()), QStringList());
         QVERIFY(
             readabletexts::of(f.view.get()).contains(QStringLiteral("添加你关注的股票，即可在系统托盘快速查看行情。")));
@@ -148,13 +153,13 @@ private Q_SLOTS:
         QCoro::Task<void> add = f.harness.store->addStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Q_UNUSED(add);
         QTRY_VERIFY(f.list()->isVisible());
-        QVERIFY(!f.view->emptyState()->isVisible());
+        QVERIFY(!f.emptyState()->isVisible());
         // In place now, but invisible until its scroll area has reported.
         QVERIFY(!f.list()->isReady());
         QVERIFY(f.list()->scrollArea()->testAttribute(Qt::WA_TransparentForMouseEvents));
         QTRY_VERIFY(f.list()->isReady());
         QVERIFY(!f.list()->scrollArea()->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QCOMPARE(f.view->header()->countLabel()->text(), QStringLiteral("1 只自选"));
+        QCOMPARE(fixture::child<QLabel>(f.header(), "countLabel")->text(), QStringLiteral("1 只自选"));
     }
 
     void sizesFollowTheSettingsAndTheStockCount()
@@ -224,7 +229,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
         QCOMPARE(popup.width(), 304);
         const int normalHeight = popup.height();
-        QCOMPARE(view->stockList()->height(), 200);
+        QCOMPARE(fixture::child<MenuStockList>(view, "stockList")->height(), 200);
 
         harness.settings.setCompactMode(true);
         QTRY_COMPARE(popup.width(), 306);
@@ -234,7 +239,7 @@ private Q_SLOTS:
             QCoro::Task<void> add = harness.store->addStock(QString::number(600100 + i), QString());
             Q_UNUSED(add);
         }
-        QTRY_COMPARE(view->stockList()->height(), 7 * 49 > 320 ? 320 : 7 * 49);
+        QTRY_COMPARE(fixture::child<MenuStockList>(view, "stockList")->height(), 7 * 49 > 320 ? 320 : 7 * 49);
         QTRY_COMPARE(popup.height(), normalHeight + 120);
     }
 
@@ -247,8 +252,8 @@ private Q_SLOTS:
         QVERIFY(f.list()->rowContent(first)->sparkline.plotPrices().isEmpty());
 
         f.view->startRefresh();
-        QTRY_VERIFY(f.view->header()->progressIndicator()->isVisible());
-        RefreshSpinner *refresh = f.view->footer()->refreshButton();
+        QTRY_VERIFY(fixture::child<ActivitySpinner>(f.header(), "progressIndicator")->isVisible());
+        RefreshSpinner *refresh = f.footer()->refreshButton();
         QVERIFY(refresh->isAnimating());
         QVERIFY(refresh->isTurning());
         QVERIFY(!refresh->isEnabled());
@@ -268,15 +273,15 @@ private Q_SLOTS:
         }
         f.harness.intradayProvider->fetches.last().complete(series);
         f.harness.quoteProvider->fetches.last().complete(quotes);
-        QTRY_VERIFY(!f.view->header()->progressIndicator()->isVisible());
+        QTRY_VERIFY(!fixture::child<ActivitySpinner>(f.header(), "progressIndicator")->isVisible());
         QVERIFY(!refresh->isAnimating());
         QVERIFY(!refresh->isTurning());
         QVERIFY(refresh->isEnabled());
         QCOMPARE(f.list()->rowContent(first)->percentText, QStringLiteral("-1.50%"));
         QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
         QCOMPARE(f.list()->rowContent(first)->sparkline.plotPrices().size(), 90);
-        QVERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
-        QVERIFY(!f.view->footer()->status().isError);
+        QVERIFY(f.statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!f.footer()->status().isError);
 
         // The refresh button starts the next one.
         QTest::mouseClick(refresh, Qt::LeftButton);
@@ -288,13 +293,13 @@ private Q_SLOTS:
         f.harness.quoteProvider->fetches.last().complete(failures);
 
         // An error message turns the status line orange and wins over the earlier success.
-        QTRY_COMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("数据更新失败，已保留上次行情"));
-        QVERIFY(f.view->footer()->status().isError);
-        QCOMPARE(f.view->footer()->status().symbol, QStringLiteral("exclamationmark.triangle"));
+        QTRY_COMPARE(f.statusLabel()->text(), QStringLiteral("数据更新失败，已保留上次行情"));
+        QVERIFY(f.footer()->status().isError);
+        QCOMPARE(f.footer()->status().symbol, QStringLiteral("exclamationmark.triangle"));
         const QColor orange = Theme::system(Theme::SystemColor::orange, false);
-        QCOMPARE(f.view->footer()->statusLabel()->palette().color(QPalette::WindowText), orange);
-        QCOMPARE(f.view->footer()->refreshButton()->color(), orange);
-        QCOMPARE(f.view->footer()->statusSymbol()->color(), orange);
+        QCOMPARE(f.statusLabel()->palette().color(QPalette::WindowText), orange);
+        QCOMPARE(f.footer()->refreshButton()->color(), orange);
+        QCOMPARE(fixture::child<MenuBarSymbol>(f.footer(), "statusSymbol")->color(), orange);
         // The old quotes stay.
         QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
     }
@@ -317,12 +322,12 @@ private Q_SLOTS:
         f.harness.settings.setCompactMode(true);
         QTRY_COMPARE(f.view->width(), 306);
         QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("--.--"));
-        QCOMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("等待更新"));
+        QCOMPARE(f.statusLabel()->text(), QStringLiteral("等待更新"));
 
         // Current before anything is painted.
         f.view->show();
         QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
-        QVERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(f.statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
         QCOMPARE(f.shown(), QStringLiteral("ABC"));
     }
 
@@ -418,7 +423,7 @@ private Q_SLOTS:
         series.insert(stocks.at(0).id, makeSeries(stocks.at(0), QStringLiteral("20240506"), 241));
         f.harness.intradayProvider->fetches.last().complete(series);
         f.harness.quoteProvider->fetches.last().complete(quotes);
-        QTRY_VERIFY(!f.view->header()->progressIndicator()->isVisible());
+        QTRY_VERIFY(!fixture::child<ActivitySpinner>(f.header(), "progressIndicator")->isVisible());
         QTRY_COMPARE(f.list()->rowContent(stocks.at(1).id)->priceText, QStringLiteral("9.00"));
 
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.rows());
@@ -439,7 +444,7 @@ private Q_SLOTS:
         QCOMPARE(read, rows);
 
         // The status line is a label read by its text.
-        QVERIFY(accessibletree::find(f.view.get(), QAccessible::StaticText, f.view->footer()->statusLabel()->text()));
+        QVERIFY(accessibletree::find(f.view.get(), QAccessible::StaticText, f.statusLabel()->text()));
     }
 
     void aFailedSaveIsShownUntilASaveSucceeds()
@@ -452,13 +457,13 @@ private Q_SLOTS:
         f.harness.store->moveStockToTop(f.harness.store->stocks().last().id);
         const QString reason = f.harness.store->saveFailureReason().value_or(QString());
         QVERIFY(!reason.isEmpty());
-        QTRY_COMPARE(f.view->footer()->statusLabel()->text(), QStringLiteral("无法保存自选股：") + reason);
-        QVERIFY(f.view->footer()->status().isError);
+        QTRY_COMPARE(f.statusLabel()->text(), QStringLiteral("无法保存自选股：") + reason);
+        QVERIFY(f.footer()->status().isError);
 
         QVERIFY(f.harness.unblockSaves());
         QCoro::waitFor(f.harness.store->refresh());
-        QTRY_VERIFY(f.view->footer()->statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
-        QVERIFY(!f.view->footer()->status().isError);
+        QTRY_VERIFY(f.statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!f.footer()->status().isError);
     }
 
     void handOffsCloseThePopupFirst()
@@ -467,26 +472,26 @@ private Q_SLOTS:
         QVERIFY(f.showReady());
 
         // The gear: the display section, the popup closed, the window a turn later.
-        QTest::mouseClick(f.view->header()->settingsButton(), Qt::LeftButton);
+        QTest::mouseClick(f.header()->settingsButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 1);
         QCOMPARE(f.harness.store->navigation().mainSectionID(), QStringLiteral("display"));
         QVERIFY(f.presenter.calls.isEmpty());
         QTRY_COMPARE(f.presenter.calls.size(), 1);
         QCOMPARE(f.presenter.calls.first().dismissals, 1);
 
-        QTest::mouseClick(f.view->footer()->openAppButton(), Qt::LeftButton);
+        QTest::mouseClick(f.footer()->openAppButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 2);
         QTRY_COMPARE(f.presenter.calls.size(), 2);
 
         // Adding: the window first, the sheet flag one turn after it.
-        QTest::mouseClick(f.view->footer()->addStockButton(), Qt::LeftButton);
+        QTest::mouseClick(f.footer()->addStockButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 3);
         QTRY_COMPARE(f.presenter.calls.size(), 3);
         QCOMPARE(f.presenter.calls.last().showingAddStock, false);
         QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
 
         // Quitting does not close the popup first.
-        QTest::mouseClick(f.view->footer()->quitButton(), Qt::LeftButton);
+        QTest::mouseClick(f.footer()->quitButton(), Qt::LeftButton);
         QCOMPARE(f.quits, 1);
         QCOMPARE(f.dismissals, 3);
     }
@@ -496,7 +501,7 @@ private Q_SLOTS:
         ViewFixture f({});
         f.view->show();
         QVERIFY(QTest::qWaitForWindowExposed(f.view.get()));
-        QTest::mouseClick(f.view->emptyState()->addStockButton(), Qt::LeftButton);
+        QTest::mouseClick(f.emptyState()->addStockButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 1);
         QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
         QCOMPARE(f.presenter.calls.size(), 1);
@@ -626,7 +631,7 @@ private Q_SLOTS:
         popup.setContent(view);
         popup.popUp(QPoint(20, 20));
         QVERIFY(QTest::qWaitForWindowExposed(&popup));
-        MenuStockList *list = view->stockList();
+        MenuStockList *list = fixture::child<MenuStockList>(view, "stockList");
         QTRY_VERIFY(list->isReady());
         QWidget *rows = list->rowsWidget();
         const auto centre = [&](int position) { return QPoint(rows->width() / 2, position * 55 + 27); };

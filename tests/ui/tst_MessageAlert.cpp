@@ -1,6 +1,7 @@
 // An alert is a sheet of the program's own over its window: frameless, window-modal, centred,
 // the title in full, and one "好" that closes it, as Return and Escape do.
 
+#include "support/Children.h"
 #include "ui/MessageAlert.h"
 
 #include <QFontMetrics>
@@ -49,7 +50,7 @@ private Q_SLOTS:
         // The title in full, on one line, and the message.
         QCOMPARE(alert->title(), title);
         QCOMPARE(alert->message(), message);
-        const QLabel *titleLabel = alert->titleLabel();
+        const QLabel *titleLabel = fixture::child<QLabel>(alert.data(), "titleLabel");
         QVERIFY(titleLabel->isVisible());
         QVERIFY(titleLabel->width() >= QFontMetrics(titleLabel->font()).horizontalAdvance(title));
         const QList<QPushButton *> buttons = alert->findChildren<QPushButton *>();
@@ -58,7 +59,7 @@ private Q_SLOTS:
 
         QSignalSpy finished(alert.data(), &QDialog::finished);
         if (dismissal == QLatin1String("click"))
-            QTest::mouseClick(alert->okButton(), Qt::LeftButton);
+            QTest::mouseClick(fixture::child<QPushButton>(alert.data(), "okButton"), Qt::LeftButton);
         else
             QTest::keyClick(alert.data(), dismissal == QLatin1String("return") ? Qt::Key_Return : Qt::Key_Escape);
         QCOMPARE(finished.count(), 1);

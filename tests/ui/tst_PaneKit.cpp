@@ -1,6 +1,7 @@
 // The pane kit's own promises: the column's width rule, rows that report only the user's
 // actions, a switch that animates only for the user, texts that follow the appearance.
 
+#include "support/Children.h"
 #include "ui/AppPalettes.h"
 #include "ui/ToggleSwitch.h"
 #include "ui/kit/KestrionGlassCard.h"
@@ -179,16 +180,16 @@ private Q_SLOTS:
         QVERIFY(row.isOn());
         QCOMPARE(flips.count(), 0);
         // Shown by code: no slide.
-        QVERIFY(!row.toggleSwitch()->isSliding());
-        QCOMPARE(row.toggleSwitch()->knobPosition(), 1.0);
+        QVERIFY(!fixture::child<ToggleSwitch>(&row, "toggleSwitch")->isSliding());
+        QCOMPARE(fixture::child<ToggleSwitch>(&row, "toggleSwitch")->knobPosition(), 1.0);
 
-        QTest::mouseClick(row.toggleSwitch(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<ToggleSwitch>(&row, "toggleSwitch"), Qt::LeftButton);
         QCOMPARE(flips.count(), 1);
         QCOMPARE(flips.first().first().toBool(), false);
         // The user's flip slides, and the animation ends with the knob at the off end.
-        QVERIFY(row.toggleSwitch()->isSliding());
-        QTRY_VERIFY(!row.toggleSwitch()->isSliding());
-        QCOMPARE(row.toggleSwitch()->knobPosition(), 0.0);
+        QVERIFY(fixture::child<ToggleSwitch>(&row, "toggleSwitch")->isSliding());
+        QTRY_VERIFY(!fixture::child<ToggleSwitch>(&row, "toggleSwitch")->isSliding());
+        QCOMPARE(fixture::child<ToggleSwitch>(&row, "toggleSwitch")->knobPosition(), 0.0);
     }
 
     void aPickerRowMarksOnlyWhatItIsTold()
@@ -197,14 +198,14 @@ private Q_SLOTS:
         QSignalSpy picks(&row, &KestrionPickerRow::userSelected);
         row.addItem(QStringLiteral("跟随系统"), QStringLiteral("跟随系统"));
         row.addItem(QStringLiteral("浅色"), QStringLiteral("浅色"));
-        QCOMPARE(row.picker()->currentIndex(), -1); // adding chose nothing
+        QCOMPARE(fixture::child<QComboBox>(&row, "picker")->currentIndex(), -1); // adding chose nothing
         row.setSelection(QStringLiteral("浅色"));
         QCOMPARE(row.selection(), QVariant(QStringLiteral("浅色")));
         row.setSelection(QStringLiteral("紫色"));
-        QCOMPARE(row.picker()->currentIndex(), -1);
+        QCOMPARE(fixture::child<QComboBox>(&row, "picker")->currentIndex(), -1);
         QVERIFY(!row.selection().isValid());
         QCOMPARE(picks.count(), 0);
-        QCOMPARE(row.picker()->maximumWidth(), KestrionPickerRow::maximumPickerWidth);
+        QCOMPARE(fixture::child<QComboBox>(&row, "picker")->maximumWidth(), KestrionPickerRow::maximumPickerWidth);
     }
 
     void textsFollowTheAppearance()

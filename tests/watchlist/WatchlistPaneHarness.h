@@ -9,6 +9,7 @@
 #include "alerts/StockAlertPersistence.h"
 #include "alerts/StockAlertStore.h"
 #include "core/WatchlistOrdering.h"
+#include "support/Children.h"
 #include "watchlist/WatchlistStockList.h"
 #include "watchlist/WatchlistView.h"
 
@@ -69,7 +70,7 @@ public:
     }
 
     WatchlistStore &store() { return *stores.store; }
-    WatchlistStockList *list() { return view->stockList(); }
+    WatchlistStockList *list() { return fixture::child<WatchlistStockList>(view.get(), "stockList"); }
     QWidget *rows() { return list()->rowsWidget(); }
     /// A point of the visible list frame, in the rows widget.
     QPoint inRows(QPointF point) { return rows()->mapFrom(list()->scrollArea()->viewport(), point.toPoint()); }

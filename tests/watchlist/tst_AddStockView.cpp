@@ -9,6 +9,7 @@
 #include "marketdata/providers/TencentQuoteProvider.h"
 #include "marketdata/providers/TencentStockSearchService.h"
 #include "support/AccessibleTree.h"
+#include "support/Children.h"
 #include "support/FixtureServer.h"
 #include "support/QuoteReplies.h"
 #include "support/TabStops.h"
@@ -104,7 +105,12 @@ private:
 
     WatchlistStore &store() { return *m_harness->store; }
     AddStockSheetModel &model() { return m_sheet->model(); }
-    QLineEdit *field() { return m_sheet->searchBox()->field(); }
+    AddStockSearchBox *searchBox() { return fixture::child<AddStockSearchBox>(m_sheet.get(), "searchBox"); }
+    AddStockResultList *resultList() { return fixture::child<AddStockResultList>(m_sheet.get(), "resultList"); }
+    QStackedWidget *resultsArea() { return fixture::child<QStackedWidget>(m_sheet.get(), "resultsArea"); }
+    QPushButton *addButton() { return fixture::child<QPushButton>(m_sheet.get(), "addButton"); }
+    KestrionLabel *errorLabel() { return fixture::child<KestrionLabel>(m_sheet.get(), "errorLabel"); }
+    QLineEdit *field() { return searchBox()->field(); }
 
     void openSheet(StockSearchService &search)
     {
@@ -140,13 +146,13 @@ private:
         QTRY_VERIFY(!model().isSearching());
     }
 
-    QWidget *accessory() { return m_sheet->searchBox()->findChild<QStackedWidget *>()->currentWidget(); }
-    QWidget *face() { return m_sheet->resultsArea()->currentWidget(); }
-    int rowCount() { return int(m_sheet->resultList()->results().size()); }
+    QWidget *accessory() { return searchBox()->findChild<QStackedWidget *>()->currentWidget(); }
+    QWidget *face() { return resultsArea()->currentWidget(); }
+    int rowCount() { return int(resultList()->results().size()); }
 
     void clickRow(int row)
     {
-        AddStockResultList *list = m_sheet->resultList();
+        AddStockResultList *list = resultList();
         QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(row).center());
     }
 
@@ -192,9 +198,10 @@ private Q_SLOTS:
         QCOMPARE(m_sheet->windowModality(), Qt::WindowModal);
         QVERIFY(field()->text().isEmpty());
         QCOMPARE(model().face(), AddStockSheetModel::Face::prompt);
-        QCOMPARE(m_sheet->addButton()->text(), QStringLiteral("添加"));
-        QVERIFY(!m_sheet->addButton()->isEnabled());
-        QVERIFY(!m_sheet->addButton()->autoDefault() && !m_sheet->cancelButton()->autoDefault());
+        QCOMPARE(addButton()->text(), QStringLiteral("添加"));
+        QVERIFY(!addButton()->isEnabled());
+        QVERIFY(!addButton()->autoDefault()
+                && !fixture::child<QPushButton>(m_sheet.get(), "cancelButton")->autoDefault());
     }
 
     void searchesOnlyTheTextAfterTheLastPause()
@@ -214,7 +221,7 @@ private Q_SLOTS:
         QCOMPARE(model().face(), AddStockSheetModel::Face::results);
         QCOMPARE(rowCount(), 1);
         QCOMPARE(model().selectedID(), QStringLiteral("shanghai:600519"));
-        QVERIFY(m_sheet->addButton()->isEnabled());
+        QVERIFY(addButton()->isEnabled());
     }
 
     void showsTheSpinnerWhileSearchingAndAbortsAnOutdatedRequest()
@@ -305,14 +312,13 @@ private Q_SLOTS:
         type(QStringLiteral("gz"));
         search();
 
-        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_sheet->resultList());
+        QAccessibleInterface *list = QAccessible::queryAccessibleInterface(resultList());
         QCOMPARE(list->role(), QAccessible::List);
         QStringList read;
         for (int i = 0; i < list->childCount(); ++i) {
             QAccessibleInterface *row = list->child(i);
             QCOMPARE(list->indexOfChild(row), i);
-            QVERIFY(
-                row->rect().contains(m_sheet->resultList()->mapToGlobal(m_sheet->resultList()->rowRect(i).center())));
+            QVERIFY(row->rect().contains(resultList()->mapToGlobal(resultList()->rowRect(i).center())));
             read.append(accessibletree::describe(row) + u' ' + row->text(QAccessible::Description)
                         + (row->state().selected ? QStringLiteral(" selected") : QString()));
         }
@@ -366,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(rowCount(), 1);
         QVERIFY(model().selectedID());
 
-        QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
+        QCOMPARE(addButton()->isEnabled(), canAdd);
         QTest::keyClick(field(), Qt::Key_Return);
         if (!canAdd) {
             QVERIFY(!model().isAdding());
@@ -400,10 +406,10 @@ private Q_SLOTS:
         search();
 
         QCOMPARE(model().face(), AddStockSheetModel::Face::error);
-        QCOMPARE(m_sheet->resultsArea()->currentWidget()->isVisible(), true);
-        QCOMPARE(m_sheet->errorLabel()->text(), QStringLiteral("股票搜索服务暂时不可用"));
-        QVERIFY(m_sheet->errorLabel()->isVisible());
-        QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
+        QCOMPARE(resultsArea()->currentWidget()->isVisible(), true);
+        QCOMPARE(errorLabel()->text(), QStringLiteral("股票搜索服务暂时不可用"));
+        QVERIFY(errorLabel()->isVisible());
+        QCOMPARE(addButton()->isEnabled(), canAdd);
 
         QTest::keyClick(field(), Qt::Key_Return);
         if (!canAdd) {
@@ -435,7 +441,7 @@ private Q_SLOTS:
         search();
         QCOMPARE(model().face(), AddStockSheetModel::Face::noMatch);
         QVERIFY(face()->isVisible());
-        QCOMPARE(m_sheet->addButton()->isEnabled(), canAdd);
+        QCOMPARE(addButton()->isEnabled(), canAdd);
     }
 
     void nothingFoundOnlyOnceASearchAnswered()
@@ -458,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(showsNoMatch());
 
         // Cleared and typed again: again nothing until the new search answers.
-        QTest::mouseClick(m_sheet->searchBox()->clearButton(), Qt::LeftButton);
+        QTest::mouseClick(searchBox()->clearButton(), Qt::LeftButton);
         type(QStringLiteral("qq"));
         QVERIFY(!showsNoMatch());
     }
@@ -496,7 +502,7 @@ private Q_SLOTS:
         type(query);
         search();
         QCOMPARE(rowCount(), 0);
-        QVERIFY(m_sheet->addButton()->isEnabled());
+        QVERIFY(addButton()->isEnabled());
 
         QTest::keyClick(field(), Qt::Key_Return);
         QVERIFY(model().isAdding());
@@ -512,10 +518,10 @@ private Q_SLOTS:
         QVERIFY(store().stocks().isEmpty());
         QVERIFY(m_harness->savedStocks().isEmpty());
         QCOMPARE(model().errorMessage(), std::optional<QString>(QStringLiteral("未找到该股票")));
-        QCOMPARE(m_sheet->errorLabel()->text(), QStringLiteral("未找到该股票"));
-        QVERIFY(m_sheet->errorLabel()->isVisible());
+        QCOMPARE(errorLabel()->text(), QStringLiteral("未找到该股票"));
+        QVERIFY(errorLabel()->isVisible());
         QCOMPARE(field()->text(), query); // the typed text stays, to be corrected
-        QVERIFY(m_sheet->addButton()->isEnabled());
+        QVERIFY(addButton()->isEnabled());
     }
 
     void blankQueryAsksNothingAndClearEmptiesIt()
@@ -531,7 +537,7 @@ private Q_SLOTS:
         type(QStringLiteral("moutai"));
         search();
         QCOMPARE(rowCount(), 1);
-        QTest::mouseClick(m_sheet->searchBox()->clearButton(), Qt::LeftButton);
+        QTest::mouseClick(searchBox()->clearButton(), Qt::LeftButton);
         QVERIFY(field()->text().isEmpty());
         QCOMPARE(model().face(), AddStockSheetModel::Face::prompt);
         QCOMPARE(rowCount(), 0);
@@ -549,9 +555,9 @@ private Q_SLOTS:
         QTRY_COMPARE(cancelled.calls, 1);
         QVERIFY(!model().isSearching());
         QCOMPARE(model().face(), AddStockSheetModel::Face::error);
-        QCOMPARE(m_sheet->errorLabel()->text(), HttpError(HttpError::Kind::cancelled).message());
+        QCOMPARE(errorLabel()->text(), HttpError(HttpError::Kind::cancelled).message());
         QVERIFY(!qobject_cast<ActivitySpinner *>(accessory()));
-        QVERIFY(m_sheet->addButton()->isEnabled()); // the typed code still adds
+        QVERIFY(addButton()->isEnabled()); // the typed code still adds
     }
 
     void returnDuringAnAddAddsOnceAndTheSheetGoesOnce()
@@ -564,10 +570,10 @@ private Q_SLOTS:
         QTest::keyClick(field(), Qt::Key_Return);
 
         QVERIFY(model().isAdding());
-        QCOMPARE(m_sheet->addButton()->text(), QStringLiteral("添加中…"));
-        QVERIFY(!m_sheet->addButton()->isEnabled());
+        QCOMPARE(addButton()->text(), QStringLiteral("添加中…"));
+        QVERIFY(!addButton()->isEnabled());
         QTest::keyClick(field(), Qt::Key_Return);
-        QTest::mouseClick(m_sheet->addButton(), Qt::LeftButton);
+        QTest::mouseClick(addButton(), Qt::LeftButton);
         // The typed code's quote is asked once, then the stock is added once.
         QTRY_COMPARE(store().stocks().size(), 1);
         QTest::keyClick(field(), Qt::Key_Return);
@@ -588,7 +594,7 @@ private Q_SLOTS:
         openSheet(*m_search);
         QSignalSpy finished(m_sheet.get(), &QDialog::finished);
         type(QStringLiteral("600519"));
-        QTest::mouseClick(m_sheet->addButton(), Qt::LeftButton);
+        QTest::mouseClick(addButton(), Qt::LeftButton);
         QVERIFY(model().isAdding());
         QTest::keyClick(m_sheet.get(), Qt::Key_Escape);
         QCOMPARE(finished.size(), 1);

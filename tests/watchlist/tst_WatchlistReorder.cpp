@@ -133,7 +133,7 @@ private Q_SLOTS:
         }
         QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(1).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
-        QVERIFY(!pane.view->listPage()->isVisible());
+        QVERIFY(!fixture::child<KestrionPaneScrollView>(pane.view.get(), "listPage")->isVisible());
     }
 
     void tapsOutsideTheRowsOpenNothing()

@@ -2,6 +2,7 @@
 // confirmation, and the way to a stock's page and back.
 
 #include "WatchlistPaneHarness.h"
+#include "support/Children.h"
 #include "support/PaintRecorder.h"
 
 #include "support/ReadableTexts.h"
@@ -42,6 +43,16 @@ void openRowMenu(PaneHarness &pane, int index)
     QApplication::sendEvent(pane.rows(), &event);
 }
 
+WatchlistFooter *footer(PaneHarness &pane)
+{
+    return fixture::child<WatchlistFooter>(pane.view.get(), "footer");
+}
+
+WatchlistEmptyState *emptyState(PaneHarness &pane)
+{
+    return fixture::child<WatchlistEmptyState>(pane.view.get(), "emptyState");
+}
+
 } // namespace
 
 class TestWatchlistView : public QObject
@@ -78,24 +89,25 @@ private Q_SLOTS:
     void emptyWatchlistShowsTheEmptyState()
     {
         PaneHarness pane({});
-        QVERIFY(pane.view->emptyState()->isVisible());
-        QVERIFY(pane.view->emptyState()->height() >= WatchlistEmptyState::minimumCardHeight);
-        QVERIFY(!pane.view->listBlock()->isVisible());
-        QCOMPARE(pane.view->footer()->statusText(), QStringLiteral("等待首次更新"));
+        QVERIFY(emptyState(pane)->isVisible());
+        QVERIFY(emptyState(pane)->height() >= WatchlistEmptyState::minimumCardHeight);
+        QVERIFY(!fixture::child<QWidget>(pane.view.get(), "listBlock")->isVisible());
+        QCOMPARE(footer(pane)->statusText(), QStringLiteral("等待首次更新"));
 
-        QTest::mouseClick(pane.view->emptyState()->addButton(), Qt::LeftButton);
+        QTest::mouseClick(emptyState(pane)->addButton(), Qt::LeftButton);
         QVERIFY(pane.store().navigation().isShowingAddStock());
 
         // Adding a stock elsewhere brings the list in place of the empty state.
         pane.stores.quoteProvider->fetches.answer = nullptr;
         QVERIFY(!pane.store().addStock(QStringLiteral("600519"), QString()).isReady());
-        QTRY_VERIFY(pane.view->listBlock()->isVisible());
-        QVERIFY(!pane.view->emptyState()->isVisible());
-        QVERIFY(!pane.view->refreshButton()->isEnabled()); // the add's refresh runs
-        QVERIFY(pane.view->refreshButton()->isRotating());
+        QTRY_VERIFY(fixture::child<QWidget>(pane.view.get(), "listBlock")->isVisible());
+        QVERIFY(!emptyState(pane)->isVisible());
+        QVERIFY(!fixture::child<KestrionHeaderIconButton>(pane.view.get(), "refreshButton")
+                     ->isEnabled()); // the add's refresh runs
+        QVERIFY(fixture::child<KestrionHeaderIconButton>(pane.view.get(), "refreshButton")->isRotating());
         pane.stores.quoteProvider->fetches.last().complete({});
         pane.stores.intradayProvider->fetches.last().complete({});
-        QTRY_VERIFY(pane.view->refreshButton()->isEnabled());
+        QTRY_VERIFY(fixture::child<KestrionHeaderIconButton>(pane.view.get(), "refreshButton")->isEnabled());
     }
 
     void theTrayHasOneName_data()
@@ -122,9 +134,9 @@ private Q_SLOTS:
         PaneHarness pane(lettered(QStringLiteral("AB")));
         pane.stores.answerEverythingAtOnce();
         QCoro::waitFor(pane.store().refresh());
-        QTRY_VERIFY(pane.view->footer()->statusText().startsWith(QStringLiteral("最后更新：")));
-        QVERIFY(!pane.view->footer()->showsError());
-        QCOMPARE(pane.view->footer()->statusSymbol(), QStringLiteral("clock.arrow.circlepath"));
+        QTRY_VERIFY(footer(pane)->statusText().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!footer(pane)->showsError());
+        QCOMPARE(footer(pane)->statusSymbol(), QStringLiteral("clock.arrow.circlepath"));
 
         pane.stores.quoteProvider->fetches.answer = [](const QList<Stock> &stocks) {
             QuoteResults results;
@@ -133,13 +145,14 @@ private Q_SLOTS:
             return results;
         };
         QCoro::waitFor(pane.store().refresh());
-        QTRY_COMPARE(pane.view->footer()->statusText(), QStringLiteral("数据更新失败，已保留上次行情"));
-        QVERIFY(pane.view->footer()->showsError());
-        QCOMPARE(pane.view->footer()->statusSymbol(), QStringLiteral("exclamationmark.triangle"));
-        QCOMPARE(pane.view->footer()->statusLabel()->textColor(),
+        QTRY_COMPARE(footer(pane)->statusText(), QStringLiteral("数据更新失败，已保留上次行情"));
+        QVERIFY(footer(pane)->showsError());
+        QCOMPARE(footer(pane)->statusSymbol(), QStringLiteral("exclamationmark.triangle"));
+        QCOMPARE(fixture::child<KestrionLabel>(footer(pane), "statusLabel")->textColor(),
                  Theme::system(Theme::SystemColor::orange, Theme::isDark(pane.view.get())));
         // Read as a label is, so the change is heard.
-        QAccessibleInterface *status = QAccessible::queryAccessibleInterface(pane.view->footer()->statusLabel());
+        QAccessibleInterface *status =
+            QAccessible::queryAccessibleInterface(fixture::child<KestrionLabel>(footer(pane), "statusLabel"));
         QCOMPARE(status->role(), QAccessible::StaticText);
         QCOMPARE(status->text(QAccessible::Name), QStringLiteral("数据更新失败，已保留上次行情"));
         QCOMPARE(status->textInterface()->text(0, status->textInterface()->characterCount()),
@@ -209,13 +222,13 @@ private Q_SLOTS:
         QCoro::waitFor(pane.store().refresh());
         const QString reason = pane.store().saveFailureReason().value_or(QString());
         QVERIFY(!reason.isEmpty());
-        QTRY_COMPARE(pane.view->footer()->statusText(), QStringLiteral("无法保存自选股：") + reason);
-        QVERIFY(pane.view->footer()->showsError());
+        QTRY_COMPARE(footer(pane)->statusText(), QStringLiteral("无法保存自选股：") + reason);
+        QVERIFY(footer(pane)->showsError());
 
         QVERIFY(pane.stores.unblockSaves());
         pane.store().moveStockToTop(pane.store().stocks().last().id);
-        QTRY_VERIFY(pane.view->footer()->statusText().startsWith(QStringLiteral("最后更新：")));
-        QVERIFY(!pane.view->footer()->showsError());
+        QTRY_VERIFY(footer(pane)->statusText().startsWith(QStringLiteral("最后更新：")));
+        QVERIFY(!footer(pane)->showsError());
     }
 
     void deleteConfirmationCountsTheStocksRules_data()
@@ -249,26 +262,27 @@ private Q_SLOTS:
         openRowMenu(pane, 0);
         QVERIFY(pane.list()->rowMenu()->isVisible());
         pane.list()->rowMenu()->close();
-        pane.list()->deleteAction()->trigger();
+        fixture::child<QAction>(pane.list(), "deleteAction")->trigger();
         DeleteStockDialog *dialog = pane.view->deleteDialog();
         QVERIFY(dialog);
         QVERIFY(pane.view->pendingDelete());
         QTRY_VERIFY(dialog->isVisible());
-        QCOMPARE(dialog->titleLabel()->text(), QStringLiteral("删除股票"));
-        QCOMPARE(dialog->messageLabel()->text(), message);
+        QCOMPARE(fixture::child<KestrionLabel>(dialog, "titleLabel")->text(), QStringLiteral("删除股票"));
+        QCOMPARE(fixture::child<KestrionLabel>(dialog, "messageLabel")->text(), message);
         // The whole message shows, on as many lines as the dialog's width needs.
-        const KestrionLabel *shown = dialog->messageLabel();
+        const KestrionLabel *shown = fixture::child<KestrionLabel>(dialog, "messageLabel");
         QVERIFY(shown->height() >= shown->heightForWidth(shown->width()));
         QVERIFY(shown->mapTo(dialog, QPoint(0, shown->height())).y()
-                <= dialog->deleteButton()->mapTo(dialog, QPoint()).y());
-        QCOMPARE(dialog->deleteButton()->text(), QStringLiteral("删除 贵州茅台"));
-        QCOMPARE(dialog->cancelButton()->text(), QStringLiteral("取消"));
+                <= fixture::child<QPushButton>(dialog, "deleteButton")->mapTo(dialog, QPoint()).y());
+        QCOMPARE(fixture::child<QPushButton>(dialog, "deleteButton")->text(), QStringLiteral("删除 贵州茅台"));
+        QCOMPARE(fixture::child<QPushButton>(dialog, "cancelButton")->text(), QStringLiteral("取消"));
         // The destructive button first, then cancel.
-        QVERIFY(dialog->deleteButton()->mapTo(dialog, QPoint()).x()
-                < dialog->cancelButton()->mapTo(dialog, QPoint()).x());
-        QVERIFY(!dialog->deleteButton()->autoDefault() && !dialog->cancelButton()->autoDefault());
+        QVERIFY(fixture::child<QPushButton>(dialog, "deleteButton")->mapTo(dialog, QPoint()).x()
+                < fixture::child<QPushButton>(dialog, "cancelButton")->mapTo(dialog, QPoint()).x());
+        QVERIFY(!fixture::child<QPushButton>(dialog, "deleteButton")->autoDefault()
+                && !fixture::child<QPushButton>(dialog, "cancelButton")->autoDefault());
 
-        QTest::mouseClick(dialog->deleteButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<QPushButton>(dialog, "deleteButton"), Qt::LeftButton);
         QVERIFY(!pane.view->pendingDelete());
         QCOMPARE(pane.store().stocks().size(), 1);
         QCOMPARE(pane.store().stocks().first().id, other.id);
@@ -292,7 +306,8 @@ private Q_SLOTS:
         DeleteStockDialog dialog(QStringLiteral("删除后将从自选股票中移除。"), QStringLiteral("删除 ") + name, &window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        for (QPushButton *button : {dialog.deleteButton(), dialog.cancelButton()}) {
+        for (QPushButton *button : {fixture::child<QPushButton>(&dialog, "deleteButton"),
+                                    fixture::child<QPushButton>(&dialog, "cancelButton")}) {
             const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
             const int inset = (button->width() - textWidth) / 2;
             QVERIFY2(inset >= DeleteStockDialog::buttonTextInset,
@@ -319,7 +334,7 @@ private Q_SLOTS:
         if (escape)
             QTest::keyClick(dialog, Qt::Key_Escape);
         else
-            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+            QTest::mouseClick(fixture::child<QPushButton>(dialog, "cancelButton"), Qt::LeftButton);
         QVERIFY(!pane.view->pendingDelete());
         QTRY_VERIFY(!dialog);
         QCOMPARE(pane.storedOrder(), QStringLiteral("AB"));
@@ -335,7 +350,7 @@ private Q_SLOTS:
         QVERIFY(actions.at(1)->isSeparator());
         QCOMPARE(actions.at(2)->text(), QStringLiteral("删除"));
         pane.list()->rowMenu()->close();
-        pane.list()->pinAction()->trigger();
+        fixture::child<QAction>(pane.list(), "pinAction")->trigger();
         QCOMPARE(pane.storedOrder(), QStringLiteral("CAB"));
         QTRY_COMPARE(pane.displayedOrder(), QStringLiteral("CAB"));
     }
@@ -379,10 +394,10 @@ private Q_SLOTS:
         auto *page = qobject_cast<StockDetailView *>(pane.view->detailPage());
         QVERIFY(page);
         QCOMPARE(page->stockID(), b.id);
-        QVERIFY(!pane.view->listPage()->isVisible());
+        QVERIFY(!fixture::child<KestrionPaneScrollView>(pane.view.get(), "listPage")->isVisible());
 
         // The bell opens the editor for the stock over the window, not over the page.
-        QTest::mouseClick(page->alertButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(page, "alertButton"), Qt::LeftButton);
         QPointer<StockAlertEditorView> editor =
             StockAlertEditorPresenter::forWindow(pane.view.get(), pane.store(), *pane.alerts).editor();
         QVERIFY(editor);
@@ -393,9 +408,9 @@ private Q_SLOTS:
         QVERIFY(pane.view->detailPage() == page && page->isVisible());
 
         QPointer<QWidget> gone = page;
-        QTest::mouseClick(page->backButton(), Qt::LeftButton);
+        QTest::mouseClick(fixture::child<KestrionHeaderIconButton>(page, "backButton"), Qt::LeftButton);
         QVERIFY(!pane.store().navigation().selectedStockID());
-        QTRY_VERIFY(pane.view->listPage()->isVisible());
+        QTRY_VERIFY(fixture::child<KestrionPaneScrollView>(pane.view.get(), "listPage")->isVisible());
         QTRY_VERIFY(!gone);
         QVERIFY(!pane.view->detailPage());
         QCOMPARE(pane.storedOrder(), QStringLiteral("ABC"));
@@ -420,7 +435,7 @@ private Q_SLOTS:
         QVERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
 
         pane.store().removeStock(b.id);
-        QTRY_VERIFY(pane.view->listPage()->isVisible());
+        QTRY_VERIFY(fixture::child<KestrionPaneScrollView>(pane.view.get(), "listPage")->isVisible());
         QVERIFY(!pane.view->detailPage());
         QVERIFY(!pane.store().navigation().selectedStockID());
     }

@@ -261,7 +261,7 @@ void hoverChart(QWidget *view, double fraction, double height)
     auto *card = view->findChild<StockChartCard *>();
     DetailChartView *chart =
         card->intradayChart()->isVisible() ? static_cast<DetailChartView *>(card->intradayChart()) : card->kLineChart();
-    ChartEventView *surface = chart->eventSurface();
+    auto *surface = chart->findChild<ChartEventView *>(QStringLiteral("eventSurface"));
     const QPointF position(surface->width() * fraction, height);
     QMouseEvent move(QEvent::MouseMove, position, surface->mapToGlobal(position), Qt::NoButton, Qt::NoButton,
                      Qt::NoModifier);

@@ -180,7 +180,7 @@ private:
 void dragSecondRow(QWidget *host)
 {
     auto *view = static_cast<PopupHost *>(host)->view();
-    QWidget *rows = view->stockList()->rowsWidget();
+    QWidget *rows = view->findChild<MenuStockList *>(QStringLiteral("stockList"))->rowsWidget();
     const QPointF grab(rows->width() / 2.0, 55 + 27);
     const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons buttons) {
         QMouseEvent event(type, at, rows->mapToGlobal(at), button, buttons, Qt::NoModifier);

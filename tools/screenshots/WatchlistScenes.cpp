@@ -239,7 +239,7 @@ constexpr int rowAnimationsMs = 400;
 /// Presses the first row and drags it down past the third row's centre; releases when asked.
 void dragFirstRow(QWidget *scene, bool release)
 {
-    WatchlistStockList *list = static_cast<PaneScene *>(scene)->view()->stockList();
+    auto *list = static_cast<PaneScene *>(scene)->view()->findChild<WatchlistStockList *>(QStringLiteral("stockList"));
     QWidget *rows = list->rowsWidget();
     QWidget *viewport = list->scrollArea()->viewport();
     const auto send = [rows, viewport](QEvent::Type type, QPointF inList, Qt::MouseButtons buttons) {

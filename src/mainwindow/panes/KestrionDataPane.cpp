@@ -52,21 +52,25 @@ KestrionDataPane::KestrionDataPane(WatchlistStore &store, SettingsStore &setting
     m_autoRefresh =
         new KestrionToggleRow(QStringLiteral("自动刷新"), QStringLiteral("关闭后，已启用的提醒仍会按所选间隔监控"));
     refreshing->addRow(m_autoRefresh);
+    m_autoRefresh->setObjectName(QStringLiteral("autoRefreshRow"));
     refreshing->addDivider();
     m_interval = new KestrionPickerRow(QStringLiteral("刷新间隔"));
     for (const IntervalOption &option : refreshIntervalOptions())
         m_interval->addItem(option.label, option.seconds);
     refreshing->addRow(m_interval);
+    m_interval->setObjectName(QStringLiteral("intervalRow"));
     refreshing->addDivider();
 
     m_refresh = new QPushButton(QStringLiteral("刷新"));
     m_refresh->setAutoDefault(false);
+    m_refresh->setObjectName(QStringLiteral("refreshButton"));
     m_refresh->setFont(Theme::font(Theme::TextStyle::body));
     auto *refreshNow = new QWidget;
     m_lastUpdate = kestrionrow::build(refreshNow, QStringLiteral("立即刷新"), QStringLiteral(" "), m_refresh,
                                       kestrionrow::tallHeight)
                        .subtitle;
     refreshing->addRow(refreshNow);
+    m_lastUpdate->setObjectName(QStringLiteral("lastUpdateLabel"));
     scroll->addBlock(refreshing);
 
     scroll->addBlock(

@@ -36,11 +36,6 @@ public:
 
     KestrionDataPane(WatchlistStore &store, SettingsStore &settings, QWidget *parent = nullptr);
 
-    KestrionToggleRow *autoRefreshRow() const { return m_autoRefresh; }
-    KestrionPickerRow *intervalRow() const { return m_interval; }
-    QPushButton *refreshButton() const { return m_refresh; }
-    KestrionLabel *lastUpdateLabel() const { return m_lastUpdate; }
-
 private:
     void showState();
 

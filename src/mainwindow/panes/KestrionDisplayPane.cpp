@@ -32,11 +32,13 @@ KestrionDisplayPane::KestrionDisplayPane(SettingsStore &settings, QWidget *paren
     m_launchAtLogin = new KestrionToggleRow(QStringLiteral("登录时启动"),
                                             QStringLiteral("登录 Linux 后自动启动，仅显示系统托盘图标"));
     general->addRow(m_launchAtLogin);
+    m_launchAtLogin->setObjectName(QStringLiteral("launchAtLoginRow"));
     m_loginErrorLabel = new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption),
                                           [](bool dark) { return Theme::system(Theme::SystemColor::red, dark); });
     m_loginErrorLabel->setWordWrap(true);
     m_loginErrorLabel->setContentsMargins(kestrionrow::sideInset, 0, kestrionrow::sideInset, 12);
     m_loginErrorLabel->hide();
+    m_loginErrorLabel->setObjectName(QStringLiteral("loginErrorLabel"));
     general->addRow(m_loginErrorLabel);
     m_scroll->addBlock(general);
 
@@ -46,9 +48,11 @@ KestrionDisplayPane::KestrionDisplayPane(SettingsStore &settings, QWidget *paren
     auto *display = new KestrionGlassCard;
     m_compactMode = new KestrionToggleRow(QStringLiteral("精简模式"), QStringLiteral("合并价格与涨跌幅，并压缩行高"));
     display->addRow(m_compactMode);
+    m_compactMode->setObjectName(QStringLiteral("compactModeRow"));
     display->addDivider();
     m_menuContent = new KestrionMenuContentRow(settings);
     display->addRow(m_menuContent);
+    m_menuContent->setObjectName(QStringLiteral("menuContentRow"));
     m_scroll->addBlock(display);
 
     m_scroll->addBlock(new KestrionSectionHeader(QStringLiteral("paintbrush.fill"), Theme::SystemColor::purple,
@@ -59,11 +63,13 @@ KestrionDisplayPane::KestrionDisplayPane(SettingsStore &settings, QWidget *paren
     for (AppearanceMode mode : appearancemode::allCases())
         m_appearance->addItem(appearancemode::rawValue(mode), appearancemode::rawValue(mode));
     looks->addRow(m_appearance);
+    m_appearance->setObjectName(QStringLiteral("appearanceRow"));
     looks->addDivider();
     m_colorStyle = new KestrionPickerRow(QStringLiteral("涨跌颜色"));
     for (ChangeColorStyle style : changecolorstyle::allCases())
         m_colorStyle->addItem(changecolorstyle::rawValue(style), changecolorstyle::rawValue(style));
     looks->addRow(m_colorStyle);
+    m_colorStyle->setObjectName(QStringLiteral("colorStyleRow"));
     m_scroll->addBlock(looks);
 
     connect(m_launchAtLogin, &KestrionToggleRow::userToggled, this, &KestrionDisplayPane::applyLaunchAtLogin);

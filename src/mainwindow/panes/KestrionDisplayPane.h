@@ -29,13 +29,6 @@ public:
     /// The error under the launch-at-login switch, if any.
     std::optional<QString> loginError() const { return m_loginError; }
 
-    KestrionToggleRow *launchAtLoginRow() const { return m_launchAtLogin; }
-    KestrionLabel *loginErrorLabel() const { return m_loginErrorLabel; }
-    KestrionToggleRow *compactModeRow() const { return m_compactMode; }
-    KestrionMenuContentRow *menuContentRow() const { return m_menuContent; }
-    KestrionPickerRow *appearanceRow() const { return m_appearance; }
-    KestrionPickerRow *colorStyleRow() const { return m_colorStyle; }
-
 protected:
     void showEvent(QShowEvent *event) override;
 

@@ -20,6 +20,8 @@ KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget 
     , m_menu(new QMenu(this))
     , m_showLater(new CoalescedCall(this, [this] { showFields(); }))
 {
+    m_pullDown->setObjectName(QStringLiteral("pullDown"));
+    m_menu->setObjectName(QStringLiteral("menu"));
     m_pullDown->setFixedWidth(pullDownWidth);
     m_pullDown->setFont(Theme::font(Theme::TextStyle::body));
     m_pullDown->setAccessibleName(QStringLiteral("菜单展开内容"));

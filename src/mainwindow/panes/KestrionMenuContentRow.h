@@ -27,8 +27,6 @@ public:
     /// "图标", "名称", "代码", "最新价", "涨跌幅", "曲线".
     static QString fieldLabel(MenuRowField field);
 
-    KestrionPullDownButton *pullDown() const { return m_pullDown; }
-    QMenu *menu() const { return m_menu; }
     QAction *action(MenuRowField field) const { return m_actions.value(field); }
 
 protected:

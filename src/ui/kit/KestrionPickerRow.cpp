@@ -26,6 +26,7 @@ KestrionPickerRow::KestrionPickerRow(const QString &title, QWidget *parent)
     : QWidget(parent)
     , m_picker(new PanePopUp)
 {
+    m_picker->setObjectName(QStringLiteral("picker"));
     m_picker->setAccessibleName(title);
     m_picker->setFont(Theme::font(Theme::TextStyle::body));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);

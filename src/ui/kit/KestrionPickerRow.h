@@ -23,8 +23,6 @@ public:
     /// The tag of the marked item; invalid while none is marked.
     QVariant selection() const;
 
-    QComboBox *picker() const { return m_picker; }
-
 Q_SIGNALS:
     /// The user chose the item tagged `tag` (also when it was marked already).
     void userSelected(const QVariant &tag);

@@ -10,6 +10,7 @@ KestrionToggleRow::KestrionToggleRow(const QString &title, const QString &subtit
     : QWidget(parent)
     , m_switch(new ToggleSwitch)
 {
+    m_switch->setObjectName(QStringLiteral("toggleSwitch"));
     m_switch->setAccessibleName(title);
     m_title = kestrionrow::build(this, title, subtitle, m_switch, kestrionrow::tallHeight).title;
     connect(m_switch, &ToggleSwitch::clicked, this, &KestrionToggleRow::userToggled);

@@ -18,7 +18,6 @@ public:
     /// Shows the value; emits nothing.
     void setOn(bool on);
 
-    ToggleSwitch *toggleSwitch() const { return m_switch; }
     KestrionLabel *titleLabel() const { return m_title; }
 
 Q_SIGNALS:
