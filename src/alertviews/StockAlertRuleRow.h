@@ -64,7 +64,6 @@ public:
     ToggleSwitch *enabledSwitch() const { return m_switch; }
     AlertRowIconButton *editButton() const { return m_edit; }
     AlertRowIconButton *deleteButton() const { return m_delete; }
-    AlertStateTile *stateTile() const { return m_tile; }
 
 Q_SIGNALS:
     void toggleRequested(bool enabled);

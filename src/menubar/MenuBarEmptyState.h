@@ -17,8 +17,6 @@ public:
 
     void setDark(bool dark);
 
-    QLabel *titleLabel() const { return m_title; }
-    QLabel *hintLabel() const { return m_hint; }
     QPushButton *addStockButton() const { return m_add; }
 
 private:

@@ -19,7 +19,6 @@ public:
     void setRefreshing(bool refreshing);
     void setDark(bool dark);
 
-    QLabel *titleLabel() const { return m_title; }
     MenuBarButton *settingsButton() const { return m_settings; }
 
 private:

@@ -21,7 +21,6 @@ public:
 
     QLineEdit *field() const { return m_field; }
     PlainSymbolButton *clearButton() const { return m_clearButton; }
-    ActivitySpinner *spinner() const { return m_spinner; }
 
     /// Shows the spinner while searching, else the clear button when the text is not empty.
     void setAccessory(bool searching, bool hasText);

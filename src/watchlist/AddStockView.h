@@ -39,7 +39,6 @@ public:
     ~AddStockView() override;
 
     AddStockSheetModel &model() const { return *m_model; }
-    PlainSymbolButton *closeButton() const { return m_closeButton; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

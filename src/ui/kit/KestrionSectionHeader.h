@@ -23,7 +23,6 @@ public:
                           QWidget *parent = nullptr);
 
     QString title() const;
-    KestrionLabel *titleLabel() const { return m_title; }
 
 private:
     KestrionLabel *m_title;

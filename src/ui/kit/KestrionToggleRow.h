@@ -18,8 +18,6 @@ public:
     /// Shows the value; emits nothing.
     void setOn(bool on);
 
-    KestrionLabel *titleLabel() const { return m_title; }
-
 Q_SIGNALS:
     /// The user flipped the switch to `on`.
     void userToggled(bool on);
