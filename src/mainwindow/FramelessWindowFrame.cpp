@@ -7,6 +7,31 @@
 #include <QWidget>
 #include <QWindow>
 
+namespace {
+
+/// Puts the window where it would stand had it followed the pointer from the press: moved by the
+/// delta, or with the grabbed edges dragged by it, never below the minimum size.
+void follow(QWidget *window, const QRect &start, Qt::Edges edges, QPoint delta)
+{
+    if (!edges) {
+        window->move(start.topLeft() + delta);
+        return;
+    }
+    const QSize minimum = window->minimumSize();
+    QRect geometry = start;
+    if (edges & Qt::LeftEdge)
+        geometry.setLeft(qMin(geometry.left() + delta.x(), geometry.right() - minimum.width() + 1));
+    if (edges & Qt::RightEdge)
+        geometry.setRight(qMax(geometry.right() + delta.x(), geometry.left() + minimum.width() - 1));
+    if (edges & Qt::TopEdge)
+        geometry.setTop(qMin(geometry.top() + delta.y(), geometry.bottom() - minimum.height() + 1));
+    if (edges & Qt::BottomEdge)
+        geometry.setBottom(qMax(geometry.bottom() + delta.y(), geometry.top() + minimum.height() - 1));
+    window->setGeometry(geometry);
+}
+
+} // namespace
+
 void PendingWindowDrag::press(QMouseEvent *event, QWidget *window)
 {
     m_state = State::Pressed;
@@ -24,28 +49,15 @@ bool PendingWindowDrag::move(QMouseEvent *event, QWidget *window, Qt::Edges edge
         return false;
     }
     const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
-    if (m_state == State::Pressed) {
-        if (delta.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
-            return true;
-        m_state = starter(window->windowHandle(), edges) ? State::BySystem : State::ByHand;
-    }
     if (m_state == State::BySystem)
         return true;
-    if (!edges) {
-        window->move(m_startGeometry.topLeft() + delta);
+    if (m_state == State::Pressed && delta.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
         return true;
-    }
-    const QSize minimum = window->minimumSize();
-    QRect geometry = m_startGeometry;
-    if (edges & Qt::LeftEdge)
-        geometry.setLeft(qMin(geometry.left() + delta.x(), geometry.right() - minimum.width() + 1));
-    if (edges & Qt::RightEdge)
-        geometry.setRight(qMax(geometry.right() + delta.x(), geometry.left() + minimum.width() - 1));
-    if (edges & Qt::TopEdge)
-        geometry.setTop(qMin(geometry.top() + delta.y(), geometry.bottom() - minimum.height() + 1));
-    if (edges & Qt::BottomEdge)
-        geometry.setBottom(qMax(geometry.bottom() + delta.y(), geometry.top() + minimum.height() - 1));
-    window->setGeometry(geometry);
+    // Before the window manager takes over, the window catches up with the pointer: the manager
+    // anchors its move or resize where the pointer is now, so the part already dragged would be lost.
+    follow(window, m_startGeometry, edges, delta);
+    if (m_state == State::Pressed)
+        m_state = starter(window->windowHandle(), edges) ? State::BySystem : State::ByHand;
     return true;
 }
 

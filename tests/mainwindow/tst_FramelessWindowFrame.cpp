@@ -1,6 +1,7 @@
 // The frameless window's move and resize: a press only arms a drag; the window manager is asked
 // to take it on the first motion past the drag distance with the button held, and a tap (press
-// and release without motion) starts nothing and leaves the window where it is.
+// and release without motion) starts nothing and leaves the window where it is. When the drag
+// starts, the window first catches up with the pointer, so the grab point stays under it.
 
 #include "mainwindow/FramelessWindowFrame.h"
 
@@ -33,6 +34,7 @@ private:
     {
         QWindow *window;
         Qt::Edges edges;
+        QRect geometry; ///< The window's, when the window manager was asked to take the drag.
     };
 
     std::unique_ptr<QWidget> m_window;
@@ -46,7 +48,7 @@ private:
         m_window->setGeometry(100, 100, 400, 300);
         m_frame = new FramelessWindowFrame(m_window.get());
         m_frame->setSystemDragStarter([this, systemTakesDrags](QWindow *window, Qt::Edges edges) {
-            m_started.append({window, edges});
+            m_started.append({window, edges, m_window->geometry()});
             return systemTakesDrags;
         });
         m_window->show();
@@ -130,8 +132,60 @@ private Q_SLOTS:
             QCOMPARE(m_started.first().window, m_window->windowHandle());
             QCOMPARE(m_started.first().edges, edges);
         }
-        // The window manager took the drag (or there was none): the frame itself moved nothing.
-        QCOMPARE(m_window->geometry(), before);
+        // Once the window manager took the drag the frame moves nothing more; without a drag
+        // the window stays where it was.
+        QCOMPARE(m_window->geometry(), starts ? m_started.first().geometry : before);
+    }
+
+    void theWindowCatchesUpWithThePointerBeforeTheHandOff_data()
+    {
+        QTest::addColumn<int>("grip");
+        QTest::addColumn<QPoint>("offset");
+        QTest::addColumn<bool>("systemTakesDrags");
+        QTest::addColumn<QRect>("expected");
+        // The window stands at (100, 100, 400, 300) with a minimum of 200 x 150.
+        const QPoint d(60, 40);
+        const struct
+        {
+            const char *name;
+            int grip;
+            QPoint offset;
+            QRect expected;
+        } cases[]{
+            {"background", -1, d, {160, 140, 400, 300}},
+            {"top edge", 0, d, {100, 140, 400, 260}},
+            {"bottom edge", 1, d, {100, 100, 400, 340}},
+            {"left edge", 2, d, {160, 100, 340, 300}},
+            {"right edge", 3, d, {100, 100, 460, 300}},
+            {"top-left corner", 4, d, {160, 140, 340, 260}},
+            {"top-right corner", 5, d, {100, 140, 460, 260}},
+            {"bottom-left corner", 6, d, {160, 100, 340, 340}},
+            {"bottom-right corner", 7, d, {100, 100, 460, 340}},
+            {"top-left corner, outwards", 4, -d, {40, 60, 460, 340}},
+            {"top edge, down to the minimum height", 0, QPoint(0, 200), {100, 250, 400, 150}},
+            {"left edge, down to the minimum width", 2, QPoint(250, 0), {300, 100, 200, 300}},
+        };
+        for (const auto &c : cases) {
+            QTest::addRow("%s, window manager", c.name) << c.grip << c.offset << true << c.expected;
+            QTest::addRow("%s, by hand", c.name) << c.grip << c.offset << false << c.expected;
+        }
+    }
+
+    void theWindowCatchesUpWithThePointerBeforeTheHandOff()
+    {
+        QFETCH(int, grip);
+        QFETCH(QPoint, offset);
+        QFETCH(bool, systemTakesDrags);
+        QFETCH(QRect, expected);
+        QVERIFY(offset.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance());
+        showWindow(systemTakesDrags);
+
+        play(grip, {{Step::Press, {}}, {Step::MoveHeld, offset}});
+
+        // The window manager anchors at the pointer where it is asked: the grab point must be there.
+        QCOMPARE(m_started.size(), 1);
+        QCOMPARE(m_started.first().geometry, expected);
+        QCOMPARE(m_window->geometry(), expected);
     }
 
     void aDragTheWindowManagerRefusesIsDoneByHand_data()
