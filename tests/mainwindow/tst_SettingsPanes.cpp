@@ -193,6 +193,11 @@ private Q_SLOTS:
                 control = node;
         }
         QVERIFY2(control, qPrintable(title));
+        // The choice is also text: that is what the desktop's accessibility bus passes on.
+        QAccessibleTextInterface *text = control->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), control->text(QAccessible::Value));
+        QVERIFY(!control->text(QAccessible::Value).isEmpty());
         QVERIFY(!control->state().expanded);
         QVERIFY(control->state().hasPopup);
 

@@ -11,8 +11,37 @@ namespace kestrionpickeraccessible {
 
 namespace {
 
+/// The current choice as read-only text: the AT-SPI bridge passes on no value of a combo box
+/// or button, only a text interface.
+class ChoiceText : public QAccessibleTextInterface
+{
+public:
+    virtual QString choice() const = 0;
+
+    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int startOffset, int endOffset) const override
+    {
+        return choice().mid(startOffset, endOffset - startOffset);
+    }
+    int characterCount() const override { return int(choice().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = *endOffset = offset;
+        return {};
+    }
+};
+
 /// The pop-up of a picker row: a combo box named by its title, its value the current choice.
-class PickerInterface final : public QAccessibleWidget
+class PickerInterface final : public QAccessibleWidget, public ChoiceText
 {
 public:
     explicit PickerInterface(QComboBox *picker)
@@ -20,10 +49,17 @@ public:
     {
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return picker()->currentText();
+            return choice();
         return QAccessibleWidget::text(kind);
     }
 
@@ -62,13 +98,15 @@ public:
         QAccessibleWidget::doAction(name);
     }
 
+    QString choice() const override { return picker()->currentText(); }
+
 private:
     QComboBox *picker() const { return static_cast<QComboBox *>(widget()); }
 };
 
 /// A button whose label is the current choice of its menu: named by the row's title, its
 /// label read as its value.
-class PullDownInterface final : public QAccessibleWidget
+class PullDownInterface final : public QAccessibleWidget, public ChoiceText
 {
 public:
     explicit PullDownInterface(KestrionPullDownButton *button)
@@ -76,13 +114,20 @@ public:
     {
     }
 
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
     QString text(QAccessible::Text kind) const override
     {
         const QString label = button()->text();
         if (kind == QAccessible::Name && button()->accessibleName().isEmpty())
             return label;
-        if (kind == QAccessible::Value && label != button()->accessibleName())
-            return label;
+        if (kind == QAccessible::Value)
+            return choice();
         return QAccessibleWidget::text(kind);
     }
 
@@ -110,6 +155,12 @@ public:
             return;
         }
         QAccessibleWidget::doAction(name);
+    }
+
+    QString choice() const override
+    {
+        // A button that shows its title only has no choice to tell.
+        return button()->text() != button()->accessibleName() ? button()->text() : QString();
     }
 
 private:
