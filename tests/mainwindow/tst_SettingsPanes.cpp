@@ -98,15 +98,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("read");
 
         QTest::newRow("display") << QStringLiteral("display")
-                                 << QStringList{QStringLiteral("StaticText 通用设置"),
-                                                QStringLiteral("StaticText 登录时启动"),
-                                                QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示系统托盘图标"),
-                                                QStringLiteral("CheckBox 登录时启动 [Toggle,SetFocus] off"),
-                                                QStringLiteral("CheckBox 精简模式 [Toggle,SetFocus] on"),
-                                                QStringLiteral("StaticText 外观")};
+                                 << QStringList{
+                                        QStringLiteral("StaticText 通用设置"),
+                                        QStringLiteral("StaticText 登录时启动"),
+                                        QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示系统托盘图标"),
+                                        QStringLiteral("CheckBox 登录时启动 [Toggle,SetFocus] off"),
+                                        QStringLiteral("CheckBox 精简模式 [Toggle,SetFocus] on"),
+                                        QStringLiteral("StaticText 外观"),
+                                        QStringLiteral("ButtonMenu 菜单展开内容 = 已选 4 项 [ShowMenu,Press,SetFocus]"),
+                                        QStringLiteral("ComboBox 应用外观 = 深色 [ShowMenu,Press,SetFocus]"),
+                                        QStringLiteral("ComboBox 涨跌颜色 = 涨红跌绿 [ShowMenu,Press,SetFocus]")};
         QTest::newRow("data") << QStringLiteral("data")
                               << QStringList{QStringLiteral("StaticText 行情刷新"),
                                              QStringLiteral("CheckBox 自动刷新 [Toggle,SetFocus] on"),
+                                             QStringLiteral("ComboBox 刷新间隔 = 5 分钟 [ShowMenu,Press,SetFocus]"),
                                              QStringLiteral("StaticText 主要数据源"),
                                              QStringLiteral("StaticText 腾讯财经"),
                                              QStringLiteral("StaticText 故障兜底"),
@@ -124,6 +129,8 @@ private Q_SLOTS:
 
         Fixture fixture;
         fixture.settings.setCompactMode(true);
+        fixture.settings.setAppearance(AppearanceMode::dark);
+        fixture.settings.setRefreshInterval(300);
         std::unique_ptr<QWidget> shown;
         if (pane == QStringLiteral("display"))
             shown = std::make_unique<KestrionDisplayPane>(fixture.settings);
@@ -155,6 +162,72 @@ private Q_SLOTS:
             QVERIFY(element->state().invisible);
             QCOMPARE(element->childCount(), 0);
         }
+    }
+
+    void pickersOpenThroughTheirAccessibleAction_data()
+    {
+        QTest::addColumn<QString>("pane");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("appearance") << "display"
+                                    << "应用外观";
+        QTest::newRow("colour style") << "display"
+                                      << "涨跌颜色";
+        QTest::newRow("row fields") << "display"
+                                    << "菜单展开内容";
+        QTest::newRow("interval") << "data"
+                                  << "刷新间隔";
+    }
+
+    void pickersOpenThroughTheirAccessibleAction()
+    {
+        QFETCH(QString, pane);
+        QFETCH(QString, title);
+
+        Fixture fixture;
+        std::unique_ptr<QWidget> shown;
+        if (pane == QStringLiteral("display"))
+            shown = std::make_unique<KestrionDisplayPane>(fixture.settings);
+        else
+            shown = std::make_unique<KestrionDataPane>(*fixture.store, fixture.settings);
+        shown->resize(900, 1200);
+        shown->show();
+        QVERIFY(QTest::qWaitForWindowExposed(shown.get()));
+
+        QAccessibleInterface *control = nullptr;
+        for (QAccessibleInterface *node : accessibletree::walk(shown.get())) {
+            if (node->text(QAccessible::Name) == title && node->role() != QAccessible::StaticText)
+                control = node;
+        }
+        QVERIFY2(control, qPrintable(title));
+        // The choice is also text: that is what the desktop's accessibility bus passes on.
+        QAccessibleTextInterface *text = control->textInterface();
+        QVERIFY(text);
+        QCOMPARE(text->text(0, text->characterCount()), control->text(QAccessible::Value));
+        QVERIFY(!control->text(QAccessible::Value).isEmpty());
+        QVERIFY(!control->state().expanded);
+        QVERIFY(control->state().hasPopup);
+
+        if (auto *picker = qobject_cast<QComboBox *>(control->object())) {
+            control->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+            QVERIFY(QTest::qWaitForWindowExposed(picker->view()->window()));
+            QVERIFY(control->state().expanded);
+            picker->hidePopup();
+            QTRY_VERIFY(!control->state().expanded);
+            return;
+        }
+        // A button's menu runs its own loop until it closes: look while it is open, then close it.
+        auto *button = qobject_cast<QPushButton *>(control->object());
+        QVERIFY(button && button->menu());
+        bool expandedWhileOpen = false;
+        connect(button->menu(), &QMenu::aboutToShow, this, [&] {
+            expandedWhileOpen = control->state().expanded;
+            QMetaObject::invokeMethod(button->menu(), &QMenu::close, Qt::QueuedConnection);
+        });
+        QSignalSpy closed(button->menu(), &QMenu::aboutToHide);
+        control->actionInterface()->doAction(QAccessibleActionInterface::showMenuAction());
+        QCOMPARE(closed.size(), 1);
+        QVERIFY(expandedWhileOpen);
+        QVERIFY(!control->state().expanded);
     }
 
     void theTrayHasOneName_data()

@@ -1,32 +1,19 @@
 #include "KestrionPickerRow.h"
 
+#include "KestrionPickerAccessible.h"
+#include "KestrionPickerPopUp.h"
 #include "KestrionRowLayout.h"
 
 #include "ui/Theme.h"
 
-#include <QComboBox>
 #include <QSignalBlocker>
-#include <QWheelEvent>
-
-namespace {
-
-/// A wheel turned over the pop-up scrolls the pane; it must not change a setting in passing.
-class PanePopUp final : public QComboBox
-{
-public:
-    using QComboBox::QComboBox;
-
-protected:
-    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
-};
-
-} // namespace
 
 KestrionPickerRow::KestrionPickerRow(const QString &title, QWidget *parent)
     : QWidget(parent)
-    , m_picker(new PanePopUp)
+    , m_picker(new KestrionPickerPopUp)
 {
     m_picker->setObjectName(QStringLiteral("picker"));
+    kestrionpickeraccessible::install();
     m_picker->setAccessibleName(title);
     m_picker->setFont(Theme::font(Theme::TextStyle::body));
     m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);

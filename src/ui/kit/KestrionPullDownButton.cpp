@@ -1,5 +1,7 @@
 #include "KestrionPullDownButton.h"
 
+#include "KestrionPickerAccessible.h"
+
 #include <QMenu>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -7,6 +9,7 @@
 KestrionPullDownButton::KestrionPullDownButton(QWidget *parent)
     : QPushButton(parent)
 {
+    kestrionpickeraccessible::install();
     setAutoDefault(false);
     setFocusPolicy(Qt::TabFocus);
 }
