@@ -17,7 +17,7 @@ IntradaySparkline::IntradaySparkline(const std::optional<IntradaySeries> &series
 void IntradaySparkline::setSeries(const std::optional<IntradaySeries> &series)
 {
     m_prices = plotPrices(series);
-    m_summary = accessibilitySummary(series);
+    m_summary = summarise(series);
     m_pathSize = QSizeF();
     m_path = QPainterPath();
     m_picture = std::make_shared<Picture>();
@@ -137,22 +137,40 @@ QPainterPath IntradaySparkline::sparklinePath(const QList<double> &prices, qreal
     return path;
 }
 
-QString IntradaySparkline::accessibilitySummary(const std::optional<IntradaySeries> &series)
+QString IntradaySparkline::accessibleValue() const
 {
-    std::optional<double> first, last, low, high;
-    if (series) {
-        for (const IntradayPoint &point : series->points) {
-            if (!std::isfinite(point.price))
-                continue;
-            if (!first)
-                first = point.price;
-            last = point.price;
-            low = low ? std::min(*low, point.price) : point.price;
-            high = high ? std::max(*high, point.price) : point.price;
+    return summaryText(m_summary);
+}
+
+std::optional<IntradaySparkline::Summary> IntradaySparkline::summarise(const std::optional<IntradaySeries> &series)
+{
+    std::optional<Summary> summary;
+    if (!series)
+        return summary;
+    for (const IntradayPoint &point : series->points) {
+        if (!std::isfinite(point.price))
+            continue;
+        if (!summary) {
+            summary = Summary{point.price, point.price, point.price, point.price};
+            continue;
         }
+        summary->last = point.price;
+        summary->low = std::min(summary->low, point.price);
+        summary->high = std::max(summary->high, point.price);
     }
-    if (!first)
+    return summary;
+}
+
+QString IntradaySparkline::summaryText(const std::optional<Summary> &summary)
+{
+    if (!summary)
         return QStringLiteral("暂无分时数据");
     return QStringLiteral("开端 %1，最新 %2，最低 %3，最高 %4")
-        .arg(formatTwoDecimals(*first), formatTwoDecimals(*last), formatTwoDecimals(*low), formatTwoDecimals(*high));
+        .arg(formatTwoDecimals(summary->first), formatTwoDecimals(summary->last), formatTwoDecimals(summary->low),
+             formatTwoDecimals(summary->high));
+}
+
+QString IntradaySparkline::accessibilitySummary(const std::optional<IntradaySeries> &series)
+{
+    return summaryText(summarise(series));
 }
