@@ -93,8 +93,21 @@ QList<double> IntradaySparkline::plotPrices(const std::optional<IntradaySeries> 
 {
     if (!series)
         return {};
+    const QList<IntradayPoint> &points = series->points;
+    const bool allFinite = std::all_of(points.cbegin(), points.cend(),
+                                       [](const IntradayPoint &point) { return std::isfinite(point.price); });
+    if (allFinite && points.size() > maximumPlotPoints) {
+        // The usual full day: sampled straight from the points, with no copy of every price.
+        QList<double> samples;
+        samples.reserve(maximumPlotPoints);
+        const double step = double(points.size() - 1) / (maximumPlotPoints - 1);
+        const qsizetype last = points.size() - 1;
+        for (int i = 0; i < maximumPlotPoints; ++i)
+            samples.append(points.at(std::clamp<qsizetype>(std::lround(i * step), 0, last)).price);
+        return samples;
+    }
     QList<double> prices;
-    prices.reserve(series->points.size());
+    prices.reserve(points.size());
     for (const IntradayPoint &point : series->points) {
         if (std::isfinite(point.price))
             prices.append(point.price);
