@@ -11,6 +11,7 @@ namespace {
 StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<StockQuote> &quote,
                                      const SettingsStore &settings, bool dark)
 {
+    const ChangeColorStyle style = settings.colorStyle();
     StockRowContent content;
     content.id = stock.id;
     content.symbol = stock.symbol;
@@ -20,11 +21,10 @@ StockRowContent makeWithoutSparkline(const Stock &stock, const std::optional<Sto
     content.priceText = quotetexts::priceText(quote ? std::optional(quote->price) : std::nullopt);
     content.percentText = quotetexts::percentText(quote ? std::optional(quote->changePercent) : std::nullopt);
     content.change = quote ? quote->change : 0;
-    content.changeColor = Theme::changeColor(settings.colorStyle(), content.change, settings.isDarkAppearance());
-    content.changeTint = Theme::changeTint(settings.colorStyle(), content.change);
-    content.sparklineColor = settings.colorStyle() == ChangeColorStyle::monochrome
-        ? Theme::label(Theme::Label::primary, dark)
-        : content.changeColor;
+    content.changeColor = Theme::changeColor(style, content.change, settings.isDarkAppearance());
+    content.changeTint = Theme::changeTint(style, content.change);
+    content.sparklineColor =
+        style == ChangeColorStyle::monochrome ? Theme::label(Theme::Label::primary, dark) : content.changeColor;
     return content;
 }
 

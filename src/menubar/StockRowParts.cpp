@@ -5,7 +5,11 @@
 
 #include "ui/Theme.h"
 
+#include <QHash>
+#include <QImage>
 #include <QPainter>
+
+#include <cmath>
 
 StockRowPalette StockRowPalette::of(bool dark)
 {
@@ -29,8 +33,10 @@ const StockRowFonts &StockRowFonts::get()
     return fonts;
 }
 
-void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
-                          const StockRowPalette &palette)
+namespace {
+
+void paintMonogramTile(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+                       const StockRowPalette &palette)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -42,6 +48,50 @@ void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRad
     painter.setPen(content.changeColor);
     painter.drawText(tile, Qt::AlignCenter, content.monogram);
     painter.restore();
+}
+
+} // namespace
+
+void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+                          const StockRowPalette &palette)
+{
+    // A row repaints whenever its price moves, its tile far less often: the tile is drawn once
+    // into an image per look and sub-pixel offset, and copied after that.
+    const QTransform device = painter.deviceTransform();
+    if (device.type() > QTransform::TxTranslate || tile.isEmpty()) {
+        paintMonogramTile(painter, tile, cornerRadius, content, palette);
+        return;
+    }
+    const QPointF corner = device.map(tile.topLeft());
+    const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
+    const QPointF phase = corner - pixel;
+    const QColor fill = Theme::monogramTileFill(content.changeTint, palette.dark);
+    const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/")
+                            .arg(tile.width())
+                            .arg(tile.height())
+                            .arg(phase.x())
+                            .arg(phase.y())
+                            .arg(cornerRadius)
+                            .arg(fill.rgba64())
+                            .arg(content.changeColor.rgba64())
+                            .arg(palette.dark)
+        + content.monogram;
+    static QHash<QString, QImage> tiles;
+    auto found = tiles.constFind(key);
+    if (found == tiles.cend()) {
+        // A watchlist shows a few dozen looks; a changed theme or size starts afresh.
+        if (tiles.size() >= 512)
+            tiles.clear();
+        const QSize size(int(std::ceil(phase.x() + tile.width())) + 1, int(std::ceil(phase.y() + tile.height())) + 1);
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter canvas(&image);
+        canvas.setRenderHints(painter.renderHints());
+        paintMonogramTile(canvas, QRectF(phase, tile.size()), cornerRadius, content, palette);
+        canvas.end();
+        found = tiles.insert(key, image);
+    }
+    painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
 }
 
 QString StockIdentity::codeText(const StockRowContent &content, bool compact)

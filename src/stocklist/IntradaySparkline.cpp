@@ -17,7 +17,7 @@ IntradaySparkline::IntradaySparkline(const std::optional<IntradaySeries> &series
 void IntradaySparkline::setSeries(const std::optional<IntradaySeries> &series)
 {
     m_prices = plotPrices(series);
-    m_summary = accessibilitySummary(series);
+    m_summary = summarise(series);
     m_pathSize = QSizeF();
     m_path = QPainterPath();
     m_picture = std::make_shared<Picture>();
@@ -93,8 +93,21 @@ QList<double> IntradaySparkline::plotPrices(const std::optional<IntradaySeries> 
 {
     if (!series)
         return {};
+    const QList<IntradayPoint> &points = series->points;
+    const bool allFinite = std::all_of(points.cbegin(), points.cend(),
+                                       [](const IntradayPoint &point) { return std::isfinite(point.price); });
+    if (allFinite && points.size() > maximumPlotPoints) {
+        // The usual full day: sampled straight from the points, with no copy of every price.
+        QList<double> samples;
+        samples.reserve(maximumPlotPoints);
+        const double step = double(points.size() - 1) / (maximumPlotPoints - 1);
+        const qsizetype last = points.size() - 1;
+        for (int i = 0; i < maximumPlotPoints; ++i)
+            samples.append(points.at(std::clamp<qsizetype>(std::lround(i * step), 0, last)).price);
+        return samples;
+    }
     QList<double> prices;
-    prices.reserve(series->points.size());
+    prices.reserve(points.size());
     for (const IntradayPoint &point : series->points) {
         if (std::isfinite(point.price))
             prices.append(point.price);
@@ -137,22 +150,40 @@ QPainterPath IntradaySparkline::sparklinePath(const QList<double> &prices, qreal
     return path;
 }
 
-QString IntradaySparkline::accessibilitySummary(const std::optional<IntradaySeries> &series)
+QString IntradaySparkline::accessibleValue() const
 {
-    std::optional<double> first, last, low, high;
-    if (series) {
-        for (const IntradayPoint &point : series->points) {
-            if (!std::isfinite(point.price))
-                continue;
-            if (!first)
-                first = point.price;
-            last = point.price;
-            low = low ? std::min(*low, point.price) : point.price;
-            high = high ? std::max(*high, point.price) : point.price;
+    return summaryText(m_summary);
+}
+
+std::optional<IntradaySparkline::Summary> IntradaySparkline::summarise(const std::optional<IntradaySeries> &series)
+{
+    std::optional<Summary> summary;
+    if (!series)
+        return summary;
+    for (const IntradayPoint &point : series->points) {
+        if (!std::isfinite(point.price))
+            continue;
+        if (!summary) {
+            summary = Summary{point.price, point.price, point.price, point.price};
+            continue;
         }
+        summary->last = point.price;
+        summary->low = std::min(summary->low, point.price);
+        summary->high = std::max(summary->high, point.price);
     }
-    if (!first)
+    return summary;
+}
+
+QString IntradaySparkline::summaryText(const std::optional<Summary> &summary)
+{
+    if (!summary)
         return QStringLiteral("暂无分时数据");
     return QStringLiteral("开端 %1，最新 %2，最低 %3，最高 %4")
-        .arg(formatTwoDecimals(*first), formatTwoDecimals(*last), formatTwoDecimals(*low), formatTwoDecimals(*high));
+        .arg(formatTwoDecimals(summary->first), formatTwoDecimals(summary->last), formatTwoDecimals(summary->low),
+             formatTwoDecimals(summary->high));
+}
+
+QString IntradaySparkline::accessibilitySummary(const std::optional<IntradaySeries> &series)
+{
+    return summaryText(summarise(series));
 }

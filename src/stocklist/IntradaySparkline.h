@@ -36,7 +36,7 @@ public:
     /// The prices the line is drawn through.
     const QList<double> &plotPrices() const { return m_prices; }
     /// The opening, latest, lowest and highest prices, for assistive technology.
-    const QString &accessibleValue() const { return m_summary; }
+    QString accessibleValue() const;
 
     /// Paints into `box` (its top-left is the line's origin, y growing downwards): the line in
     /// `lineColor`, or the dashed midline in `emptyLineColor` when there is nothing to draw.
@@ -74,7 +74,18 @@ private:
 
     QList<double> m_prices;
     std::shared_ptr<Picture> m_picture = std::make_shared<Picture>();
-    QString m_summary = accessibilitySummary(std::nullopt);
+    /// Opening, latest, lowest and highest finite prices; formatted only when assistive
+    /// technology asks, as every refresh sets new series and few are ever read out.
+    struct Summary
+    {
+        double first;
+        double last;
+        double low;
+        double high;
+    };
+    static std::optional<Summary> summarise(const std::optional<IntradaySeries> &series);
+    static QString summaryText(const std::optional<Summary> &summary);
+    std::optional<Summary> m_summary;
     /// The path of the last box size painted.
     mutable QSizeF m_pathSize;
     mutable QPainterPath m_path;

@@ -212,6 +212,18 @@ private Q_SLOTS:
         QVERIFY(sameLook(draw(before, Qt::green, false), draw(before, Qt::green, true)));
     }
 
+    void aLongDayWithAGapSamplesItsFinitePrices()
+    {
+        // A broken minute in a full day: the samples step over the finite prices, not the minutes.
+        QList<double> minutes = indices(242);
+        minutes[100] = notANumber;
+        QList<double> finite = minutes;
+        finite.removeAt(100);
+        const QList<double> prices = IntradaySparkline::plotPrices(seriesOf(minutes));
+        QCOMPARE(prices, IntradaySparkline::downsamplePrices(finite, 90, 240.0 / 89));
+        QCOMPARE(prices.constLast(), 241.0);
+    }
+
     void accessibleValueUsesEveryPoint()
     {
         QList<double> prices = indices(241);
