@@ -3,9 +3,9 @@
 #include "MenuStockList.h"
 
 #include "marketdata/records/UuidKey.h"
-#include <QAccessibleWidget>
+#include "ui/PaintedElementAccessible.h"
 
-#include <QHash>
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -85,24 +85,19 @@ private:
 class RowInterface;
 
 /// A text or the sparkline inside a row.
-class PartInterface final : public QAccessibleInterface
+class PartInterface final : public PaintedElementAccessible
 {
 public:
     PartInterface(RowInterface *row, const RowElement &element, Part part)
-        : m_row(row)
+        : PaintedElementAccessible(element.rows())
+        , m_row(row)
         , m_element(element)
         , m_part(part)
     {
     }
 
     bool isValid() const override { return m_element.content() != nullptr; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessible::Role role() const override
     {
         return m_part == Part::sparkline ? QAccessible::Chart : QAccessible::StaticText;
@@ -114,7 +109,6 @@ public:
         return state;
     }
     QRect rect() const override { return m_element.screenRect(); }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -144,24 +138,16 @@ private:
 };
 
 /// One row: a list item named by the stock, holding what the row shows.
-class RowInterface final : public QAccessibleInterface
+class RowInterface final : public PaintedElementAccessible
 {
 public:
     RowInterface(QWidget *rows, const QUuid &stockID)
-        : m_element(rows, stockID)
+        : PaintedElementAccessible(rows)
+        , m_element(rows, stockID)
     {
-    }
-
-    ~RowInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_partIDs))
-            QAccessible::deleteAccessibleInterface(id);
     }
 
     bool isValid() const override { return m_element.content() != nullptr; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_element.rows()); }
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface *child(int index) const override
     {
@@ -169,23 +155,17 @@ public:
         if (index < 0 || index >= shown.size())
             return nullptr;
         const Part part = shown.at(index);
-        if (const auto known = m_partIDs.constFind(int(part)); known != m_partIDs.cend())
-            return QAccessible::accessibleInterface(*known);
-        // The accessibility cache owns the part; it is dropped with its row.
-        auto *interface = new PartInterface(const_cast<RowInterface *>(this), m_element, part);
-        m_partIDs.insert(int(part), QAccessible::registerAccessibleInterface(interface));
-        return interface;
+        return m_parts.element(int(part),
+                               [&] { return new PartInterface(const_cast<RowInterface *>(this), m_element, part); });
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         const auto *part = dynamic_cast<const PartInterface *>(child);
         return part ? int(parts().indexOf(part->part())) : -1;
     }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override { return m_element.shownState(); }
     QRect rect() const override { return m_element.screenRect(); }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -207,7 +187,7 @@ private:
     }
 
     RowElement m_element;
-    mutable QHash<int, QAccessible::Id> m_partIDs;
+    mutable AccessibleElementCache<int> m_parts;
 };
 
 QAccessibleInterface *PartInterface::parent() const
@@ -224,12 +204,6 @@ public:
     {
     }
 
-    ~RowsInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rowIDs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     int childCount() const override { return int(ids().size()); }
 
     QAccessibleInterface *child(int index) const override
@@ -238,12 +212,7 @@ public:
         if (index < 0 || index >= shown.size())
             return nullptr;
         const QUuid &stockID = shown.at(index);
-        if (const auto known = m_rowIDs.constFind(stockID); known != m_rowIDs.cend())
-            return QAccessible::accessibleInterface(*known);
-        // The accessibility cache owns the row; it is dropped with this interface.
-        auto *row = new RowInterface(widget(), stockID);
-        m_rowIDs.insert(stockID, QAccessible::registerAccessibleInterface(row));
-        return row;
+        return m_elements.element(stockID, [&] { return new RowInterface(widget(), stockID); });
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -252,15 +221,7 @@ public:
         return row ? int(ids().indexOf(row->stockID())) : -1;
     }
 
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface *row = child(i);
-            if (row && row->rect().contains(x, y))
-                return row;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface *childAt(int x, int y) const override { return paintedelements::childAt(this, x, y); }
 
 private:
     QList<QUuid> ids() const
@@ -269,7 +230,7 @@ private:
         return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
     }
 
-    mutable UuidHash<QAccessible::Id> m_rowIDs;
+    mutable AccessibleElementCache<UuidKey> m_elements;
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)
@@ -284,11 +245,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void expose(MenuStockList *list)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
     list->rowsWidget()->setProperty(rowsProperty, true);
 }
 
