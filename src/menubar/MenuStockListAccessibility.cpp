@@ -4,6 +4,7 @@
 
 #include "marketdata/records/UuidKey.h"
 #include "ui/PaintedElementAccessible.h"
+#include "ui/PaintedRowsAccessible.h"
 
 #include <QAccessibleWidget>
 #include <QPointer>
@@ -196,41 +197,27 @@ QAccessibleInterface *PartInterface::parent() const
 }
 
 /// The painted rows: a list whose children are the rows, in the order shown.
-class RowsInterface final : public QAccessibleWidget
+class RowsInterface final : public PaintedRowsAccessible
 {
 public:
     explicit RowsInterface(QWidget *rows)
-        : QAccessibleWidget(rows, QAccessible::List)
+        : PaintedRowsAccessible(rows)
     {
     }
 
-    int childCount() const override { return int(ids().size()); }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<QUuid> shown = ids();
-        if (index < 0 || index >= shown.size())
-            return nullptr;
-        const QUuid &stockID = shown.at(index);
-        return m_elements.element(stockID, [&] { return new RowInterface(widget(), stockID); });
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *row = dynamic_cast<const RowInterface *>(child);
-        return row ? int(ids().indexOf(row->stockID())) : -1;
-    }
-
-    QAccessibleInterface *childAt(int x, int y) const override { return paintedelements::childAt(this, x, y); }
-
-private:
-    QList<QUuid> ids() const
+protected:
+    QList<QUuid> shownIDs() const override
     {
         const MenuStockList *list = listOf(widget());
         return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
     }
 
-    mutable AccessibleElementCache<UuidKey> m_elements;
+    QAccessibleInterface *makeRow(const QUuid &stockID) const override { return new RowInterface(widget(), stockID); }
+    std::optional<QUuid> rowStockID(const QAccessibleInterface *child) const override
+    {
+        const auto *row = dynamic_cast<const RowInterface *>(child);
+        return row ? std::optional<QUuid>(row->stockID()) : std::nullopt;
+    }
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)
