@@ -109,15 +109,11 @@ struct Fixture
     explicit Fixture(int ruleCount)
     {
         const QList<Stock> stocks = benchharness::numberedStocks(stockCount);
-        const WatchlistPersistence file(folder.path());
-        file.save(stocks);
         const StockAlertPersistence rules = StockAlertPersistence::inDirectory(folder.path());
         rules.save(rulesFor(stocks, ruleCount));
         alerts = std::make_unique<StockAlertStore>(&notifier, rules, &defaults,
                                                    QStringLiteral("stockAlertsGloballyEnabled"));
-        store = std::make_unique<WatchlistStore>(settings, *alerts, std::make_shared<benchharness::MovingQuotes>(),
-                                                 std::make_shared<NoIntraday>(), std::make_shared<NoKLines>(), file);
-        QCoro::waitFor(store->refresh());
+        store = benchharness::refreshedStore(folder.path(), stocks, settings, *alerts, std::make_shared<NoIntraday>());
     }
 };
 

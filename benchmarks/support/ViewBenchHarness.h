@@ -48,6 +48,19 @@ private:
     }
 };
 
+/// A store over `stocks` saved in `folder`, fed moving quotes and `minutes`, once refreshed.
+inline std::unique_ptr<WatchlistStore> refreshedStore(const QString &folder, const QList<Stock> &stocks,
+                                                      SettingsStore &settings, StockAlertEvaluating &alerts,
+                                                      std::shared_ptr<StockIntradayProvider> minutes)
+{
+    const WatchlistPersistence file(folder);
+    file.save(stocks);
+    auto store = std::make_unique<WatchlistStore>(settings, alerts, std::make_shared<MovingQuotes>(),
+                                                  std::move(minutes), std::make_shared<NoKLines>(), file);
+    QCoro::waitFor(store->refresh());
+    return store;
+}
+
 inline TimingApplication *timingApp()
 {
     return static_cast<TimingApplication *>(QCoreApplication::instance());

@@ -124,12 +124,8 @@ struct Fixture
 
     Fixture()
     {
-        const QList<Stock> stocks = benchharness::numberedStocks(stockCount);
-        const WatchlistPersistence file(folder.path());
-        file.save(stocks);
-        store = std::make_unique<WatchlistStore>(settings, alerts, std::make_shared<benchharness::MovingQuotes>(),
-                                                 std::make_shared<MinuteLines>(), std::make_shared<NoKLines>(), file);
-        QCoro::waitFor(store->refresh());
+        store = benchharness::refreshedStore(folder.path(), benchharness::numberedStocks(stockCount), settings, alerts,
+                                             std::make_shared<MinuteLines>());
     }
 };
 
