@@ -11,66 +11,20 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 
+#include "ViewBenchHarness.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QListView>
-#include <QPointer>
 #include <QSettings>
 #include <QStringListModel>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int stockCount = 250;
-
-/// Quotes for every stock at once; each call moves every price a little.
-class MovingQuotes final : public StockQuoteProvider
-{
-public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
-    {
-        ++m_round;
-        QuoteResults results;
-        for (qsizetype i = 0; i < stocks.size(); ++i) {
-            StockQuote quote;
-            quote.symbol = stocks[i].symbol;
-            quote.name = stocks[i].name;
-            quote.price = 10 + double(i) + 0.01 * m_round;
-            quote.change = std::sin(double(i + m_round)) * 0.5;
-            quote.changePercent = quote.change * 2;
-            quote.updateTime = QDateTime::currentDateTimeUtc();
-            results.insert(stocks[i].id, Result<StockQuote>(quote));
-        }
-        co_return results;
-    }
-
-private:
-    int m_round = 0;
-};
-
-class NoSeries final : public StockIntradayProvider, public StockKLineProvider
-{
-public:
-    QCoro::Task<IntradayResults> fetchAllIntradaySeries(QList<Stock>) override { co_return IntradayResults(); }
-    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override
-    {
-        co_return KLineSeries{stock.symbol, period, {}, QuoteSource::tencent};
-    }
-};
-
-class AllowingNotifier final : public StockAlertNotifying
-{
-public:
-    QCoro::Task<StockAlertAuthorization> refreshAuthorization() override { co_return StockAlertAuthorization::allowed; }
-    QCoro::Task<StockAlertAuthorization> requestAuthorization() override { co_return StockAlertAuthorization::allowed; }
-    QCoro::Task<void> deliver(StockAlertRule, Stock, StockQuote) override { co_return; }
-};
 
 /// Rules far from every price, so that none fires: armed, switched off and fired ones.
 QList<StockAlertRule> rulesFor(const QList<Stock> &stocks, int count)
@@ -148,120 +102,20 @@ struct Fixture
     QTemporaryDir folder;
     QSettings defaults{folder.filePath(QStringLiteral("d.ini")), QSettings::IniFormat};
     SettingsStore settings{&defaults};
-    AllowingNotifier notifier;
+    benchharness::StandInNotifier notifier{StockAlertAuthorization::allowed};
     std::unique_ptr<StockAlertStore> alerts;
     std::unique_ptr<WatchlistStore> store;
 
     explicit Fixture(int ruleCount)
     {
-        QList<Stock> stocks;
-        for (int i = 0; i < stockCount; ++i)
-            stocks.append(Stock{QUuid::createUuid(), QString::number(600000 + i), QStringLiteral("股票%1").arg(i),
-                                StockMarket::shanghai, i, 700000000.0});
-        const WatchlistPersistence file(folder.path());
-        file.save(stocks);
+        const QList<Stock> stocks = benchharness::numberedStocks(stockCount);
         const StockAlertPersistence rules = StockAlertPersistence::inDirectory(folder.path());
         rules.save(rulesFor(stocks, ruleCount));
         alerts = std::make_unique<StockAlertStore>(&notifier, rules, &defaults,
                                                    QStringLiteral("stockAlertsGloballyEnabled"));
-        auto series = std::make_shared<NoSeries>();
-        store =
-            std::make_unique<WatchlistStore>(settings, *alerts, std::make_shared<MovingQuotes>(), series, series, file);
-        QCoro::waitFor(store->refresh());
+        store = benchharness::refreshedStore(folder.path(), stocks, settings, *alerts, std::make_shared<NoIntraday>());
     }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-/// Adds up the time spent delivering queued calls to one object tree: a view's once-per-turn
-/// update after the stores' signals.
-class TimingApplication final : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    QPointer<QObject> watched;
-    qint64 spentNs = 0;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (event->type() != QEvent::MetaCall || !watched || !isWithin(receiver))
-            return QApplication::notify(receiver, event);
-        QElapsedTimer timer;
-        timer.start();
-        const bool result = QApplication::notify(receiver, event);
-        spentNs += timer.nsecsElapsed();
-        return result;
-    }
-
-private:
-    bool isWithin(const QObject *object) const
-    {
-        for (; object; object = object->parent()) {
-            if (object == watched)
-                return true;
-        }
-        return false;
-    }
-};
-
-TimingApplication *timingApp()
-{
-    return static_cast<TimingApplication *>(QCoreApplication::instance());
-}
-
-/// Builds, shows and paints the view; returns the time that took.
-template<typename Make>
-double openOnce(Make make, std::unique_ptr<QWidget> &view)
-{
-    QElapsedTimer timer;
-    timer.start();
-    view.reset(make());
-    view->resize(900, 760);
-    view->show();
-    QCoreApplication::processEvents();
-    const QPixmap picture = view->grab();
-    Q_UNUSED(picture);
-    return elapsedMs(timer);
-}
-
-/// Refreshes all quotes; returns the time the view spent catching up, and painting afterwards.
-double refreshOnce(WatchlistStore &store, QWidget &view)
-{
-    timingApp()->watched = &view;
-    timingApp()->spentNs = 0;
-    QCoro::waitFor(store.refresh());
-    QCoreApplication::processEvents();
-    const double caughtUp = double(timingApp()->spentNs) / 1e6;
-    timingApp()->watched = nullptr;
-    QElapsedTimer timer;
-    timer.start();
-    const QPixmap picture = view.grab();
-    Q_UNUSED(picture);
-    return caughtUp + elapsedMs(timer);
-}
-
-template<typename Make>
-std::pair<double, double> measure(Fixture &fixture, int runs, Make make)
-{
-    std::vector<double> opens;
-    std::vector<double> refreshes;
-    for (int i = 0; i < runs; ++i) {
-        std::unique_ptr<QWidget> view;
-        opens.push_back(openOnce(make, view));
-        refreshes.push_back(refreshOnce(*fixture.store, *view));
-    }
-    return {median(opens), median(refreshes)};
-}
 
 } // namespace
 
@@ -269,17 +123,18 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimingApplication app(argc, argv);
+    benchharness::TimingApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const QStringList arguments = QCoreApplication::arguments();
     const int ruleCount = arguments.size() > 1 ? std::max(1, arguments.at(1).toInt()) : 5000;
     const int runs = arguments.size() > 2 ? std::max(1, arguments.at(2).toInt()) : 5;
 
     Fixture fixture(ruleCount);
-    const auto [centreOpen, centreRefresh] = measure(
-        fixture, runs, [&] { return new AlertCenterView(*fixture.store, *fixture.alerts, fixture.notifier, {}); });
-    const auto [plainOpen, plainRefresh] =
-        measure(fixture, runs, [&] { return new PlainRuleList(*fixture.store, *fixture.alerts); });
+    const auto [centreOpen, centreRefresh] = benchharness::measureOpenAndRefresh(*fixture.store, runs, [&] {
+        return new AlertCenterView(*fixture.store, *fixture.alerts, fixture.notifier, {});
+    });
+    const auto [plainOpen, plainRefresh] = benchharness::measureOpenAndRefresh(
+        *fixture.store, runs, [&] { return new PlainRuleList(*fixture.store, *fixture.alerts); });
 
     std::printf("%d rules, median of %d runs (ms)\n", ruleCount, runs);
     std::printf("%-30s %10s %10s\n", "", "open", "refresh");

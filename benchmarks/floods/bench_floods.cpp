@@ -7,6 +7,8 @@
 #include "marketdata/providers/StockSearchService.h"
 #include "marketdata/tencent/TencentSearchReply.h"
 
+#include "BenchHarness.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -19,11 +21,6 @@
 
 namespace {
 
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 void searchReply()
 {
     QByteArray body = "v_hint=\"";
@@ -33,23 +30,15 @@ void searchReply()
     QElapsedTimer timer;
     timer.start();
     const qsizetype all = parseTencentSearchReply(body).size();
-    const double whole = elapsedMs(timer);
+    const double whole = benchharness::elapsedMs(timer);
     timer.restart();
     const qsizetype shown = parseTencentSearchReply(body, StockSearchService::maximumResults).size();
-    const double limited = elapsedMs(timer);
+    const double limited = benchharness::elapsedMs(timer);
     std::printf("search reply of %.1f MB (refused unread beyond %lld KB):\n", double(body.size()) / 1048576,
                 static_cast<long long>(StockSearchService::maximumReplySize / 1024));
     std::printf("  parsed whole          %8.1f ms (%lld matches)\n", whole, static_cast<long long>(all));
     std::printf("  parsed to %2lld matches  %8.1f ms\n", static_cast<long long>(shown), limited);
 }
-
-class AllowedNotifier final : public StockAlertNotifying
-{
-public:
-    QCoro::Task<StockAlertAuthorization> refreshAuthorization() override { co_return StockAlertAuthorization::allowed; }
-    QCoro::Task<StockAlertAuthorization> requestAuthorization() override { co_return StockAlertAuthorization::allowed; }
-    QCoro::Task<void> deliver(StockAlertRule, Stock, StockQuote) override { co_return; }
-};
 
 void rulesHoldingAtOnce(int count)
 {
@@ -64,7 +53,7 @@ void rulesHoldingAtOnce(int count)
     const StockAlertPersistence file = StockAlertPersistence::inDirectory(folder.path());
     file.save(rules);
     QSettings defaults(folder.filePath(QStringLiteral("d.ini")), QSettings::IniFormat);
-    AllowedNotifier notifier;
+    benchharness::StandInNotifier notifier(StockAlertAuthorization::allowed);
     StockAlertStore store(&notifier, file, &defaults, QStringLiteral("stockAlertsGloballyEnabled"));
 
     const int watcher = inotify_init1(IN_NONBLOCK);
@@ -74,7 +63,7 @@ void rulesHoldingAtOnce(int count)
     QElapsedTimer timer;
     timer.start();
     QCoro::waitFor(store.evaluate({{stock.id, quote}}, {stock}));
-    const double elapsed = elapsedMs(timer);
+    const double elapsed = benchharness::elapsedMs(timer);
     int writes = 0;
     alignas(inotify_event) char buffer[64 * 1024];
     for (ssize_t length; (length = read(watcher, buffer, sizeof buffer)) > 0;) {

@@ -8,6 +8,8 @@
 #include "core/SettingsStore.h"
 #include "core/WatchlistStore.h"
 
+#include "BenchHarness.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSettings>
@@ -34,29 +36,6 @@ public:
     }
 };
 
-class NoMinutes final : public StockIntradayProvider
-{
-public:
-    QCoro::Task<IntradayResults> fetchAllIntradaySeries(QList<Stock>) override { co_return IntradayResults(); }
-};
-
-class NoKLines final : public StockKLineProvider
-{
-public:
-    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override
-    {
-        co_return KLineSeries{stock.symbol, period, {}, QuoteSource::tencent};
-    }
-};
-
-class AllowedNotifier final : public StockAlertNotifying
-{
-public:
-    QCoro::Task<StockAlertAuthorization> refreshAuthorization() override { co_return StockAlertAuthorization::allowed; }
-    QCoro::Task<StockAlertAuthorization> requestAuthorization() override { co_return StockAlertAuthorization::allowed; }
-    QCoro::Task<void> deliver(StockAlertRule, Stock, StockQuote) override { co_return; }
-};
-
 QUuid craftedID(int i)
 {
     const uint n = uint(i) + 1;
@@ -77,15 +56,15 @@ double loadAndRefresh(int count, bool crafted)
 
     QSettings defaults(folder.filePath(QStringLiteral("d.ini")), QSettings::IniFormat);
     SettingsStore settings(&defaults);
-    AllowedNotifier notifier;
+    benchharness::StandInNotifier notifier(StockAlertAuthorization::allowed);
     StockAlertStore alerts(&notifier, StockAlertPersistence::inDirectory(folder.path()), &defaults,
                            QStringLiteral("stockAlertsGloballyEnabled"));
     QElapsedTimer timer;
     timer.start();
-    WatchlistStore store(settings, alerts, std::make_shared<EveryQuote>(), std::make_shared<NoMinutes>(),
+    WatchlistStore store(settings, alerts, std::make_shared<EveryQuote>(), std::make_shared<NoIntraday>(),
                          std::make_shared<NoKLines>(), file);
     QCoro::waitFor(store.refresh());
-    const double elapsed = double(timer.nsecsElapsed()) / 1e6;
+    const double elapsed = benchharness::elapsedMs(timer);
     if (store.quotes().size() != count)
         std::printf("  (only %lld quotes merged)\n", static_cast<long long>(store.quotes().size()));
     return elapsed;

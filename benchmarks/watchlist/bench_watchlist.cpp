@@ -11,52 +11,26 @@
 
 #include "core/Formatting.h"
 
+#include "ViewBenchHarness.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int stockCount = 200;
 constexpr int repetitions = 9;
 
-/// Quotes and minute lines for every stock at once; each call moves every price.
-class MovingQuotes final : public StockQuoteProvider
-{
-public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
-    {
-        ++m_round;
-        QuoteResults results;
-        for (qsizetype i = 0; i < stocks.size(); ++i) {
-            StockQuote quote;
-            quote.symbol = stocks[i].symbol;
-            quote.name = stocks[i].name;
-            quote.price = 10 + double(i) + 0.01 * m_round;
-            quote.change = std::sin(double(i + m_round)) * 0.5;
-            quote.changePercent = quote.change * 2;
-            quote.updateTime = QDateTime::currentDateTimeUtc();
-            results.insert(stocks[i].id, Result<StockQuote>(quote));
-        }
-        co_return results;
-    }
-
-private:
-    int m_round = 0;
-};
-
+/// Minute lines for every stock at once; each call moves every price.
 class MinuteLines final : public StockIntradayProvider
 {
 public:
@@ -78,23 +52,6 @@ public:
 
 private:
     int m_round = 0;
-};
-
-class NoKLines final : public StockKLineProvider
-{
-public:
-    QCoro::Task<KLineSeries> fetchKLineSeries(Stock stock, StockChartPeriod period) override
-    {
-        co_return KLineSeries{stock.symbol, period, {}, QuoteSource::tencent};
-    }
-};
-
-class QuietNotifier final : public StockAlertNotifying
-{
-public:
-    QCoro::Task<StockAlertAuthorization> refreshAuthorization() override { co_return StockAlertAuthorization::denied; }
-    QCoro::Task<StockAlertAuthorization> requestAuthorization() override { co_return StockAlertAuthorization::denied; }
-    QCoro::Task<void> deliver(StockAlertRule, Stock, StockQuote) override { co_return; }
 };
 
 /// The floor: the same rows as QLabels in a scroll area of the pane list's height, updated
@@ -160,116 +117,17 @@ struct Fixture
     QTemporaryDir folder;
     QSettings defaults{folder.filePath(QStringLiteral("d.ini")), QSettings::IniFormat};
     SettingsStore settings{&defaults};
-    QuietNotifier notifier;
+    benchharness::StandInNotifier notifier{StockAlertAuthorization::denied};
     StockAlertStore alerts{&notifier, StockAlertPersistence::inDirectory(folder.path()), &defaults,
                            QStringLiteral("stockAlertsGloballyEnabled")};
     std::unique_ptr<WatchlistStore> store;
 
     Fixture()
     {
-        QList<Stock> stocks;
-        for (int i = 0; i < stockCount; ++i)
-            stocks.append(Stock{QUuid::createUuid(), QString::number(600000 + i), QStringLiteral("股票%1").arg(i),
-                                StockMarket::shanghai, i, 700000000.0});
-        const WatchlistPersistence file(folder.path());
-        file.save(stocks);
-        store = std::make_unique<WatchlistStore>(settings, alerts, std::make_shared<MovingQuotes>(),
-                                                 std::make_shared<MinuteLines>(), std::make_shared<NoKLines>(), file);
-        QCoro::waitFor(store->refresh());
+        store = benchharness::refreshedStore(folder.path(), benchharness::numberedStocks(stockCount), settings, alerts,
+                                             std::make_shared<MinuteLines>());
     }
 };
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double elapsedMs(const QElapsedTimer &timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
-/// Adds up the time spent delivering queued calls to one object tree: a view's once-per-turn
-/// update after the store's signals.
-class TimingApplication final : public QApplication
-{
-public:
-    using QApplication::QApplication;
-
-    QPointer<QObject> watched;
-    qint64 spentNs = 0;
-
-    bool notify(QObject *receiver, QEvent *event) override
-    {
-        if (event->type() != QEvent::MetaCall || !watched || !isWithin(receiver))
-            return QApplication::notify(receiver, event);
-        QElapsedTimer timer;
-        timer.start();
-        const bool result = QApplication::notify(receiver, event);
-        spentNs += timer.nsecsElapsed();
-        return result;
-    }
-
-private:
-    bool isWithin(const QObject *object) const
-    {
-        for (; object; object = object->parent()) {
-            if (object == watched)
-                return true;
-        }
-        return false;
-    }
-};
-
-TimingApplication *timingApp()
-{
-    return static_cast<TimingApplication *>(QCoreApplication::instance());
-}
-
-/// Builds, shows and paints the view; returns the time that took.
-template<typename Make>
-double buildOnce(Make make, std::unique_ptr<QWidget> &view)
-{
-    QElapsedTimer timer;
-    timer.start();
-    view.reset(make());
-    view->resize(900, 760);
-    view->show();
-    QCoreApplication::processEvents();
-    const QPixmap picture = view->grab();
-    Q_UNUSED(picture);
-    return elapsedMs(timer);
-}
-
-/// Refreshes all quotes; returns the time the view spent catching up, and painting afterwards.
-double refreshOnce(WatchlistStore &store, QWidget &view)
-{
-    timingApp()->watched = &view;
-    timingApp()->spentNs = 0;
-    QCoro::waitFor(store.refresh());
-    QCoreApplication::processEvents();
-    const double caughtUp = double(timingApp()->spentNs) / 1e6;
-    timingApp()->watched = nullptr;
-    QElapsedTimer timer;
-    timer.start();
-    const QPixmap picture = view.grab();
-    Q_UNUSED(picture);
-    return caughtUp + elapsedMs(timer);
-}
-
-template<typename Make>
-std::pair<double, double> measure(Fixture &fixture, Make make)
-{
-    std::vector<double> builds;
-    std::vector<double> refreshes;
-    for (int i = 0; i < repetitions; ++i) {
-        std::unique_ptr<QWidget> view;
-        builds.push_back(buildOnce(make, view));
-        refreshes.push_back(refreshOnce(*fixture.store, *view));
-    }
-    return {median(builds), median(refreshes)};
-}
 
 } // namespace
 
@@ -277,13 +135,15 @@ int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    TimingApplication app(argc, argv);
+    benchharness::TimingApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 
     Fixture fixture;
-    const auto [paneBuild, paneRefresh] =
-        measure(fixture, [&] { return new WatchlistView(*fixture.store, fixture.settings, fixture.alerts); });
-    const auto [labelBuild, labelRefresh] = measure(fixture, [&] { return new PlainLabelList(*fixture.store); });
+    const auto [paneBuild, paneRefresh] = benchharness::measureOpenAndRefresh(*fixture.store, repetitions, [&] {
+        return new WatchlistView(*fixture.store, fixture.settings, fixture.alerts);
+    });
+    const auto [labelBuild, labelRefresh] = benchharness::measureOpenAndRefresh(
+        *fixture.store, repetitions, [&] { return new PlainLabelList(*fixture.store); });
 
     std::printf("%d stocks, median of %d runs (ms)\n", stockCount, repetitions);
     std::printf("%-30s %10s %10s\n", "", "build", "refresh");

@@ -4,12 +4,13 @@
 #include "AlertRuleList.h"
 
 #include "marketdata/records/UuidKey.h"
+#include "ui/PaintedElementAccessible.h"
 #include "ui/ToggleSwitch.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QPointer>
 
+#include <algorithm>
 #include <array>
 
 namespace alertrulelistaccessibility {
@@ -23,25 +24,18 @@ QAccessibleInterface *itemOf(AlertRuleList *list, const QUuid &ruleID);
 
 /// A rule's switch, edit or delete button. It acts through the list as the row's own control
 /// would, also while the rule is scrolled out of view.
-class ControlInterface final : public QAccessibleInterface, public QAccessibleActionInterface
+class ControlInterface final : public PaintedActionElementAccessible
 {
 public:
     ControlInterface(AlertRuleList *list, const QUuid &ruleID, Control control)
-        : m_list(list)
+        : PaintedActionElementAccessible(list)
         , m_ruleID(ruleID)
         , m_control(control)
     {
     }
 
     bool isValid() const override { return content() != nullptr; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return itemOf(m_list, m_ruleID); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
-    void setText(QAccessible::Text, const QString &) override {}
+    QAccessibleInterface *parent() const override { return itemOf(list(), m_ruleID); }
 
     QAccessible::Role role() const override
     {
@@ -84,12 +78,7 @@ public:
     QRect rect() const override
     {
         const QWidget *widget = controlWidget();
-        return widget ? QRect(widget->mapToGlobal(QPoint()), widget->size()) : QRect();
-    }
-
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+        return widget ? onScreen(widget, widget->rect()) : QRect();
     }
 
     QStringList actionNames() const override
@@ -99,31 +88,34 @@ public:
         return {m_control == Control::enabledSwitch ? toggleAction() : pressAction()};
     }
 
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
-
     void doAction(const QString &action) override
     {
         if (!actionNames().contains(action))
             return;
         const StockAlertRule rule = content()->rule;
         switch (m_control) {
-        case Control::enabledSwitch: Q_EMIT m_list->toggleRequested(rule, !rule.isEnabled); break;
-        case Control::edit: Q_EMIT m_list->editRequested(rule); break;
-        case Control::remove: Q_EMIT m_list->deleteRequested(rule); break;
+        case Control::enabledSwitch: Q_EMIT list()->toggleRequested(rule, !rule.isEnabled); break;
+        case Control::edit: Q_EMIT list()->editRequested(rule); break;
+        case Control::remove: Q_EMIT list()->deleteRequested(rule); break;
         }
     }
 
+    const QUuid &ruleID() const { return m_ruleID; }
+    Control control() const { return m_control; }
+
 private:
+    AlertRuleList *list() const { return static_cast<AlertRuleList *>(paintedWidget()); }
+
     const StockAlertRuleRow::Content *content() const
     {
-        const qsizetype index = m_list ? m_list->indexOf(m_ruleID) : -1;
-        return index < 0 ? nullptr : &m_list->contents().at(index);
+        const qsizetype index = list() ? list()->indexOf(m_ruleID) : -1;
+        return index < 0 ? nullptr : &list()->contents().at(index);
     }
 
     /// The control on screen, while the rule has a row.
     QWidget *controlWidget() const
     {
-        const StockAlertRuleRow *row = m_list ? m_list->row(m_ruleID) : nullptr;
+        const StockAlertRuleRow *row = list() ? list()->row(m_ruleID) : nullptr;
         if (!row)
             return nullptr;
         switch (m_control) {
@@ -134,68 +126,43 @@ private:
         return nullptr;
     }
 
-    QPointer<AlertRuleList> m_list;
     QUuid m_ruleID;
     Control m_control;
 };
 
 /// One rule: its texts as read, its value, and its three controls.
-class ItemInterface final : public QAccessibleInterface
+class ItemInterface final : public PaintedElementAccessible
 {
 public:
     ItemInterface(AlertRuleList *list, const QUuid &ruleID)
-        : m_list(list)
+        : PaintedElementAccessible(list)
         , m_ruleID(ruleID)
     {
-    }
-
-    ~ItemInterface() override
-    {
-        for (const QAccessible::Id id : m_controlIDs) {
-            if (id)
-                QAccessible::deleteAccessibleInterface(id);
-        }
     }
 
     const QUuid &ruleID() const { return m_ruleID; }
 
     bool isValid() const override { return index() >= 0; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
     int childCount() const override { return isValid() ? int(controls.size()) : 0; }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        QAccessible::Id &id = m_controlIDs[size_t(index)];
-        if (!id)
-            id = QAccessible::registerAccessibleInterface(
-                new ControlInterface(m_list, m_ruleID, controls[size_t(index)]));
-        return QAccessible::accessibleInterface(id);
+        return m_controls.element(index,
+                                  [&] { return new ControlInterface(list(), m_ruleID, controls[size_t(index)]); });
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        for (int index = 0; index < int(m_controlIDs.size()); ++index) {
-            if (m_controlIDs[size_t(index)] && QAccessible::accessibleInterface(m_controlIDs[size_t(index)]) == child)
-                return index;
-        }
-        return -1;
+        const auto *control = dynamic_cast<const ControlInterface *>(child);
+        if (!control || control->ruleID() != m_ruleID)
+            return -1;
+        return int(std::find(controls.begin(), controls.end(), control->control()) - controls.begin());
     }
 
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int index = 0; index < childCount(); ++index) {
-            QAccessibleInterface *control = child(index);
-            if (control->rect().contains(x, y))
-                return control;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface *childAt(int x, int y) const override { return paintedelements::childAt(this, x, y); }
 
     QAccessibleInterface *focusChild() const override
     {
@@ -211,7 +178,7 @@ public:
         const qsizetype at = index();
         if (at < 0)
             return {};
-        const StockAlertRuleRow::Content &content = m_list->contents().at(at);
+        const StockAlertRuleRow::Content &content = list()->contents().at(at);
         switch (kind) {
         case QAccessible::Name: return StockAlertRuleRow::accessibleName(content);
         case QAccessible::Value: return StockAlertRuleRow::accessibleValue(content);
@@ -226,7 +193,7 @@ public:
             state.invisible = true;
             return state;
         }
-        state.offscreen = !m_list->row(m_ruleID);
+        state.offscreen = !list()->row(m_ruleID);
         return state;
     }
 
@@ -235,16 +202,15 @@ public:
         const qsizetype at = index();
         if (at < 0)
             return {};
-        const QRect row = m_list->rowRect(at);
-        return QRect(m_list->mapToGlobal(row.topLeft()), row.size());
+        return onScreen(list(), list()->rowRect(at));
     }
 
 private:
-    qsizetype index() const { return m_list ? m_list->indexOf(m_ruleID) : -1; }
+    AlertRuleList *list() const { return static_cast<AlertRuleList *>(paintedWidget()); }
+    qsizetype index() const { return list() ? list()->indexOf(m_ruleID) : -1; }
 
-    QPointer<AlertRuleList> m_list;
     QUuid m_ruleID;
-    mutable std::array<QAccessible::Id, controls.size()> m_controlIDs{};
+    mutable AccessibleElementCache<int> m_controls;
 };
 
 /// The list: one item per rule, in the order shown.
@@ -345,11 +311,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
 }
 
 void announceFocus(AlertRuleList *list)

@@ -2,44 +2,35 @@
 
 #include "ChartPeriodPicker.h"
 
+#include "ui/PaintedElementAccessible.h"
+
 #include <QAccessibleWidget>
-#include <QPointer>
 
 namespace chartperiodpickeraccessible {
 
 namespace {
 
-class PickerInterface;
-
 /// One segment: a button that selects its period.
-class SegmentInterface final : public QAccessibleInterface, public QAccessibleActionInterface
+class SegmentInterface final : public PaintedActionElementAccessible
 {
 public:
     SegmentInterface(ChartPeriodPicker *picker, StockChartPeriod period)
-        : m_picker(picker)
+        : PaintedActionElementAccessible(picker)
         , m_period(period)
     {
     }
 
-    bool isValid() const override { return m_picker; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_picker ? m_picker->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_picker.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface *focusChild() const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return picker() != nullptr; }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
-        if (!m_picker)
+        if (!picker())
             return state;
-        const bool selected = m_picker->selectedPeriod() == m_period;
-        state.invisible = !m_picker->isVisible();
+        const bool selected = picker()->selectedPeriod() == m_period;
+        state.invisible = !picker()->isVisible();
         state.focusable = true;
-        state.focused = selected && m_picker->hasFocus();
+        state.focused = selected && picker()->hasFocus();
         state.checkable = true;
         state.checked = selected;
         state.selectable = true;
@@ -48,31 +39,27 @@ public:
     }
     QRect rect() const override
     {
-        if (!m_picker)
+        if (!picker())
             return {};
-        const QRect segment = m_picker->segmentRect(m_period);
-        return QRect(m_picker->mapToGlobal(segment.topLeft()), segment.size());
+        return onScreen(picker(), picker()->segmentRect(m_period));
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QString text(QAccessible::Text kind) const override
     {
         return kind == QAccessible::Name ? chartperiod::title(m_period) : QString();
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
     QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && m_picker)
-            Q_EMIT m_picker->periodClicked(m_period);
+        if (action == pressAction() && picker())
+            Q_EMIT picker()->periodClicked(m_period);
     }
 
+    StockChartPeriod period() const { return m_period; }
+
 private:
-    QPointer<ChartPeriodPicker> m_picker;
+    ChartPeriodPicker *picker() const { return static_cast<ChartPeriodPicker *>(paintedWidget()); }
+
     StockChartPeriod m_period;
 };
 
@@ -84,12 +71,6 @@ public:
     {
     }
 
-    ~PickerInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_segmentIDs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     int childCount() const override { return int(chartperiod::allCases().size()); }
 
     QAccessibleInterface *child(int index) const override
@@ -97,31 +78,18 @@ public:
         const QList<StockChartPeriod> periods = chartperiod::allCases();
         if (index < 0 || index >= periods.size())
             return nullptr;
-        if (m_segmentIDs.isEmpty()) {
-            // The accessibility cache owns the segments; they are dropped with the picker's interface.
-            for (const StockChartPeriod period : periods) {
-                m_segmentIDs.append(QAccessible::registerAccessibleInterface(
-                    new SegmentInterface(static_cast<ChartPeriodPicker *>(widget()), period)));
-            }
-        }
-        return QAccessible::accessibleInterface(m_segmentIDs.at(index));
+        const StockChartPeriod period = periods.at(index);
+        return m_segments.element(
+            index, [&] { return new SegmentInterface(static_cast<ChartPeriodPicker *>(widget()), period); });
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
     {
-        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child));
-        return int(m_segmentIDs.indexOf(id));
+        const auto *segment = dynamic_cast<const SegmentInterface *>(child);
+        return segment ? int(chartperiod::allCases().indexOf(segment->period())) : -1;
     }
 
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface *segment = child(i);
-            if (segment && segment->rect().contains(x, y))
-                return segment;
-        }
-        return nullptr;
-    }
+    QAccessibleInterface *childAt(int x, int y) const override { return paintedelements::childAt(this, x, y); }
 
     QAccessibleInterface *focusChild() const override
     {
@@ -132,7 +100,7 @@ public:
     }
 
 private:
-    mutable QList<QAccessible::Id> m_segmentIDs;
+    mutable AccessibleElementCache<int> m_segments;
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
@@ -146,11 +114,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
 }
 
 void selectionChanged(ChartPeriodPicker *picker, int previousIndex, int index)

@@ -3,9 +3,10 @@
 #include "MenuStockList.h"
 
 #include "marketdata/records/UuidKey.h"
-#include <QAccessibleWidget>
+#include "ui/PaintedElementAccessible.h"
+#include "ui/PaintedRowsAccessible.h"
 
-#include <QHash>
+#include <QAccessibleWidget>
 #include <QPointer>
 #include <QWidget>
 
@@ -85,24 +86,19 @@ private:
 class RowInterface;
 
 /// A text or the sparkline inside a row.
-class PartInterface final : public QAccessibleInterface
+class PartInterface final : public PaintedElementAccessible
 {
 public:
     PartInterface(RowInterface *row, const RowElement &element, Part part)
-        : m_row(row)
+        : PaintedElementAccessible(element.rows())
+        , m_row(row)
         , m_element(element)
         , m_part(part)
     {
     }
 
     bool isValid() const override { return m_element.content() != nullptr; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QAccessible::Role role() const override
     {
         return m_part == Part::sparkline ? QAccessible::Chart : QAccessible::StaticText;
@@ -114,7 +110,6 @@ public:
         return state;
     }
     QRect rect() const override { return m_element.screenRect(); }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -144,24 +139,16 @@ private:
 };
 
 /// One row: a list item named by the stock, holding what the row shows.
-class RowInterface final : public QAccessibleInterface
+class RowInterface final : public PaintedElementAccessible
 {
 public:
     RowInterface(QWidget *rows, const QUuid &stockID)
-        : m_element(rows, stockID)
+        : PaintedElementAccessible(rows)
+        , m_element(rows, stockID)
     {
-    }
-
-    ~RowInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_partIDs))
-            QAccessible::deleteAccessibleInterface(id);
     }
 
     bool isValid() const override { return m_element.content() != nullptr; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_element.rows() ? m_element.rows()->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_element.rows()); }
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface *child(int index) const override
     {
@@ -169,23 +156,17 @@ public:
         if (index < 0 || index >= shown.size())
             return nullptr;
         const Part part = shown.at(index);
-        if (const auto known = m_partIDs.constFind(int(part)); known != m_partIDs.cend())
-            return QAccessible::accessibleInterface(*known);
-        // The accessibility cache owns the part; it is dropped with its row.
-        auto *interface = new PartInterface(const_cast<RowInterface *>(this), m_element, part);
-        m_partIDs.insert(int(part), QAccessible::registerAccessibleInterface(interface));
-        return interface;
+        return m_parts.element(int(part),
+                               [&] { return new PartInterface(const_cast<RowInterface *>(this), m_element, part); });
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
         const auto *part = dynamic_cast<const PartInterface *>(child);
         return part ? int(parts().indexOf(part->part())) : -1;
     }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override { return m_element.shownState(); }
     QRect rect() const override { return m_element.screenRect(); }
-    void setText(QAccessible::Text, const QString &) override {}
 
     QString text(QAccessible::Text kind) const override
     {
@@ -207,7 +188,7 @@ private:
     }
 
     RowElement m_element;
-    mutable QHash<int, QAccessible::Id> m_partIDs;
+    mutable AccessibleElementCache<int> m_parts;
 };
 
 QAccessibleInterface *PartInterface::parent() const
@@ -216,60 +197,27 @@ QAccessibleInterface *PartInterface::parent() const
 }
 
 /// The painted rows: a list whose children are the rows, in the order shown.
-class RowsInterface final : public QAccessibleWidget
+class RowsInterface final : public PaintedRowsAccessible
 {
 public:
     explicit RowsInterface(QWidget *rows)
-        : QAccessibleWidget(rows, QAccessible::List)
+        : PaintedRowsAccessible(rows)
     {
     }
 
-    ~RowsInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rowIDs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
-    int childCount() const override { return int(ids().size()); }
-
-    QAccessibleInterface *child(int index) const override
-    {
-        const QList<QUuid> shown = ids();
-        if (index < 0 || index >= shown.size())
-            return nullptr;
-        const QUuid &stockID = shown.at(index);
-        if (const auto known = m_rowIDs.constFind(stockID); known != m_rowIDs.cend())
-            return QAccessible::accessibleInterface(*known);
-        // The accessibility cache owns the row; it is dropped with this interface.
-        auto *row = new RowInterface(widget(), stockID);
-        m_rowIDs.insert(stockID, QAccessible::registerAccessibleInterface(row));
-        return row;
-    }
-
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        const auto *row = dynamic_cast<const RowInterface *>(child);
-        return row ? int(ids().indexOf(row->stockID())) : -1;
-    }
-
-    QAccessibleInterface *childAt(int x, int y) const override
-    {
-        for (int i = 0; i < childCount(); ++i) {
-            QAccessibleInterface *row = child(i);
-            if (row && row->rect().contains(x, y))
-                return row;
-        }
-        return nullptr;
-    }
-
-private:
-    QList<QUuid> ids() const
+protected:
+    QList<QUuid> shownIDs() const override
     {
         const MenuStockList *list = listOf(widget());
         return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
     }
 
-    mutable UuidHash<QAccessible::Id> m_rowIDs;
+    QAccessibleInterface *makeRow(const QUuid &stockID) const override { return new RowInterface(widget(), stockID); }
+    std::optional<QUuid> rowStockID(const QAccessibleInterface *child) const override
+    {
+        const auto *row = dynamic_cast<const RowInterface *>(child);
+        return row ? std::optional<QUuid>(row->stockID()) : std::nullopt;
+    }
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)
@@ -284,11 +232,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void expose(MenuStockList *list)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
     list->rowsWidget()->setProperty(rowsProperty, true);
 }
 

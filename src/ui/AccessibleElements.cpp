@@ -1,8 +1,9 @@
 #include "AccessibleElements.h"
 
+#include "PaintedElementAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QHash>
-#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -71,36 +72,28 @@ public:
 };
 
 /// One painted text of a widget.
-class PaintedTextInterface final : public QAccessibleInterface
+class PaintedTextInterface final : public PaintedElementAccessible
 {
 public:
     PaintedTextInterface(QWidget *widget, int index)
-        : m_widget(widget)
+        : PaintedElementAccessible(widget)
         , m_index(index)
     {
     }
 
-    bool isValid() const override { return m_widget && m_index < texts().size(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_widget ? m_widget->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_widget.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return paintedWidget() && m_index < texts().size(); }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
     QAccessible::State state() const override
     {
         QAccessible::State state;
         state.readOnly = true;
-        state.invisible = !isValid() || !m_widget->isVisible();
+        state.invisible = !isValid() || !paintedWidget()->isVisible();
         return state;
     }
     QRect rect() const override
     {
-        return m_widget ? QRect(m_widget->mapToGlobal(QPoint(0, 0)), m_widget->size()) : QRect();
+        return paintedWidget() ? onScreen(paintedWidget(), paintedWidget()->rect()) : QRect();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QString text(QAccessible::Text kind) const override
     {
         return kind == QAccessible::Name && isValid() ? texts().at(m_index) : QString();
@@ -111,11 +104,10 @@ public:
 private:
     QStringList texts() const
     {
-        const auto found = m_widget ? paintedTexts().constFind(m_widget.data()) : paintedTexts().cend();
+        const auto found = paintedWidget() ? paintedTexts().constFind(paintedWidget()) : paintedTexts().cend();
         return found != paintedTexts().cend() ? (*found)() : QStringList();
     }
 
-    QPointer<QWidget> m_widget;
     int m_index;
 };
 
@@ -128,12 +120,6 @@ public:
     {
     }
 
-    ~PaintedTextsInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_textIDs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     int childCount() const override
     {
         const auto found = paintedTexts().constFind(widget());
@@ -143,12 +129,7 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        // The accessibility cache owns the texts; they are dropped with this interface.
-        while (m_textIDs.size() <= index) {
-            m_textIDs.append(
-                QAccessible::registerAccessibleInterface(new PaintedTextInterface(widget(), int(m_textIDs.size()))));
-        }
-        return QAccessible::accessibleInterface(m_textIDs.at(index));
+        return m_texts.element(index, [&] { return new PaintedTextInterface(widget(), index); });
     }
     int indexOfChild(const QAccessibleInterface *child) const override
     {
@@ -158,7 +139,7 @@ public:
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
 
 private:
-    mutable QList<QAccessible::Id> m_textIDs;
+    mutable AccessibleElementCache<int> m_texts;
 };
 
 QAccessibleInterface *factory(const QString &, QObject *object)
@@ -177,11 +158,7 @@ QAccessibleInterface *factory(const QString &, QObject *object)
 
 void mark(QWidget *widget, Kind kind)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
     widget->setProperty(kindProperty, int(kind));
 }
 

@@ -2,31 +2,25 @@
 
 #include "AddStockResultList.h"
 
+#include "ui/PaintedElementAccessible.h"
+
 #include <QAccessibleWidget>
-#include <QPointer>
 
 namespace addstockresultlistaccessible {
 
 namespace {
 
 /// The match at one position of the list.
-class ResultInterface final : public QAccessibleInterface, public QAccessibleActionInterface
+class ResultInterface final : public PaintedActionElementAccessible
 {
 public:
     ResultInterface(AddStockResultList *list, int row)
-        : m_list(list)
+        : PaintedActionElementAccessible(list)
         , m_row(row)
     {
     }
 
-    bool isValid() const override { return m_list && m_row < m_list->results().size(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(m_list.data()); }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return list() && m_row < list()->results().size(); }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
     {
@@ -35,19 +29,17 @@ public:
             state.invalid = true;
             return state;
         }
-        state.invisible = !m_list->isVisible();
+        state.invisible = !list()->isVisible();
         state.selectable = true;
-        state.selected = m_list->selectedID() == result().id();
+        state.selected = list()->selectedID() == result().id();
         return state;
     }
     QRect rect() const override
     {
         if (!isValid())
             return {};
-        const QRect row = m_list->rowRect(m_row);
-        return QRect(m_list->mapToGlobal(row.topLeft()), row.size());
+        return onScreen(list(), list()->rowRect(m_row));
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QString text(QAccessible::Text kind) const override
     {
         if (!isValid())
@@ -60,24 +52,19 @@ public:
         return {};
     }
 
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
     QStringList actionNames() const override { return {pressAction()}; }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
     void doAction(const QString &action) override
     {
         if (action == pressAction() && isValid())
-            Q_EMIT m_list->rowClicked(result().id());
+            Q_EMIT list()->rowClicked(result().id());
     }
 
     int row() const { return m_row; }
 
 private:
-    const StockSearchResult &result() const { return m_list->results().at(m_row); }
+    AddStockResultList *list() const { return static_cast<AddStockResultList *>(paintedWidget()); }
+    const StockSearchResult &result() const { return list()->results().at(m_row); }
 
-    QPointer<AddStockResultList> m_list;
     int m_row;
 };
 
@@ -89,24 +76,13 @@ public:
     {
     }
 
-    ~ListInterface() override
-    {
-        for (const QAccessible::Id id : std::as_const(m_rowIDs))
-            QAccessible::deleteAccessibleInterface(id);
-    }
-
     int childCount() const override { return int(list()->results().size()); }
 
     QAccessibleInterface *child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        // The accessibility cache owns the rows; they are dropped with this interface.
-        while (m_rowIDs.size() <= index) {
-            m_rowIDs.append(
-                QAccessible::registerAccessibleInterface(new ResultInterface(list(), int(m_rowIDs.size()))));
-        }
-        return QAccessible::accessibleInterface(m_rowIDs.at(index));
+        return m_rows.element(index, [&] { return new ResultInterface(list(), index); });
     }
 
     int indexOfChild(const QAccessibleInterface *child) const override
@@ -124,7 +100,7 @@ public:
 private:
     AddStockResultList *list() const { return static_cast<AddStockResultList *>(widget()); }
 
-    mutable QList<QAccessible::Id> m_rowIDs;
+    mutable AccessibleElementCache<int> m_rows;
 };
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
@@ -138,11 +114,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
 }
 
 } // namespace addstockresultlistaccessible

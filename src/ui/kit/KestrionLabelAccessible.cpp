@@ -2,6 +2,8 @@
 
 #include "KestrionLabel.h"
 
+#include "ui/PaintedElementAccessible.h"
+
 #include <QAccessibleWidget>
 #include <QFontMetrics>
 
@@ -75,11 +77,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 
 void install()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    paintedelements::installFactoryOnce(factory);
 }
 
 } // namespace kestrionlabelaccessible
