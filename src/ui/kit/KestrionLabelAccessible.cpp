@@ -3,6 +3,7 @@
 #include "KestrionLabel.h"
 
 #include "ui/PaintedElementAccessible.h"
+#include "ui/ReadOnlyAccessibleText.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetrics>
@@ -11,7 +12,7 @@ namespace kestrionlabelaccessible {
 
 namespace {
 
-class LabelInterface final : public QAccessibleWidget, public QAccessibleTextInterface
+class LabelInterface final : public QAccessibleWidget, public ReadOnlyAccessibleText
 {
 public:
     explicit LabelInterface(KestrionLabel *label)
@@ -40,27 +41,8 @@ public:
         return state;
     }
 
-    // The text interface: the whole text, read only, without selections or a caret.
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return label()->text().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(label()->text().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return {};
-    }
+    // Read as the whole text, without selections or a caret.
+    QString readableText() const override { return label()->text(); }
 
 private:
     KestrionLabel *label() const { return static_cast<KestrionLabel *>(widget()); }

@@ -3,6 +3,8 @@
 #include "KestrionPickerPopUp.h"
 #include "KestrionPullDownButton.h"
 
+#include "ui/ReadOnlyAccessibleText.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -11,37 +13,8 @@ namespace kestrionpickeraccessible {
 
 namespace {
 
-/// The current choice as read-only text: the AT-SPI bridge passes on no value of a combo box
-/// or button, only a text interface.
-class ChoiceText : public QAccessibleTextInterface
-{
-public:
-    virtual QString choice() const = 0;
-
-    void selection(int, int *startOffset, int *endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return choice().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(choice().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return {};
-    }
-};
-
 /// The pop-up of a picker row: a combo box named by its title, its value the current choice.
-class PickerInterface final : public QAccessibleWidget, public ChoiceText
+class PickerInterface final : public QAccessibleWidget, public ReadOnlyAccessibleText
 {
 public:
     explicit PickerInterface(QComboBox *picker)
@@ -59,7 +32,7 @@ public:
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Value)
-            return choice();
+            return readableText();
         return QAccessibleWidget::text(kind);
     }
 
@@ -98,7 +71,7 @@ public:
         QAccessibleWidget::doAction(name);
     }
 
-    QString choice() const override { return picker()->currentText(); }
+    QString readableText() const override { return picker()->currentText(); }
 
 private:
     QComboBox *picker() const { return static_cast<QComboBox *>(widget()); }
@@ -106,7 +79,7 @@ private:
 
 /// A button whose label is the current choice of its menu: named by the row's title, its
 /// label read as its value.
-class PullDownInterface final : public QAccessibleWidget, public ChoiceText
+class PullDownInterface final : public QAccessibleWidget, public ReadOnlyAccessibleText
 {
 public:
     explicit PullDownInterface(KestrionPullDownButton *button)
@@ -127,7 +100,7 @@ public:
         if (kind == QAccessible::Name && button()->accessibleName().isEmpty())
             return label;
         if (kind == QAccessible::Value)
-            return choice();
+            return readableText();
         return QAccessibleWidget::text(kind);
     }
 
@@ -157,7 +130,7 @@ public:
         QAccessibleWidget::doAction(name);
     }
 
-    QString choice() const override
+    QString readableText() const override
     {
         // A button that shows its title only has no choice to tell.
         return button()->text() != button()->accessibleName() ? button()->text() : QString();
