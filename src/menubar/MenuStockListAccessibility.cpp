@@ -197,11 +197,11 @@ QAccessibleInterface *PartInterface::parent() const
 }
 
 /// The painted rows: a list whose children are the rows, in the order shown.
-class RowsInterface final : public PaintedRowsAccessible
+class RowsInterface final : public PaintedRowsOf<RowInterface>
 {
 public:
     explicit RowsInterface(QWidget *rows)
-        : PaintedRowsAccessible(rows)
+        : PaintedRowsOf(rows)
     {
     }
 
@@ -210,13 +210,6 @@ protected:
     {
         const MenuStockList *list = listOf(widget());
         return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
-    }
-
-    QAccessibleInterface *makeRow(const QUuid &stockID) const override { return new RowInterface(widget(), stockID); }
-    std::optional<QUuid> rowStockID(const QAccessibleInterface *child) const override
-    {
-        const auto *row = dynamic_cast<const RowInterface *>(child);
-        return row ? std::optional<QUuid>(row->stockID()) : std::nullopt;
     }
 };
 

@@ -47,3 +47,20 @@ protected:
 private:
     mutable AccessibleElementCache<UuidKey> m_rows;
 };
+
+/// Painted rows whose elements are of one class `Row`, made from the rows widget and a stock id,
+/// and telling their stock by `stockID()`.
+template<class Row>
+class PaintedRowsOf : public PaintedRowsAccessible
+{
+public:
+    using PaintedRowsAccessible::PaintedRowsAccessible;
+
+protected:
+    QAccessibleInterface *makeRow(const QUuid &stockID) const override { return new Row(widget(), stockID); }
+    std::optional<QUuid> rowStockID(const QAccessibleInterface *child) const override
+    {
+        const auto *row = dynamic_cast<const Row *>(child);
+        return row ? std::optional<QUuid>(row->stockID()) : std::nullopt;
+    }
+};
