@@ -47,8 +47,6 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     connect(&store.navigation(), &MainWindowNavigation::selectedStockIDChanged, m_updateLater,
             &CoalescedCall::schedule);
     connect(&alerts, &StockAlertStore::rulesChanged, m_updateLater, &CoalescedCall::schedule);
-    connect(&settings, &SettingsStore::colorStyleChanged, m_stockList, &WatchlistStockList::repaintRows);
-    connect(&settings, &SettingsStore::appearanceChanged, m_stockList, &WatchlistStockList::repaintRows);
     syncFromStores();
 }
 
@@ -163,9 +161,8 @@ void WatchlistView::updateListPage()
     const qsizetype count = m_store->stocks().size();
     m_listBlock->setVisible(count > 0);
     m_emptyState->setVisible(count == 0);
-    // The height follows the watchlist, whatever a drag previews.
+    // The height follows the watchlist, whatever a drag previews; the rows follow it on their own.
     m_stockList->setFixedHeight(watchlistpane::listHeight(count));
-    m_stockList->sync();
 
     if (const std::optional<QString> error = m_store->statusProblem())
         m_footer->setStatus(*error, true);
