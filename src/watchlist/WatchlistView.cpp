@@ -41,6 +41,9 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     m_footer->setObjectName(QStringLiteral("footer"));
     m_listPage->addBlock(m_footer);
     m_pages->addWidget(m_listPage);
+    // The wheel anywhere on the page, and the keys no control took, end up here.
+    m_listPage->viewport()->installEventFilter(this);
+    m_listPage->installEventFilter(this);
 
     // Every write of the stores announces itself; the pane catches up once per turn.
     connect(&store, &WatchlistStore::changed, m_updateLater, &CoalescedCall::schedule);
@@ -116,6 +119,17 @@ QWidget *WatchlistView::buildCard()
     });
     m_card->addRow(m_emptyState);
     return m_card;
+}
+
+bool WatchlistView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page holds still while a row is dragged: scrolled, the rows would slide away under
+    // the pointer and the drop would land elsewhere than the preview showed.
+    const bool scrolls = (watched == m_listPage->viewport() && event->type() == QEvent::Wheel)
+        || (watched == m_listPage && event->type() == QEvent::KeyPress);
+    if (scrolls && m_stockList->reorderDrag().isDragging())
+        return true;
+    return QWidget::eventFilter(watched, event);
 }
 
 DeleteStockDialog *WatchlistView::deleteDialog() const
