@@ -206,7 +206,8 @@ void ReorderableStockList::relayout(bool animate)
     m_slide.layOut(displayed, pitch, animate && m_ready);
     m_laidOutPitch = pitch;
     m_laidOutHeight = height;
-    m_canvas->setFixedHeight(height);
+    if (m_canvas->minimumHeight() != height || m_canvas->maximumHeight() != height)
+        m_canvas->setFixedHeight(height);
     pushRowFrames();
     if (moved)
         m_canvas->update();

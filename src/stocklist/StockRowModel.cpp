@@ -75,33 +75,42 @@ bool drawsTheSame(const std::optional<IntradaySeries> &a, const std::optional<In
 QList<QUuid> StockRowModels::update(const QList<Stock> &stocks, const UuidHash<StockQuote> &quotes,
                                     const UuidHash<IntradaySeries> &series)
 {
-    UuidHash<Row> rows;
-    rows.reserve(stocks.size());
+    // The rows are taken in place: a refresh replaces a few values of each, not the rows.
+    ++m_generation;
     QList<QUuid> changed;
+    qsizetype taken = 0;
     for (const Stock &stock : stocks) {
-        if (rows.contains(stock.id))
-            continue;
-        const auto quote = quotes.constFind(stock.id);
-        const auto line = series.constFind(stock.id);
-        Row next;
-        next.stock = stock;
-        next.quote = quote != quotes.cend() ? std::optional(*quote) : std::nullopt;
-        next.series = line != series.cend() ? std::optional(*line) : std::nullopt;
-        const auto previous = m_rows.constFind(stock.id);
-        if (previous != m_rows.cend()) {
-            const bool sameLine = drawsTheSame(previous->series, next.series);
-            if (sameLine) {
-                next.sparkline = previous->sparkline;
-                next.sparklineStale = previous->sparklineStale;
-            }
-            if (sameLine && showsTheSame(previous->stock, stock) && showsTheSame(previous->quote, next.quote))
-                next.model = previous->model;
-            else
+        const auto quoteFound = quotes.constFind(stock.id);
+        const auto lineFound = series.constFind(stock.id);
+        std::optional<StockQuote> quote = quoteFound != quotes.cend() ? std::optional(*quoteFound) : std::nullopt;
+        std::optional<IntradaySeries> line = lineFound != series.cend() ? std::optional(*lineFound) : std::nullopt;
+        auto row = m_rows.find(stock.id);
+        if (row == m_rows.end()) {
+            row = m_rows.insert(stock.id, Row());
+            row->stock = stock;
+            row->quote = std::move(quote);
+            row->series = std::move(line);
+        } else if (row->generation == m_generation) {
+            continue; // a repeated id shows once
+        } else {
+            const bool sameLine = drawsTheSame(row->series, line);
+            if (!sameLine || !showsTheSame(row->stock, stock) || !showsTheSame(row->quote, quote)) {
                 changed.append(stock.id);
+                row->model.reset();
+            }
+            if (!sameLine) {
+                row->sparkline = {};
+                row->sparklineStale = true;
+            }
+            row->stock = stock;
+            row->quote = std::move(quote);
+            row->series = std::move(line);
         }
-        rows.insert(stock.id, std::move(next));
+        row->generation = m_generation;
+        ++taken;
     }
-    m_rows = std::move(rows);
+    if (taken != m_rows.size())
+        m_rows.removeIf([this](const auto &row) { return row.value().generation != m_generation; });
     return changed;
 }
 

@@ -93,8 +93,11 @@ private:
         mutable std::optional<StockRowModel> model;
         mutable IntradaySparkline sparkline;
         mutable bool sparklineStale = true;
+        /// The update that last took the row.
+        quint64 generation = 0;
     };
 
     StockRowStyle m_style;
     UuidHash<Row> m_rows;
+    quint64 m_generation = 0;
 };
