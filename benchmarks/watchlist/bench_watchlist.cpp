@@ -1,7 +1,8 @@
 // The watchlist pane with 200 stocks: the time to build and first paint the page, and the time
-// from a refresh of 200 quotes to the repainted page (less the store's own share, measured
-// with no view at all), beside the same list made of plain QLabel
-// rows (name, price, change, percent) that follow the same store, as the floor.
+// from a refresh of 200 quotes and minute lines to the repainted page (less the store's own
+// share, measured with no view at all), beside two floors that follow the same store: the
+// same list made of plain QLabel rows (name, price, change, percent), and those rows each with
+// its sparkline drawn as a plain antialiased polyline.
 
 #include "alerts/StockAlertNotifying.h"
 #include "alerts/StockAlertStore.h"
@@ -16,12 +17,14 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollArea>
 #include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -54,12 +57,46 @@ private:
     int m_round = 0;
 };
 
-/// The floor: the same rows as QLabels in a scroll area of the pane list's height, updated
-/// from the store once per turn.
+/// A day's line as the plainest widget draws it: the sampled prices through its box, stroked
+/// antialiased on every paint.
+class PlainSparkline final : public QWidget
+{
+public:
+    PlainSparkline() { setFixedSize(60, 24); }
+
+    void setPrices(const QList<double> &prices)
+    {
+        m_prices = prices;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (m_prices.size() < 2)
+            return;
+        const auto [low, high] = std::minmax_element(m_prices.cbegin(), m_prices.cend());
+        const double range = *high - *low;
+        QPolygonF line;
+        for (qsizetype i = 0; i < m_prices.size(); ++i)
+            line.append(
+                QPointF(i * 52.0 / (m_prices.size() - 1), range > 0 ? 24 - (m_prices[i] - *low) / range * 24 : 12));
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::red, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.drawPolyline(line.translated(4, 0));
+    }
+
+private:
+    QList<double> m_prices;
+};
+
+/// A floor: the same rows as QLabels in a scroll area of the pane list's height, updated
+/// from the store once per turn; with `sparklines`, each row ends in its day's line.
 class PlainLabelList final : public QScrollArea
 {
 public:
-    explicit PlainLabelList(WatchlistStore &store)
+    PlainLabelList(WatchlistStore &store, bool sparklines)
         : m_store(store)
     {
         auto *content = new QWidget;
@@ -76,6 +113,11 @@ public:
                 labels.append(label);
             }
             m_labels.append(labels);
+            if (sparklines) {
+                auto *line = new PlainSparkline;
+                columns->addWidget(line);
+                m_lines.append(line);
+            }
             rows->addWidget(row);
         }
         setWidget(content);
@@ -104,11 +146,24 @@ private:
             m_labels[i][1]->setText(quote ? formatTwoDecimals(quote->price) : QStringLiteral("--.--"));
             m_labels[i][2]->setText(quote ? formatTwoDecimals(quote->change) : QStringLiteral("--"));
             m_labels[i][3]->setText(quote ? formatTwoDecimals(quote->changePercent) + u'%' : QStringLiteral("--%"));
+            if (i < m_lines.size())
+                m_lines[i]->setPrices(sampled(m_store.intradaySeries().value(stocks[i].id).points));
         }
+    }
+
+    /// At most 90 prices spread over the day, as the pane's rows draw.
+    static QList<double> sampled(const QList<IntradayPoint> &points)
+    {
+        QList<double> prices;
+        const qsizetype count = std::min<qsizetype>(points.size(), 90);
+        for (qsizetype i = 0; i < count; ++i)
+            prices.append(points[count < 2 ? 0 : std::lround(double(i) * (points.size() - 1) / (count - 1))].price);
+        return prices;
     }
 
     WatchlistStore &m_store;
     QList<QList<QLabel *>> m_labels;
+    QList<PlainSparkline *> m_lines;
     bool m_pending = false;
 };
 
@@ -143,12 +198,17 @@ int main(int argc, char **argv)
         return new WatchlistView(*fixture.store, fixture.settings, fixture.alerts);
     });
     const auto [labelBuild, labelRefresh] = benchharness::measureOpenAndRefresh(
-        *fixture.store, repetitions, [&] { return new PlainLabelList(*fixture.store); });
+        *fixture.store, repetitions, [&] { return new PlainLabelList(*fixture.store, false); });
+    const auto [lineBuild, lineRefresh] = benchharness::measureOpenAndRefresh(
+        *fixture.store, repetitions, [&] { return new PlainLabelList(*fixture.store, true); });
 
     std::printf("%d stocks, median of %d runs (ms)\n", stockCount, repetitions);
-    std::printf("%-30s %10s %10s\n", "", "build", "refresh");
-    std::printf("%-30s %10.2f %10.2f\n", "watchlist pane", paneBuild, paneRefresh);
-    std::printf("%-30s %10.2f %10.2f\n", "plain QLabel rows (floor)", labelBuild, labelRefresh);
-    std::printf("%-30s %10.2f %10.2f\n", "ratio pane / floor", paneBuild / labelBuild, paneRefresh / labelRefresh);
+    std::printf("%-36s %10s %10s\n", "", "build", "refresh");
+    std::printf("%-36s %10.2f %10.2f\n", "watchlist pane", paneBuild, paneRefresh);
+    std::printf("%-36s %10.2f %10.2f\n", "plain QLabel rows (floor)", labelBuild, labelRefresh);
+    std::printf("%-36s %10.2f %10.2f\n", "floor with sparklines", lineBuild, lineRefresh);
+    std::printf("%-36s %10.2f %10.2f\n", "ratio pane / floor", paneBuild / labelBuild, paneRefresh / labelRefresh);
+    std::printf("%-36s %10.2f %10.2f\n", "ratio pane / floor with sparklines", paneBuild / lineBuild,
+                paneRefresh / lineRefresh);
     return 0;
 }

@@ -2,30 +2,13 @@
 
 #include "MenuStockList.h"
 
-#include "marketdata/records/UuidKey.h"
+#include "stocklist/StockListAccessibility.h"
+#include "stocklist/StockRowModel.h"
 #include "ui/PaintedElementAccessible.h"
-#include "ui/PaintedRowsAccessible.h"
-
-#include <QAccessibleWidget>
-#include <QPointer>
-#include <QWidget>
-
-#include <memory>
 
 namespace menustocklistaccessibility {
 
 namespace {
-
-const char rowsProperty[] = "kestrionMenuStockRows";
-
-MenuStockList *listOf(const QWidget *rows)
-{
-    for (QWidget *widget = rows ? rows->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
-        if (auto *list = qobject_cast<MenuStockList *>(widget))
-            return list;
-    }
-    return nullptr;
-}
 
 /// What a row shows, in the order shown, the monogram left out.
 enum class Part { symbol, sparkline, price, percent };
@@ -44,44 +27,11 @@ QList<Part> shownParts(MenuRowFields fields)
     return parts;
 }
 
-/// Shared by a row and its parts: the list, the stock, and where the row is on screen.
-class RowElement
+/// The popup's list, while it shows the row.
+const MenuStockList *menuList(const StockListRowElement &element)
 {
-public:
-    RowElement(QWidget *rows, const QUuid &stockID)
-        : m_rows(rows)
-        , m_stockID(stockID)
-    {
-    }
-
-    const QUuid &stockID() const { return m_stockID; }
-    QWidget *rows() const { return m_rows; }
-    MenuStockList *list() const { return listOf(m_rows); }
-    const StockRowContent *content() const
-    {
-        MenuStockList *shown = m_rows ? list() : nullptr;
-        return shown && shown->displayedIDs().contains(m_stockID) ? shown->rowContent(m_stockID) : nullptr;
-    }
-    QRect screenRect() const
-    {
-        MenuStockList *shown = content() ? list() : nullptr;
-        const std::optional<QRectF> slot = shown ? shown->presentedRowRect(m_stockID) : std::nullopt;
-        if (!slot)
-            return {};
-        QWidget *viewport = m_rows->parentWidget();
-        return QRect(viewport->mapToGlobal(slot->topLeft().toPoint()), slot->size().toSize());
-    }
-    QAccessible::State shownState() const
-    {
-        QAccessible::State state;
-        state.invisible = !content() || !m_rows->isVisible();
-        return state;
-    }
-
-private:
-    QPointer<QWidget> m_rows;
-    QUuid m_stockID;
-};
+    return qobject_cast<const MenuStockList *>(element.list());
+}
 
 class RowInterface;
 
@@ -89,7 +39,7 @@ class RowInterface;
 class PartInterface final : public PaintedElementAccessible
 {
 public:
-    PartInterface(RowInterface *row, const RowElement &element, Part part)
+    PartInterface(RowInterface *row, const StockListRowElement &element, Part part)
         : PaintedElementAccessible(element.rows())
         , m_row(row)
         , m_element(element)
@@ -97,7 +47,7 @@ public:
     {
     }
 
-    bool isValid() const override { return m_element.content() != nullptr; }
+    bool isValid() const override { return m_element.model() != nullptr; }
     QAccessibleInterface *parent() const override;
     QAccessible::Role role() const override
     {
@@ -113,18 +63,18 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        const StockRowContent *content = m_element.content();
-        if (!content)
+        const StockRowModel *model = m_element.model();
+        if (!model)
             return {};
         switch (m_part) {
-        case Part::symbol: return kind == QAccessible::Name ? content->symbol : QString();
-        case Part::price: return kind == QAccessible::Name ? content->priceText : QString();
-        case Part::percent: return kind == QAccessible::Name ? content->percentText : QString();
+        case Part::symbol: return kind == QAccessible::Name ? model->symbol : QString();
+        case Part::price: return kind == QAccessible::Name ? model->priceText : QString();
+        case Part::percent: return kind == QAccessible::Name ? model->percentText : QString();
         case Part::sparkline:
             if (kind == QAccessible::Name)
                 return IntradaySparkline::accessibleLabel;
             if (kind == QAccessible::Value || kind == QAccessible::Description)
-                return content->sparkline.accessibleValue();
+                return model->sparkline.accessibleValue();
             return {};
         }
         return {};
@@ -134,7 +84,7 @@ public:
 
 private:
     RowInterface *m_row;
-    RowElement m_element;
+    StockListRowElement m_element;
     Part m_part;
 };
 
@@ -148,7 +98,7 @@ public:
     {
     }
 
-    bool isValid() const override { return m_element.content() != nullptr; }
+    bool isValid() const override { return m_element.model() != nullptr; }
     int childCount() const override { return int(parts().size()); }
     QAccessibleInterface *child(int index) const override
     {
@@ -170,12 +120,12 @@ public:
 
     QString text(QAccessible::Text kind) const override
     {
-        const StockRowContent *content = m_element.content();
-        if (kind != QAccessible::Name || !content)
+        const StockRowModel *model = m_element.model();
+        const MenuStockList *list = menuList(m_element);
+        if (kind != QAccessible::Name || !model || !list)
             return {};
         // Without the name field the code line names the row.
-        const MenuStockList *list = m_element.list();
-        return list->rowFields().contains(MenuRowField::name) ? content->displayName : content->symbol;
+        return list->rowFields().contains(MenuRowField::name) ? model->displayName : model->symbol;
     }
 
     const QUuid &stockID() const { return m_element.stockID(); }
@@ -183,11 +133,11 @@ public:
 private:
     QList<Part> parts() const
     {
-        const MenuStockList *list = m_element.content() ? m_element.list() : nullptr;
+        const MenuStockList *list = menuList(m_element);
         return list ? shownParts(list->rowFields()) : QList<Part>();
     }
 
-    RowElement m_element;
+    StockListRowElement m_element;
     mutable AccessibleElementCache<int> m_parts;
 };
 
@@ -196,37 +146,11 @@ QAccessibleInterface *PartInterface::parent() const
     return m_row;
 }
 
-/// The painted rows: a list whose children are the rows, in the order shown.
-class RowsInterface final : public PaintedRowsOf<RowInterface>
-{
-public:
-    explicit RowsInterface(QWidget *rows)
-        : PaintedRowsOf(rows)
-    {
-    }
-
-protected:
-    QList<QUuid> shownIDs() const override
-    {
-        const MenuStockList *list = listOf(widget());
-        return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
-    }
-};
-
-QAccessibleInterface *factory(const QString &, QObject *object)
-{
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->property(rowsProperty).toBool())
-        return new RowsInterface(widget);
-    return nullptr;
-}
-
 } // namespace
 
-void expose(MenuStockList *list)
+QAccessibleInterface *rowsInterface(QWidget *rows)
 {
-    paintedelements::installFactoryOnce(factory);
-    list->rowsWidget()->setProperty(rowsProperty, true);
+    return new StockListRowsAccessible<RowInterface>(rows);
 }
 
 } // namespace menustocklistaccessibility

@@ -10,9 +10,9 @@
 
 #include "core/DetachedTask.h"
 #include "core/SettingsStore.h"
-#include "core/WatchlistOrdering.h"
 #include "core/WatchlistStore.h"
 #include "ui/Theme.h"
+#include "ui/kit/CoalescedCall.h"
 
 #include <QCoreApplication>
 #include <QPainter>
@@ -35,9 +35,11 @@ StockMenuBarView::StockMenuBarView(WatchlistStore &store, SettingsStore &setting
     , m_onDismiss(std::move(onDismiss))
     , m_quit([] { QCoreApplication::quit(); })
     , m_header(new MenuBarHeader)
-    , m_list(new MenuStockList(this))
+    , m_list(new MenuStockList(store, settings, this))
     , m_empty(new MenuBarEmptyState)
     , m_footer(new MenuBarFooter)
+    , m_sizeLater(new CoalescedCall(this, [this] { applySize(); }))
+    , m_statusLater(CoalescedCall::whileShown(this, [this] { applyStatus(); }))
 {
     m_header->setObjectName(QStringLiteral("header"));
     m_list->setObjectName(QStringLiteral("stockList"));
@@ -64,31 +66,15 @@ StockMenuBarView::StockMenuBarView(WatchlistStore &store, SettingsStore &setting
             m_quit();
     });
 
-    m_list->setRemoveHandler([this](const QUuid &stockID) {
-        if (m_store)
-            m_store->removeStock(stockID);
-    });
-    m_list->reorderDrag().setMoveHandler([this](const QSet<int> &sources, int destination) {
-        if (m_store)
-            m_store->moveStocks(sources, destination);
-    });
-    // The order the drag starts from and is reconciled with at the release is the
-    // watchlist's own, as it is at that moment.
-    m_list->reorderDrag().setOrderSource([this] {
-        QList<QUuid> ids;
-        if (m_store) {
-            for (const Stock &stock : watchlistordering::inDisplayOrder(m_store->stocks()))
-                ids.append(stock.id);
-        }
-        return ids;
-    });
-
-    connect(&store, &WatchlistStore::changed, this, &StockMenuBarView::scheduleApply);
-    connect(&settings, &SettingsStore::changed, this, &StockMenuBarView::scheduleApply);
+    // The list follows the stores on its own.
+    connect(&store, &WatchlistStore::changed, m_sizeLater, &CoalescedCall::schedule);
+    connect(&settings, &SettingsStore::changed, m_sizeLater, &CoalescedCall::schedule);
+    connect(&store, &WatchlistStore::changed, m_statusLater, &CoalescedCall::schedule);
 
     m_dark = Theme::isDark(this);
     applyColors();
-    applyStoreState();
+    applySize();
+    m_statusLater->schedule();
 }
 
 StockMenuBarView::~StockMenuBarView() = default;
@@ -107,66 +93,27 @@ int StockMenuBarView::stockListHeight() const
     return menubarlayout::stockListHeight(m_settings->compactMode(), m_store->stocks().size());
 }
 
-void StockMenuBarView::scheduleApply()
+void StockMenuBarView::applySize()
 {
-    if (m_applyScheduled)
-        return;
-    m_applyScheduled = true;
-    QMetaObject::invokeMethod(this, &StockMenuBarView::applyStoreState, Qt::QueuedConnection);
-}
-
-void StockMenuBarView::applyStoreState()
-{
-    m_applyScheduled = false;
     if (!m_store || !m_settings)
         return;
-    const WatchlistStore &store = *m_store;
-    const SettingsStore &settings = *m_settings;
-    const bool compact = settings.compactMode();
-    const MenuRowFields fields = settings.menuRowFields();
+    const bool compact = m_settings->compactMode();
+    const qsizetype count = m_store->stocks().size();
+    m_list->setFixedHeight(menubarlayout::stockListHeight(compact, count));
+    m_list->setVisible(count > 0);
+    m_empty->setVisible(count == 0);
+    setFixedWidth(menubarlayout::popoverWidth(compact, m_settings->menuRowFields()));
+}
 
-    // The window takes its size from the view before it shows, so the size always follows.
-    const bool empty = store.stocks().isEmpty();
-    m_list->setFixedHeight(menubarlayout::stockListHeight(compact, store.stocks().size()));
-    m_list->setVisible(!empty);
-    m_empty->setVisible(empty);
-    setFixedWidth(menubarlayout::popoverWidth(compact, fields));
-    // A hidden popup builds no rows: a chart drag or a refresh with the popup closed costs it
-    // nothing. It catches up when it shows.
-    m_stale = !isVisible();
-    if (m_stale)
+void StockMenuBarView::applyStatus()
+{
+    if (!m_store)
         return;
-
-    const QList<Stock> sorted = watchlistordering::inDisplayOrder(store.stocks());
-
-    UuidHash<StockRowContent> contents;
-    UuidHash<std::optional<IntradaySeries>> contentSeries;
-    contents.reserve(sorted.size());
-    for (const Stock &stock : sorted) {
-        const auto quote = store.quotes().constFind(stock.id);
-        const auto seriesFound = store.intradaySeries().constFind(stock.id);
-        const std::optional<StockQuote> stockQuote =
-            quote != store.quotes().cend() ? std::optional<StockQuote>(*quote) : std::nullopt;
-        const std::optional<IntradaySeries> series =
-            seriesFound != store.intradaySeries().cend() ? std::optional<IntradaySeries>(*seriesFound) : std::nullopt;
-        const auto previous = m_contents.constFind(stock.id);
-        contents.insert(stock.id,
-                        previous != m_contents.cend()
-                            ? StockRowContent::update(*previous, m_contentSeries.value(stock.id), stock, stockQuote,
-                                                      series, settings, m_dark)
-                            : StockRowContent::make(stock, stockQuote, series, settings, m_dark));
-        contentSeries.insert(stock.id, series);
-    }
-    m_contents = contents;
-    m_contentSeries = contentSeries;
-
+    const WatchlistStore &store = *m_store;
     m_header->setStockCount(store.stocks().size());
     m_header->setRefreshing(store.isRefreshing());
     m_footer->setStatus(menubarlayout::statusLine(store.statusProblem(), store.lastUpdated()));
     m_footer->setRefreshing(store.isRefreshing());
-
-    m_list->setRowStyle(compact, fields);
-    m_list->setRows(sorted, m_contents);
 }
 
 void StockMenuBarView::openDisplaySettings()
@@ -222,19 +169,7 @@ void StockMenuBarView::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange && Theme::isDark(this) != m_dark) {
         m_dark = Theme::isDark(this);
         applyColors();
-        // The rows' colours depend on the appearance too.
-        m_contents.clear();
-        m_contentSeries.clear();
-        applyStoreState();
     }
-}
-
-void StockMenuBarView::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    // Before the first paint, so the popup never shows what it held when it last closed.
-    if (m_stale)
-        applyStoreState();
 }
 
 void StockMenuBarView::paintEvent(QPaintEvent *)

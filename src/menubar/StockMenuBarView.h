@@ -1,18 +1,11 @@
 #pragma once
 
-#include "StockRowContent.h"
-#include "marketdata/records/UuidKey.h"
-
-#include "marketdata/records/ChartSeries.h"
-
-#include <QHash>
 #include <QPointer>
-#include <QUuid>
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 
+class CoalescedCall;
 class MenuBarEmptyState;
 class MenuBarFooter;
 class MenuBarHeader;
@@ -23,7 +16,8 @@ class WatchlistStore;
 /// Everything the tray popup shows: the header with the number of stocks, the list of stocks
 /// with their quotes and sparklines (or the empty state), and the footer with the status line
 /// and the buttons that refresh, open the main window, add a stock or quit. It owns no data: it
-/// follows the two stores, taking in all their changes of one event-loop turn at once.
+/// follows the two stores, taking in all their changes of one event-loop turn at once; a hidden
+/// popup takes in only its size, and the rest when it shows.
 ///
 /// Its width follows the row fields and its list's height the number of stocks; the window
 /// that hosts it takes its size.
@@ -46,19 +40,19 @@ public:
     void dismissAndShowAddStock();
     void startRefresh();
 
-    /// Takes in the stores' current state now rather than on the next turn.
-    void applyStoreState();
-
     int popoverWidth() const;
     int stockListHeight() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
 
 private:
-    void scheduleApply();
+    /// The width, the list's height and whether the list or the empty state shows: the window
+    /// takes its size from the view before it shows, so these follow while it is hidden too.
+    void applySize();
+    /// The header's and the footer's texts.
+    void applyStatus();
     void applyColors();
 
     QPointer<WatchlistStore> m_store;
@@ -71,11 +65,7 @@ private:
     MenuBarEmptyState *m_empty;
     MenuBarFooter *m_footer;
 
-    bool m_applyScheduled = false;
-    /// The rows, header and footer wait for the view to show (its size does not).
-    bool m_stale = false;
+    CoalescedCall *m_sizeLater;
+    CoalescedCall *m_statusLater;
     bool m_dark = false;
-    /// What each row was last built from, to keep its samples while its series stays.
-    UuidHash<StockRowContent> m_contents;
-    UuidHash<std::optional<IntradaySeries>> m_contentSeries;
 };

@@ -1,7 +1,7 @@
 #include "StockRow.h"
 
-#include "StockRowContent.h"
 #include "StockRowParts.h"
+#include "stocklist/StockRowModel.h"
 
 #include <QPainter>
 
@@ -60,10 +60,10 @@ StockRowLayout layout(const QRectF &row, MenuRowFields fields, const RowMetrics 
     return result;
 }
 
-void paint(QPainter &painter, const QRectF &row, const StockRowContent &content, MenuRowFields fields,
+void paint(QPainter &painter, const QRectF &row, const StockRowModel &model, MenuRowFields fields,
            const RowMetrics &metrics, const StockRowPalette &palette)
 {
-    paintStockRowParts(painter, layout(row, fields, metrics), content, fields, palette, metrics.monogramCornerRadius,
+    paintStockRowParts(painter, layout(row, fields, metrics), model, fields, palette, metrics.monogramCornerRadius,
                        metrics.compact);
 }
 

@@ -5,7 +5,7 @@
 #include "core/MenuRowFields.h"
 
 class QPainter;
-struct StockRowContent;
+struct StockRowModel;
 struct StockRowPalette;
 
 /// The sizes of one kind of popup row. The normal row sets tile, name and code lines, sparkline,
@@ -69,6 +69,6 @@ inline constexpr RowMetrics compactRowMetrics{.compact = true,
 namespace StockRow {
 /// Where the parts of a row of this kind go inside `row`.
 StockRowLayout layout(const QRectF &row, MenuRowFields fields, const RowMetrics &metrics);
-void paint(QPainter &painter, const QRectF &row, const StockRowContent &content, MenuRowFields fields,
+void paint(QPainter &painter, const QRectF &row, const StockRowModel &model, MenuRowFields fields,
            const RowMetrics &metrics, const StockRowPalette &palette);
 } // namespace StockRow

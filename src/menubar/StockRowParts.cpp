@@ -1,7 +1,7 @@
 #include "StockRowParts.h"
 
-#include "StockRowContent.h"
 #include "StockRowLayout.h"
+#include "stocklist/StockRowModel.h"
 
 #include "ui/Theme.h"
 
@@ -35,37 +35,37 @@ const StockRowFonts &StockRowFonts::get()
 
 namespace {
 
-void paintMonogramTile(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+void paintMonogramTile(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowModel &model,
                        const StockRowPalette &palette)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(Theme::monogramTileFill(content.changeTint, palette.dark));
+    painter.setBrush(Theme::monogramTileFill(model.changeTint, palette.dark));
     painter.drawRoundedRect(tile, cornerRadius, cornerRadius);
     const StockRowFonts &fonts = StockRowFonts::get();
     painter.setFont(tile.width() > 30 ? fonts.monogramLarge : fonts.monogramSmall);
-    painter.setPen(content.changeColor);
-    painter.drawText(tile, Qt::AlignCenter, content.monogram);
+    painter.setPen(model.changeColor);
+    painter.drawText(tile, Qt::AlignCenter, model.monogram);
     painter.restore();
 }
 
 } // namespace
 
-void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowModel &model,
                           const StockRowPalette &palette)
 {
     // A row repaints whenever its price moves, its tile far less often: the tile is drawn once
     // into an image per look and sub-pixel offset, and copied after that.
     const QTransform device = painter.deviceTransform();
     if (device.type() > QTransform::TxTranslate || tile.isEmpty()) {
-        paintMonogramTile(painter, tile, cornerRadius, content, palette);
+        paintMonogramTile(painter, tile, cornerRadius, model, palette);
         return;
     }
     const QPointF corner = device.map(tile.topLeft());
     const QPointF pixel(std::floor(corner.x()), std::floor(corner.y()));
     const QPointF phase = corner - pixel;
-    const QColor fill = Theme::monogramTileFill(content.changeTint, palette.dark);
+    const QColor fill = Theme::monogramTileFill(model.changeTint, palette.dark);
     const QString key = QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8/")
                             .arg(tile.width())
                             .arg(tile.height())
@@ -73,9 +73,9 @@ void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRad
                             .arg(phase.y())
                             .arg(cornerRadius)
                             .arg(fill.rgba64())
-                            .arg(content.changeColor.rgba64())
+                            .arg(model.changeColor.rgba64())
                             .arg(palette.dark)
-        + content.monogram;
+        + model.monogram;
     static QHash<QString, QImage> tiles;
     auto found = tiles.constFind(key);
     if (found == tiles.cend()) {
@@ -87,18 +87,11 @@ void StockMonogram::paint(QPainter &painter, const QRectF &tile, qreal cornerRad
         image.fill(Qt::transparent);
         QPainter canvas(&image);
         canvas.setRenderHints(painter.renderHints());
-        paintMonogramTile(canvas, QRectF(phase, tile.size()), cornerRadius, content, palette);
+        paintMonogramTile(canvas, QRectF(phase, tile.size()), cornerRadius, model, palette);
         canvas.end();
         found = tiles.insert(key, image);
     }
     painter.drawImage(pixel - QPointF(device.dx(), device.dy()), *found);
-}
-
-QString StockIdentity::codeText(const StockRowContent &content, bool compact)
-{
-    if (compact)
-        return content.symbol;
-    return content.symbol + QStringLiteral(" · ") + content.marketTitle;
 }
 
 qreal StockIdentity::height(MenuRowFields fields, bool compact)
@@ -116,7 +109,7 @@ qreal StockIdentity::height(MenuRowFields fields, bool compact)
     return total;
 }
 
-void StockIdentity::paint(QPainter &painter, const QRectF &rect, const StockRowContent &content, MenuRowFields fields,
+void StockIdentity::paint(QPainter &painter, const QRectF &rect, const StockRowModel &model, MenuRowFields fields,
                           bool compact, const StockRowPalette &palette)
 {
     const StockRowFonts &fonts = StockRowFonts::get();
@@ -127,14 +120,14 @@ void StockIdentity::paint(QPainter &painter, const QRectF &rect, const StockRowC
         painter.setFont(font);
         painter.setPen(palette.primary);
         painter.drawText(QPointF(rect.left(), y + metrics.ascent()),
-                         metrics.elidedText(content.displayName, Qt::ElideRight, rect.width()));
+                         metrics.elidedText(model.displayName, Qt::ElideRight, rect.width()));
         y += metrics.height() + (compact ? 2 : 3);
     }
     if (fields.contains(MenuRowField::symbol)) {
         painter.setFont(fonts.code);
         painter.setPen(palette.secondary);
         painter.drawText(QPointF(rect.left(), y + fonts.codeMetrics.ascent()),
-                         fonts.codeMetrics.elidedText(codeText(content, compact), Qt::ElideRight, rect.width()));
+                         fonts.codeMetrics.elidedText(model.codeLine(compact), Qt::ElideRight, rect.width()));
     }
 }
 
@@ -147,20 +140,20 @@ void paintRightAligned(QPainter &painter, const QString &text, const QFont &font
     painter.drawText(QPointF(right - width, centreY - metrics.height() / 2 + metrics.ascent()), text);
 }
 
-void paintStockRowParts(QPainter &painter, const StockRowLayout &parts, const StockRowContent &content,
+void paintStockRowParts(QPainter &painter, const StockRowLayout &parts, const StockRowModel &model,
                         MenuRowFields fields, const StockRowPalette &palette, qreal monogramCornerRadius, bool compact)
 {
     const StockRowFonts &fonts = StockRowFonts::get();
     if (parts.monogram)
-        StockMonogram::paint(painter, *parts.monogram, monogramCornerRadius, content, palette);
-    StockIdentity::paint(painter, parts.identity, content, fields, compact, palette);
+        StockMonogram::paint(painter, *parts.monogram, monogramCornerRadius, model, palette);
+    StockIdentity::paint(painter, parts.identity, model, fields, compact, palette);
     if (parts.sparkline)
-        content.sparkline.paint(painter, *parts.sparkline, content.sparklineColor,
-                                IntradaySparkline::emptyLineColor(palette.dark));
+        model.sparkline.paint(painter, *parts.sparkline, model.sparklineColor,
+                              IntradaySparkline::emptyLineColor(palette.dark));
     if (parts.price)
-        paintRightAligned(painter, content.priceText, fonts.price, fonts.priceMetrics, parts.price->right(),
+        paintRightAligned(painter, model.priceText, fonts.price, fonts.priceMetrics, parts.price->right(),
                           parts.price->center().y(), palette.primary);
     if (parts.percent)
-        paintRightAligned(painter, content.percentText, fonts.percent, fonts.percentMetrics, parts.percent->right(),
-                          parts.percent->center().y(), content.changeColor);
+        paintRightAligned(painter, model.percentText, fonts.percent, fonts.percentMetrics, parts.percent->right(),
+                          parts.percent->center().y(), model.changeColor);
 }

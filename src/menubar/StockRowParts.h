@@ -8,7 +8,7 @@
 #include <QRectF>
 
 class QPainter;
-struct StockRowContent;
+struct StockRowModel;
 struct StockRowLayout;
 
 /// The colours a row paints with in one appearance.
@@ -42,23 +42,21 @@ struct StockRowFonts
 
 /// The monogram tile: the character of the stock on its change tint.
 namespace StockMonogram {
-void paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowContent &content,
+void paint(QPainter &painter, const QRectF &tile, qreal cornerRadius, const StockRowModel &model,
            const StockRowPalette &palette);
 } // namespace StockMonogram
 
 /// The name line over the code line, each only when its field is on.
 namespace StockIdentity {
-/// The code line: the bare symbol in compact rows, "600519 · 沪市" in normal ones.
-QString codeText(const StockRowContent &content, bool compact);
 /// The lines' height with the spacing between them.
 qreal height(MenuRowFields fields, bool compact);
 /// Paints the lines, left-aligned and vertically centred in `rect`, the name elided to fit.
-void paint(QPainter &painter, const QRectF &rect, const StockRowContent &content, MenuRowFields fields, bool compact,
+void paint(QPainter &painter, const QRectF &rect, const StockRowModel &model, MenuRowFields fields, bool compact,
            const StockRowPalette &palette);
 } // namespace StockIdentity
 
 /// Paints a row's parts where the layout of its kind put them.
-void paintStockRowParts(QPainter &painter, const StockRowLayout &parts, const StockRowContent &content,
+void paintStockRowParts(QPainter &painter, const StockRowLayout &parts, const StockRowModel &model,
                         MenuRowFields fields, const StockRowPalette &palette, qreal monogramCornerRadius, bool compact);
 
 /// A number right-aligned in its column, vertically centred on `centreY`.

@@ -3,12 +3,21 @@
 #include "ReorderFloatingCopy.h"
 #include "StockListScrollViewAppearance.h"
 
+#include "core/SettingsStore.h"
+#include "core/WatchlistOrdering.h"
+#include "core/WatchlistStore.h"
+#include "ui/PaintedElementAccessible.h"
+#include "ui/Theme.h"
+#include "ui/kit/CoalescedCall.h"
+
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+
+#include <algorithm>
 
 /// The rows, painted in one widget: only the rows in the exposed area are drawn.
 class ReorderableStockList::RowsCanvas final : public QWidget
@@ -20,6 +29,8 @@ public:
     {
         setMouseTracking(takesPresses);
     }
+
+    ReorderableStockList *list() const { return m_list; }
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -47,8 +58,12 @@ private:
     bool m_takesPresses;
 };
 
-ReorderableStockList::ReorderableStockList(QWidget *floatingLayer, bool rowsTakePresses, QWidget *parent)
+ReorderableStockList::ReorderableStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
+                                           bool rowsTakePresses, QWidget *parent)
     : QWidget(parent)
+    , m_store(&store)
+    , m_settings(&settings)
+    , m_syncLater(CoalescedCall::whileShown(this, [this] { sync(); }))
     , m_floatingLayer(floatingLayer)
     , m_area(new QScrollArea(this))
     , m_canvas(new RowsCanvas(this, rowsTakePresses))
@@ -68,6 +83,25 @@ ReorderableStockList::ReorderableStockList(QWidget *floatingLayer, bool rowsTake
     connect(m_area->verticalScrollBar(), &QScrollBar::valueChanged, this, &ReorderableStockList::pushRowFrames);
 
     connect(&m_slide, &RowSlide::moved, m_canvas, qOverload<>(&QWidget::update));
+    paintedelements::installFactoryOnce(rowsAccessible);
+
+    // The order a drag starts from and is reconciled with at the release is the watchlist's
+    // own, as it is at that moment: the list may not have caught up with an edit yet.
+    m_drag.setOrderSource([this] {
+        QList<QUuid> ids;
+        if (m_store) {
+            for (const Stock &stock : watchlistordering::inDisplayOrder(m_store->stocks()))
+                ids.append(stock.id);
+        }
+        return ids;
+    });
+    m_drag.setMoveHandler([this](const QSet<int> &sources, int destination) {
+        if (m_store)
+            m_store->moveStocks(sources, destination);
+    });
+    connect(&store, &WatchlistStore::changed, m_syncLater, &CoalescedCall::schedule);
+    connect(&settings, &SettingsStore::changed, m_syncLater, &CoalescedCall::schedule);
+    m_syncLater->schedule();
 
     m_drag.attach(m_canvas, m_area->viewport());
     connect(&m_drag, &StockReorderDrag::dragStarted, this, [this] {
@@ -84,7 +118,7 @@ ReorderableStockList::ReorderableStockList(QWidget *floatingLayer, bool rowsTake
         // The watchlist holds the previewed order now (or the drag came to nothing): the rows
         // take the stored order without animation.
         m_snapNextLayout = true;
-        dragFinished();
+        m_syncLater->runNow();
     });
     m_floating->setRowPainter([this](QPainter &painter, const QRectF &row) {
         if (const std::optional<QUuid> dragged = m_drag.draggedStockID())
@@ -98,6 +132,50 @@ ReorderableStockList::~ReorderableStockList()
     // area's last events while the area is half destroyed.
     delete m_appearance;
     delete m_floating.data();
+}
+
+QAccessibleInterface *ReorderableStockList::rowsAccessible(const QString &, QObject *object)
+{
+    const auto *canvas = dynamic_cast<const RowsCanvas *>(object);
+    const ReorderableStockList *list = canvas ? canvas->list() : nullptr;
+    return list && list->m_rowsAccessible ? list->m_rowsAccessible(list->m_canvas) : nullptr;
+}
+
+WatchlistStore *ReorderableStockList::store() const
+{
+    return m_store;
+}
+
+std::optional<Stock> ReorderableStockList::stock(const QUuid &id) const
+{
+    const auto found = std::find_if(m_sorted.cbegin(), m_sorted.cend(), [&](const Stock &s) { return s.id == id; });
+    return found != m_sorted.cend() ? std::optional(*found) : std::nullopt;
+}
+
+bool ReorderableStockList::takeRowSettings(const SettingsStore &)
+{
+    return false;
+}
+
+void ReorderableStockList::sync()
+{
+    if (!m_store || !m_settings)
+        return;
+    const bool restyled = restyle();
+    const bool reshaped = takeRowSettings(*m_settings);
+    m_sorted = watchlistordering::inDisplayOrder(m_store->stocks());
+    const QList<QUuid> changed = m_models.update(m_sorted, m_store->quotes(), m_store->intradaySeries());
+    // Rows that come or go move the others; relayout repaints them all then.
+    relayout(!reshaped);
+    if (restyled || reshaped)
+        repaintAllRows();
+    else
+        repaintChangedRows(changed);
+}
+
+bool ReorderableStockList::restyle()
+{
+    return m_settings && m_models.setStyle(StockRowStyle::of(*m_settings, Theme::isDark(this)));
 }
 
 QWidget *ReorderableStockList::rowsWidget() const
@@ -128,7 +206,8 @@ void ReorderableStockList::relayout(bool animate)
     m_slide.layOut(displayed, pitch, animate && m_ready);
     m_laidOutPitch = pitch;
     m_laidOutHeight = height;
-    m_canvas->setFixedHeight(height);
+    if (m_canvas->minimumHeight() != height || m_canvas->maximumHeight() != height)
+        m_canvas->setFixedHeight(height);
     pushRowFrames();
     if (moved)
         m_canvas->update();
@@ -188,7 +267,7 @@ void ReorderableStockList::placeFloatingCopy()
     const std::optional<QPointF> location = m_drag.dragLocation();
     if (!m_floating)
         return;
-    if (!dragged || !location || !m_floatingLayer || !hasRow(*dragged)) {
+    if (!dragged || !location || !m_floatingLayer || !m_models.contains(*dragged)) {
         m_floating->hide();
         return;
     }
@@ -255,6 +334,14 @@ void ReorderableStockList::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     m_area->setGeometry(rect());
     pushRowFrames();
+}
+
+void ReorderableStockList::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The rows' colours follow the appearance at once.
+    if (event->type() == QEvent::PaletteChange && restyle())
+        repaintAllRows();
 }
 
 void ReorderableStockList::hideEvent(QHideEvent *event)

@@ -2,6 +2,7 @@
 
 #include "RowSlide.h"
 #include "StockReorderDrag.h"
+#include "StockRowModel.h"
 
 #include "marketdata/records/Stock.h"
 
@@ -13,17 +14,24 @@
 #include <optional>
 #include <utility>
 
-class StockListScrollViewAppearance;
+class CoalescedCall;
+class QAccessibleInterface;
 class QMenu;
 class QScrollArea;
 class ReorderFloatingCopy;
+class SettingsStore;
+class StockListScrollViewAppearance;
+class WatchlistStore;
 
-/// A scrolling list of stock rows, painted in one widget inside a scroll area without
-/// background, reordered by dragging (the shared engine with its animated preview and the
-/// floating copy above the list), with a row menu. It stays invisible and ignores input until
-/// its scroll area reports ready, and forgets that and any drag when it hides. The popup's list
-/// and the watchlist pane's are two kinds: each says how its rows are measured and painted,
-/// what the menu offers and where a drag's order comes from.
+/// A scrolling list of the watchlist's stocks, painted in one widget inside a scroll area
+/// without background, reordered by dragging (the shared engine with its animated preview and
+/// the floating copy above the list), with a row menu. It follows the watchlist store on its
+/// own: the rows take its stocks, quotes and minute lines once per event-loop turn while the
+/// list shows (a hidden list catches up when it shows), repainting only the rows that changed,
+/// and a drag starts from the watchlist's order and commits its move to the store. It stays
+/// invisible and ignores input until its scroll area reports ready, and forgets that and any
+/// drag when it hides. The popup's list and the watchlist pane's are two kinds: each says how
+/// its rows are measured and painted, what the menu offers and how its rows read out.
 class ReorderableStockList : public QWidget
 {
     Q_OBJECT
@@ -46,57 +54,80 @@ public:
     ReorderFloatingCopy *floatingCopy() const;
     QMenu *rowMenu() const { return m_menu; }
 
+    /// What the stock's row shows, or none for a stock the list does not hold.
+    const StockRowModel *rowModel(const QUuid &id) const { return m_models.find(id); }
+    /// The stock of a row, as the list last took it.
+    std::optional<Stock> stock(const QUuid &id) const;
+
+    /// Paints the stock's row into `row` (the floating copy and pictures use it too).
+    virtual void paintRow(QPainter &painter, const QRectF &row, const QUuid &id) const = 0;
+
 protected:
-    /// `floatingLayer` holds the floating copy of a dragged row, above the list and not clipped
-    /// by it; it must contain the list. With `rowsTakePresses` a press on the rows goes no
-    /// further (to a window that would move instead of a row), and moves with the button up
-    /// reach the drag too, so that it notices a release it missed.
-    ReorderableStockList(QWidget *floatingLayer, bool rowsTakePresses, QWidget *parent = nullptr);
+    /// Makes the interface that reads the painted rows (`rows`) out.
+    using RowsAccessibleMaker = QAccessibleInterface *(*)(QWidget *rows);
+
+    /// Follows `store`, with the colours `settings` choose. `floatingLayer` holds the floating
+    /// copy of a dragged row, above the list and not clipped by it; it must contain the list.
+    /// With `rowsTakePresses` a press on the rows goes no further (to a window that would move
+    /// instead of a row), and moves with the button up reach the drag too, so that it notices a
+    /// release it missed. The stores must outlive the list.
+    ReorderableStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
+                         bool rowsTakePresses, QWidget *parent = nullptr);
 
     /// From both sides of the list to its rows.
     virtual qreal rowInset() const = 0;
     /// A row's own height, and the distance from one row's top to the next one's.
     virtual qreal rowHeight() const = 0;
     virtual qreal rowPitch() const { return rowHeight(); }
-    /// Paints the stock's row into `row` (the floating copy uses it too).
-    virtual void paintRow(QPainter &painter, const QRectF &row, const QUuid &id) const = 0;
     /// Paints what lies under the row at `index` of `count` (a separator), dragged or not.
     virtual void paintBelowRow(QPainter &painter, const QRectF &row, qsizetype index, qsizetype count) const;
-    /// Whether the list shows a row for the stock.
-    virtual bool hasRow(const QUuid &id) const = 0;
-    /// After a drag has ended, committed or not.
-    virtual void dragFinished() = 0;
+    /// Takes the settings the rows' size and parts follow; returns whether they changed.
+    virtual bool takeRowSettings(const SettingsStore &settings);
 
-    /// Lays the rows of `m_sorted` out in the drag's preview order, animated unless `animate`
-    /// is false, the list is not ready or the stored order was just committed by a drag. Repaints
-    /// the rows only when their places changed; a row whose content changed asks repaintChangedRows().
+    /// Makes the painted rows read out through interfaces `make` gives.
+    void exposeRows(RowsAccessibleMaker make) { m_rowsAccessible = make; }
+    WatchlistStore *store() const;
+    /// The stock of the row menu, taken once.
+    std::optional<QUuid> takeMenuStock() { return std::exchange(m_menuStock, std::nullopt); }
+
+    void resizeEvent(QResizeEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    class RowsCanvas;
+    friend class RowsCanvas;
+
+    static QAccessibleInterface *rowsAccessible(const QString &className, QObject *object);
+
+    /// Takes the store's state now: the stocks in display order, each row's quote and minute
+    /// line, repainting only the rows that changed.
+    void sync();
+    /// Takes the appearance and the colour style; returns whether they changed.
+    bool restyle();
+    /// Lays the rows out in the drag's preview order, animated unless `animate` is false, the
+    /// list is not ready or the stored order was just committed by a drag. Repaints the rows
+    /// only when their places changed.
     void relayout(bool animate);
     /// Repaints the stocks' rows where they are in sight (and the floating copy of a dragged
     /// one), nothing else.
     void repaintChangedRows(const QList<QUuid> &ids);
     /// Repaints every row (their style changed).
     void repaintAllRows();
-    /// The stock of the row menu, taken once.
-    std::optional<QUuid> takeMenuStock() { return std::exchange(m_menuStock, std::nullopt); }
-    /// Whether the next layout takes the order at once (the stored order after a drag).
-    bool snapsNextLayout() const { return m_snapNextLayout; }
-
-    void resizeEvent(QResizeEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
-    /// The stocks in display order, as the list last took them.
-    QList<Stock> m_sorted;
-
-private:
-    class RowsCanvas;
-    friend class RowsCanvas;
-
     void setReady(bool ready);
     void pushRowFrames();
     void placeFloatingCopy();
     void paintRows(QPainter &painter, const QRect &exposed) const;
     void openRowMenu(const QPoint &position, const QPoint &globalPosition);
+
+    QPointer<WatchlistStore> m_store;
+    QPointer<const SettingsStore> m_settings;
+    CoalescedCall *m_syncLater;
+    RowsAccessibleMaker m_rowsAccessible = nullptr;
+    /// The stocks in display order, as the list last took them, and their rows.
+    QList<Stock> m_sorted;
+    StockRowModels m_models;
 
     QPointer<QWidget> m_floatingLayer;
     QScrollArea *m_area;

@@ -3,25 +3,17 @@
 #include "WatchlistPaneText.h"
 #include "WatchlistStockList.h"
 
+#include "stocklist/StockListAccessibility.h"
 #include "ui/PaintedElementAccessible.h"
-#include "ui/PaintedRowsAccessible.h"
-
-#include <QAccessibleWidget>
-#include <QWidget>
 
 namespace watchlistrowaccessibility {
 
 namespace {
 
-const char rowsProperty[] = "kestrionWatchlistRows";
-
-WatchlistStockList *listOf(const QWidget *rows)
+/// The stock list, while it shows the row.
+WatchlistStockList *listShowing(const StockListRowElement &element)
 {
-    for (QWidget *widget = rows ? rows->parentWidget() : nullptr; widget; widget = widget->parentWidget()) {
-        if (auto *list = qobject_cast<WatchlistStockList *>(widget))
-            return list;
-    }
-    return nullptr;
+    return qobject_cast<WatchlistStockList *>(element.list());
 }
 
 /// One row: a button that opens its stock.
@@ -30,91 +22,64 @@ class RowInterface final : public PaintedActionElementAccessible
 public:
     RowInterface(QWidget *rows, const QUuid &stockID)
         : PaintedActionElementAccessible(rows)
-        , m_stockID(stockID)
+        , m_element(rows, stockID)
     {
     }
 
-    bool isValid() const override { return paintedWidget() && list() && list()->displayedIDs().contains(m_stockID); }
+    bool isValid() const override { return listShowing(m_element) != nullptr; }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
     {
-        QAccessible::State state;
-        state.invisible = !isValid() || !paintedWidget()->isVisible();
+        QAccessible::State state = m_element.shownState();
         state.focusable = true;
-        state.focused = !state.invisible && list()->rowsHaveFocus() && list()->focusedStockID() == m_stockID;
+        const WatchlistStockList *list = listShowing(m_element);
+        state.focused = !state.invisible && list->rowsHaveFocus() && list->focusedStockID() == stockID();
         return state;
     }
 
     QString text(QAccessible::Text kind) const override
     {
-        if (kind != QAccessible::Name || !isValid())
+        const WatchlistStockList *list = listShowing(m_element);
+        const std::optional<Stock> stock = list ? list->stock(stockID()) : std::nullopt;
+        if (kind != QAccessible::Name || !stock)
             return {};
-        const MainStockRow *row = list()->row(m_stockID);
-        return row ? watchlistpane::rowAccessibleName(row->stock()) : QString();
+        return watchlistpane::rowAccessibleName(*stock);
     }
 
-    QRect rect() const override
-    {
-        WatchlistStockList *shown = isValid() ? list() : nullptr;
-        const std::optional<QRectF> slot = shown ? shown->presentedRowRect(m_stockID) : std::nullopt;
-        if (!slot)
-            return {};
-        return onScreen(paintedWidget()->parentWidget(), QRect(slot->topLeft().toPoint(), slot->size().toSize()));
-    }
+    QRect rect() const override { return m_element.screenRect(); }
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString &action) override
     {
-        if (action == pressAction() && isValid())
-            list()->openStock(m_stockID);
+        if (WatchlistStockList *list = listShowing(m_element); list && action == pressAction())
+            list->openStock(stockID());
     }
 
-    const QUuid &stockID() const { return m_stockID; }
+    const QUuid &stockID() const { return m_element.stockID(); }
 
 private:
-    WatchlistStockList *list() const { return listOf(paintedWidget()); }
-
-    QUuid m_stockID;
+    StockListRowElement m_element;
 };
 
 /// The painted rows: a list whose children are the row buttons, in the order shown.
-class RowsInterface final : public PaintedRowsOf<RowInterface>
+class RowsInterface final : public StockListRowsAccessible<RowInterface>
 {
 public:
-    explicit RowsInterface(QWidget *rows)
-        : PaintedRowsOf(rows)
-    {
-    }
+    using StockListRowsAccessible::StockListRowsAccessible;
 
     QAccessibleInterface *focusChild() const override
     {
-        const WatchlistStockList *list = listOf(widget());
+        const auto *list = qobject_cast<const WatchlistStockList *>(stocklistaccessibility::listOf(widget()));
         const std::optional<QUuid> focused = list && list->rowsHaveFocus() ? list->focusedStockID() : std::nullopt;
         return focused ? child(int(shownIDs().indexOf(*focused))) : nullptr;
     }
-
-protected:
-    QList<QUuid> shownIDs() const override
-    {
-        const WatchlistStockList *list = listOf(widget());
-        return list && list->isReady() ? list->displayedIDs() : QList<QUuid>();
-    }
 };
-
-QAccessibleInterface *factory(const QString &, QObject *object)
-{
-    auto *widget = qobject_cast<QWidget *>(object);
-    if (widget && widget->property(rowsProperty).toBool())
-        return new RowsInterface(widget);
-    return nullptr;
-}
 
 } // namespace
 
-void expose(QWidget *rows)
+QAccessibleInterface *rowsInterface(QWidget *rows)
 {
-    paintedelements::installFactoryOnce(factory);
-    rows->setProperty(rowsProperty, true);
+    return new RowsInterface(rows);
 }
 
 } // namespace watchlistrowaccessibility

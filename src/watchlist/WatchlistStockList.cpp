@@ -1,8 +1,8 @@
 #include "WatchlistStockList.h"
 
+#include "MainStockRow.h"
 #include "WatchlistRowAccessibility.h"
 
-#include "core/WatchlistOrdering.h"
 #include "core/WatchlistStore.h"
 #include "ui/Theme.h"
 
@@ -18,11 +18,9 @@
 
 WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
                                        QWidget *parent)
-    : ReorderableStockList(floatingLayer, true, parent)
-    , m_store(&store)
-    , m_settings(settings)
+    : ReorderableStockList(store, settings, floatingLayer, true, parent)
 {
-    watchlistrowaccessibility::expose(rowsWidget());
+    exposeRows(watchlistrowaccessibility::rowsInterface);
     rowsWidget()->setFocusPolicy(Qt::TabFocus);
 
     m_pin = rowMenu()->addAction(QStringLiteral("置顶"));
@@ -31,88 +29,26 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
     m_delete = rowMenu()->addAction(QStringLiteral("删除"));
     m_delete->setObjectName(QStringLiteral("deleteAction"));
     connect(m_pin, &QAction::triggered, this, [this] {
-        if (const std::optional<QUuid> stock = takeMenuStock(); stock && m_store)
-            m_store->moveStockToTop(*stock);
+        if (const std::optional<QUuid> stock = takeMenuStock(); stock && this->store())
+            this->store()->moveStockToTop(*stock);
     });
     connect(m_delete, &QAction::triggered, this, [this] {
         const std::optional<QUuid> id = takeMenuStock();
-        const auto stock = std::find_if(m_sorted.cbegin(), m_sorted.cend(), [&](const Stock &s) { return s.id == id; });
-        if (stock != m_sorted.cend() && m_onDelete)
+        const std::optional<Stock> stock = id ? this->stock(*id) : std::nullopt;
+        if (stock && m_onDelete)
             m_onDelete(*stock);
     });
 
     // Installed after the drag's own filter, so it sees every event first, also those the drag
     // takes for itself.
     rowsWidget()->installEventFilter(this);
-    // The watchlist of the moment: a drag may end before the list has caught up with an edit.
-    reorderDrag().setOrderSource([this] {
-        QList<QUuid> ids;
-        if (m_store) {
-            for (const Stock &stock : watchlistordering::inDisplayOrder(m_store->stocks()))
-                ids.append(stock.id);
-        }
-        return ids;
-    });
-    reorderDrag().setMoveHandler([this](const QSet<int> &sources, int destination) {
-        if (m_store)
-            m_store->moveStocks(sources, destination);
-    });
-    connect(&reorderDrag(), &StockReorderDrag::dragStarted, this, [this] { Q_EMIT draggingChanged(true); });
-}
-
-void WatchlistStockList::sync()
-{
-    if (!m_store)
-        return;
-    m_stale = !isVisible();
-    if (m_stale)
-        return;
-    m_sorted = watchlistordering::inDisplayOrder(m_store->stocks());
-    UuidHash<std::shared_ptr<MainStockRow>> rows;
-    QList<QUuid> changed;
-    for (const Stock &stock : std::as_const(m_sorted)) {
-        if (rows.contains(stock.id))
-            continue; // a repeated id shows once
-        std::shared_ptr<MainStockRow> shown = m_rows.value(stock.id);
-        // A new row moves the others, and relayout repaints them all.
-        if (!shown)
-            shown = std::make_shared<MainStockRow>(m_settings, stock);
-        bool rowChanged = shown->setStock(stock);
-        const auto quote = m_store->quotes().constFind(stock.id);
-        rowChanged |= shown->setQuote(quote != m_store->quotes().cend() ? std::optional(*quote) : std::nullopt);
-        const auto series = m_store->intradaySeries().constFind(stock.id);
-        rowChanged |=
-            shown->setSeries(series != m_store->intradaySeries().cend() ? std::optional(*series) : std::nullopt);
-        if (rowChanged)
-            changed.append(stock.id);
-        rows.insert(stock.id, shown);
-    }
-    m_rows = std::move(rows);
-    relayout(true);
-    repaintChangedRows(changed);
-}
-
-void WatchlistStockList::repaintRows()
-{
-    repaintAllRows();
-}
-
-void WatchlistStockList::dragFinished()
-{
-    sync();
-    Q_EMIT draggingChanged(false);
-}
-
-const MainStockRow *WatchlistStockList::row(const QUuid &id) const
-{
-    return m_rows.value(id).get();
 }
 
 void WatchlistStockList::paintRow(QPainter &painter, const QRectF &row, const QUuid &id) const
 {
     const QRectF content = row.adjusted(rowPadding, 0, -rowPadding, 0);
-    if (const MainStockRow *shown = this->row(id))
-        shown->paint(painter, content, Theme::isDark(this));
+    if (const StockRowModel *model = rowModel(id))
+        MainStockRow::paint(painter, content, *model, Theme::isDark(this));
     if (painter.device() == rowsWidget() && rowsHaveFocus() && m_focusedID == id) {
         painter.save();
         painter.setRenderHint(QPainter::Antialiasing);
@@ -177,7 +113,7 @@ void WatchlistStockList::announceFocusedRow()
 
 void WatchlistStockList::handleRowTap(const QPointF &point)
 {
-    if (reorderDrag().isDragging() || !m_store)
+    if (reorderDrag().isDragging())
         return;
     if (const std::optional<QUuid> stock = StockReorderDrag::rowAt(rowFrames(), point))
         openStock(*stock);
@@ -185,8 +121,8 @@ void WatchlistStockList::handleRowTap(const QPointF &point)
 
 void WatchlistStockList::openStock(const QUuid &stockID)
 {
-    if (m_store)
-        m_store->navigation().setSelectedStockID(stockID);
+    if (store())
+        store()->navigation().setSelectedStockID(stockID);
 }
 
 void WatchlistStockList::trackTap(QEvent *event)
@@ -211,13 +147,6 @@ void WatchlistStockList::trackTap(QEvent *event)
         break;
     default: break;
     }
-}
-
-void WatchlistStockList::showEvent(QShowEvent *event)
-{
-    ReorderableStockList::showEvent(event);
-    if (m_stale)
-        sync();
 }
 
 void WatchlistStockList::hideEvent(QHideEvent *event)

@@ -1,24 +1,17 @@
 #pragma once
 
-#include "MainStockRow.h"
-
 #include "stocklist/ReorderableStockList.h"
 
 #include "marketdata/records/Stock.h"
 
-#include <QHash>
 #include <QList>
-#include <QPointer>
 #include <QUuid>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 class QAction;
 class QKeyEvent;
-class SettingsStore;
-class WatchlistStore;
 
 /// The scrolling rows of the watchlist pane: one 58-pixel MainStockRow slot per stock, 24 in
 /// from both sides, reordered by dragging; a tap, a press that never moved 4 pixels, opens the
@@ -39,14 +32,6 @@ public:
     WatchlistStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
                        QWidget *parent = nullptr);
 
-    /// Takes the watchlist as the store holds it now: the stocks in display order, each row's
-    /// quote and series, repainting only the rows that changed. Changes of the shown order
-    /// animate, except right after a drag. A hidden list only notes that it is behind and
-    /// catches up when it shows.
-    void sync();
-    /// Repaints every row (the colour style or the appearance changed).
-    void repaintRows();
-
     /// Called with the stock whose delete the row menu asked for.
     void setDeleteHandler(std::function<void(const Stock &)> handler) { m_onDelete = std::move(handler); }
 
@@ -55,25 +40,18 @@ public:
     /// Opens the stock's page (the row's accessible press).
     void openStock(const QUuid &stockID);
 
-    const MainStockRow *row(const QUuid &id) const;
     /// The row the keyboard is on: Tab reaches the rows, the arrow keys, Home and End move
     /// between them, Return, Enter and Space open its stock. None before the rows had the focus.
     std::optional<QUuid> focusedStockID() const { return m_focusedID; }
     /// Whether the rows have the keyboard focus (the focused row shows its ring).
     bool rowsHaveFocus() const;
 
-Q_SIGNALS:
-    /// A drag picked its row (true) or ended (false).
-    void draggingChanged(bool dragging);
+    void paintRow(QPainter &painter, const QRectF &row, const QUuid &id) const override;
 
 protected:
     qreal rowInset() const override { return sideInset; }
     qreal rowHeight() const override { return slotHeight; }
-    void paintRow(QPainter &painter, const QRectF &row, const QUuid &id) const override;
-    bool hasRow(const QUuid &id) const override { return m_rows.contains(id); }
-    void dragFinished() override;
 
-    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -84,14 +62,9 @@ private:
     void focusRow(const QUuid &id);
     void announceFocusedRow();
 
-    QPointer<WatchlistStore> m_store;
-    const SettingsStore &m_settings;
     QAction *m_pin;
     QAction *m_delete;
     std::function<void(const Stock &)> m_onDelete;
-    UuidHash<std::shared_ptr<MainStockRow>> m_rows;
-    /// The store changed while the list was hidden.
-    bool m_stale = false;
 
     /// The press of a possible tap, in the visible frame; dropped once it moves 4 pixels.
     std::optional<QPointF> m_tapPress;

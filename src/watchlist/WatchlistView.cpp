@@ -41,14 +41,15 @@ WatchlistView::WatchlistView(WatchlistStore &store, SettingsStore &settings, Sto
     m_footer->setObjectName(QStringLiteral("footer"));
     m_listPage->addBlock(m_footer);
     m_pages->addWidget(m_listPage);
+    // The wheel anywhere on the page, and the keys no control took, end up here.
+    m_listPage->viewport()->installEventFilter(this);
+    m_listPage->installEventFilter(this);
 
     // Every write of the stores announces itself; the pane catches up once per turn.
     connect(&store, &WatchlistStore::changed, m_updateLater, &CoalescedCall::schedule);
     connect(&store.navigation(), &MainWindowNavigation::selectedStockIDChanged, m_updateLater,
             &CoalescedCall::schedule);
     connect(&alerts, &StockAlertStore::rulesChanged, m_updateLater, &CoalescedCall::schedule);
-    connect(&settings, &SettingsStore::colorStyleChanged, m_stockList, &WatchlistStockList::repaintRows);
-    connect(&settings, &SettingsStore::appearanceChanged, m_stockList, &WatchlistStockList::repaintRows);
     syncFromStores();
 }
 
@@ -120,6 +121,17 @@ QWidget *WatchlistView::buildCard()
     return m_card;
 }
 
+bool WatchlistView::eventFilter(QObject *watched, QEvent *event)
+{
+    // The page holds still while a row is dragged: scrolled, the rows would slide away under
+    // the pointer and the drop would land elsewhere than the preview showed.
+    const bool scrolls = (watched == m_listPage->viewport() && event->type() == QEvent::Wheel)
+        || (watched == m_listPage && event->type() == QEvent::KeyPress);
+    if (scrolls && m_stockList->reorderDrag().isDragging())
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
 DeleteStockDialog *WatchlistView::deleteDialog() const
 {
     return m_deleteDialog;
@@ -163,9 +175,8 @@ void WatchlistView::updateListPage()
     const qsizetype count = m_store->stocks().size();
     m_listBlock->setVisible(count > 0);
     m_emptyState->setVisible(count == 0);
-    // The height follows the watchlist, whatever a drag previews.
+    // The height follows the watchlist, whatever a drag previews; the rows follow it on their own.
     m_stockList->setFixedHeight(watchlistpane::listHeight(count));
-    m_stockList->sync();
 
     if (const std::optional<QString> error = m_store->statusProblem())
         m_footer->setStatus(*error, true);

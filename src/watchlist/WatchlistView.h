@@ -51,6 +51,9 @@ public:
     QWidget *detailPage() const { return m_detailPage; }
     DeleteStockDialog *deleteDialog() const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     QWidget *buildHeader();
     QWidget *buildCard();

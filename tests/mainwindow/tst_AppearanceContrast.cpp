@@ -8,9 +8,9 @@
 #include "mainwindow/KestrionBackdrops.h"
 #include "menubar/StockMenuBarView.h"
 #include "menubar/StockRow.h"
-#include "menubar/StockRowContent.h"
 #include "menubar/StockRowLayout.h"
 #include "menubar/StockRowParts.h"
+#include "stocklist/StockRowModel.h"
 #include "ui/AppPalettes.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "watchlist/MainStockRow.h"
@@ -178,16 +178,14 @@ private Q_SLOTS:
                 MenuRowFields fields;
                 fields.insert(MenuRowField::icon);
                 fields.insert(MenuRowField::name);
-                const StockRowContent content =
-                    StockRowContent::make(stock, quote, std::nullopt, harness.settings, false);
-                StockRow::paint(painter, row, content, fields, normalRowMetrics, StockRowPalette::of(true));
+                const StockRowModel model = StockRowModel::of(stock, quote, StockRowStyle::of(harness.settings, false));
+                StockRow::paint(painter, row, model, fields, normalRowMetrics, StockRowPalette::of(true));
                 const QRectF tile = *StockRow::layout(row, fields, normalRowMetrics).monogram;
                 onTile = QPointF(tile.center().x(), tile.top() + 3).toPoint();
             } else if (view == QLatin1String("list")) {
-                MainStockRow row(harness.settings, stock);
-                row.setQuote(quote);
                 const QRectF rect(0, 0, 360, 52);
-                row.paint(painter, rect, true);
+                MainStockRow::paint(painter, rect,
+                                    StockRowModel::of(stock, quote, StockRowStyle::of(harness.settings, true)), true);
                 const QRectF tile = MainStockRow::columns(rect.adjusted(0, MainStockRow::verticalPadding, 0,
                                                                         -MainStockRow::verticalPadding))
                                         .badge;

@@ -99,7 +99,7 @@ struct ViewFixture
     {
         QString text;
         for (const QUuid &id : list()->displayedIDs())
-            text += list()->rowContent(id)->displayName;
+            text += list()->rowModel(id)->displayName;
         return text;
     }
     QString stored() const
@@ -248,8 +248,8 @@ private Q_SLOTS:
         ViewFixture f(lettered(3), false);
         QVERIFY(f.showReady());
         const QUuid first = f.list()->displayedIDs().first();
-        QCOMPARE(f.list()->rowContent(first)->percentText, QStringLiteral("--%"));
-        QVERIFY(f.list()->rowContent(first)->sparkline.plotPrices().isEmpty());
+        QCOMPARE(f.list()->rowModel(first)->percentText, QStringLiteral("--%"));
+        QVERIFY(f.list()->rowModel(first)->sparkline.plotPrices().isEmpty());
 
         f.view->startRefresh();
         QTRY_VERIFY(fixture::child<ActivitySpinner>(f.header(), "progressIndicator")->isVisible());
@@ -277,9 +277,9 @@ private Q_SLOTS:
         QVERIFY(!refresh->isAnimating());
         QVERIFY(!refresh->isTurning());
         QVERIFY(refresh->isEnabled());
-        QCOMPARE(f.list()->rowContent(first)->percentText, QStringLiteral("-1.50%"));
-        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
-        QCOMPARE(f.list()->rowContent(first)->sparkline.plotPrices().size(), 90);
+        QCOMPARE(f.list()->rowModel(first)->percentText, QStringLiteral("-1.50%"));
+        QCOMPARE(f.list()->rowModel(first)->priceText, QStringLiteral("12.50"));
+        QCOMPARE(f.list()->rowModel(first)->sparkline.plotPrices().size(), 90);
         QVERIFY(f.statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
         QVERIFY(!f.footer()->status().isError);
 
@@ -301,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(f.footer()->refreshButton()->color(), orange);
         QCOMPARE(fixture::child<MenuBarSymbol>(f.footer(), "statusSymbol")->color(), orange);
         // The old quotes stay.
-        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+        QCOMPARE(f.list()->rowModel(first)->priceText, QStringLiteral("12.50"));
     }
 
     void aHiddenPopupBuildsNoRowsAndCatchesUpWhenShown()
@@ -321,12 +321,12 @@ private Q_SLOTS:
         // The size still follows: the window takes it before it shows.
         f.harness.settings.setCompactMode(true);
         QTRY_COMPARE(f.view->width(), 306);
-        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("--.--"));
+        QCOMPARE(f.list()->rowModel(first)->priceText, QStringLiteral("--.--"));
         QCOMPARE(f.statusLabel()->text(), QStringLiteral("等待更新"));
 
         // Current before anything is painted.
         f.view->show();
-        QCOMPARE(f.list()->rowContent(first)->priceText, QStringLiteral("12.50"));
+        QCOMPARE(f.list()->rowModel(first)->priceText, QStringLiteral("12.50"));
         QVERIFY(f.statusLabel()->text().startsWith(QStringLiteral("最后更新：")));
         QCOMPARE(f.shown(), QStringLiteral("ABC"));
     }
@@ -349,12 +349,12 @@ private Q_SLOTS:
         };
         PaintRecorder painted(f.rows());
         refreshWithSecondAt(10);
-        QTRY_COMPARE(f.list()->rowContent(stocks[3].id)->priceText, QStringLiteral("10.00"));
+        QTRY_COMPARE(f.list()->rowModel(stocks[3].id)->priceText, QStringLiteral("10.00"));
         QTRY_VERIFY(painted.paints > 0);
 
         painted.clear();
         refreshWithSecondAt(11);
-        QTRY_COMPARE(f.list()->rowContent(stocks[1].id)->priceText, QStringLiteral("11.00"));
+        QTRY_COMPARE(f.list()->rowModel(stocks[1].id)->priceText, QStringLiteral("11.00"));
         QTRY_VERIFY(painted.paints > 0);
         // The second row with the separator under it.
         const QRect second(0, 55, f.rows()->width(), 55);
@@ -424,7 +424,7 @@ private Q_SLOTS:
         f.harness.intradayProvider->fetches.last().complete(series);
         f.harness.quoteProvider->fetches.last().complete(quotes);
         QTRY_VERIFY(!fixture::child<ActivitySpinner>(f.header(), "progressIndicator")->isVisible());
-        QTRY_COMPARE(f.list()->rowContent(stocks.at(1).id)->priceText, QStringLiteral("9.00"));
+        QTRY_COMPARE(f.list()->rowModel(stocks.at(1).id)->priceText, QStringLiteral("9.00"));
 
         QAccessibleInterface *list = QAccessible::queryAccessibleInterface(f.rows());
         QCOMPARE(list->role(), QAccessible::List);
@@ -638,7 +638,7 @@ private Q_SLOTS:
         const auto shown = [&] {
             QString text;
             for (const QUuid &id : list->displayedIDs())
-                text += list->rowContent(id)->displayName;
+                text += list->rowModel(id)->displayName;
             return text;
         };
         const auto storedOrder = [&] {

@@ -1,6 +1,6 @@
 #include "menubar/StockRow.h"
-#include "menubar/StockRowContent.h"
 #include "menubar/StockRowParts.h"
+#include "stocklist/StockRowModel.h"
 
 #include "core/SettingsStore.h"
 #include "core/WatchlistTestDoubles.h"
@@ -126,103 +126,18 @@ private Q_SLOTS:
     void identityLines_data()
     {
         QTest::addColumn<bool>("compact");
-        QTest::addColumn<QString>("code");
-        QTest::newRow("normal rows name the market") << false << QStringLiteral("00700 · 港股");
-        QTest::newRow("compact rows show the bare code") << true << QStringLiteral("00700");
+        QTest::newRow("normal rows") << false;
+        QTest::newRow("compact rows") << true;
     }
 
     void identityLines()
     {
         QFETCH(bool, compact);
-        QFETCH(QString, code);
-        Settings settings;
-        const Stock stock = makeStock(QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 0);
-        const StockRowContent content = StockRowContent::make(stock, std::nullopt, std::nullopt, settings.store, false);
-        QCOMPARE(StockIdentity::codeText(content, compact), code);
         // A code line alone is shorter than both lines with the spacing between them.
         const qreal both = StockIdentity::height({name | symbol}, compact);
         const qreal nameOnly = StockIdentity::height({name}, compact);
         const qreal codeOnly = StockIdentity::height({symbol}, compact);
         QCOMPARE(both, nameOnly + codeOnly + (compact ? 2 : 3));
-    }
-
-    void numberTexts_data()
-    {
-        QTest::addColumn<bool>("hasQuote");
-        QTest::addColumn<double>("changePercent");
-        QTest::addColumn<QString>("priceText");
-        QTest::addColumn<QString>("percentText");
-        QTest::newRow("rise") << true << 1.234 << "1,234.50"
-                              << "+1.23%";
-        QTest::newRow("fall") << true << -0.5 << "1,234.50"
-                              << "-0.50%";
-        QTest::newRow("flat: no plus sign") << true << 0.0 << "1,234.50"
-                                            << "0.00%";
-        QTest::newRow("no quote") << false << 0.0 << "--.--"
-                                  << "--%";
-    }
-
-    void numberTexts()
-    {
-        QFETCH(bool, hasQuote);
-        QFETCH(double, changePercent);
-        QFETCH(QString, priceText);
-        QFETCH(QString, percentText);
-        Settings settings;
-        const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
-        const std::optional<StockQuote> quote =
-            hasQuote ? std::optional<StockQuote>(quoteWith(stock, changePercent, changePercent)) : std::nullopt;
-        const StockRowContent content = StockRowContent::make(stock, quote, std::nullopt, settings.store, false);
-        QCOMPARE(content.priceText, priceText);
-        QCOMPARE(content.percentText, percentText);
-    }
-
-    void namesAndColours()
-    {
-        Settings settings;
-        const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("600519"), StockMarket::shanghai, 0);
-
-        // No quote: the stored name, the colours of no change.
-        StockRowContent content = StockRowContent::make(stock, std::nullopt, std::nullopt, settings.store, false);
-        QCOMPARE(content.displayName, QStringLiteral("600519"));
-        QCOMPARE(content.monogram, QStringLiteral("6"));
-        QCOMPARE(content.change, 0.0);
-        QCOMPARE(content.changeTint, Theme::flatTint());
-        QCOMPARE(content.changeColor,
-                 Theme::changeColor(settings.store.colorStyle(), 0, settings.store.isDarkAppearance()));
-
-        // A quote's name wins, for the row and for the tile.
-        content = StockRowContent::make(stock, quoteWith(stock, 2, 1.2, QStringLiteral("贵州茅台")), std::nullopt,
-                                        settings.store, false);
-        QCOMPARE(content.displayName, QStringLiteral("贵州茅台"));
-        QCOMPARE(content.monogram, QStringLiteral("贵"));
-        QCOMPARE(content.changeColor, Theme::riseTextColor(false));
-        QCOMPARE(content.changeTint, Theme::riseTint());
-        QCOMPARE(content.sparklineColor, Theme::riseTextColor(false));
-
-        // Monochrome: black text, grey tile, a line in the primary colour.
-        settings.store.setColorStyle(ChangeColorStyle::monochrome);
-        content = StockRowContent::make(stock, quoteWith(stock, -2, -1.2), std::nullopt, settings.store, false);
-        QCOMPARE(content.changeColor, QColor(Qt::black));
-        QCOMPARE(content.changeTint, Theme::flatTint());
-        QCOMPARE(content.sparklineColor, Theme::label(Theme::Label::primary, false));
-    }
-
-    void samplesAreKeptWhileTheSeriesStays()
-    {
-        Settings settings;
-        const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
-        const IntradaySeries series = makeSeries(stock, QStringLiteral("20240506"), 241);
-        const StockRowContent first = StockRowContent::make(stock, std::nullopt, series, settings.store, false);
-        QCOMPARE(first.sparkline.plotPrices().size(), 90);
-        const StockRowContent same =
-            StockRowContent::update(first, series, stock, quoteWith(stock, 1, 1), series, settings.store, false);
-        QCOMPARE(same.sparkline.plotPrices(), first.sparkline.plotPrices());
-        QCOMPARE(same.percentText, QStringLiteral("+1.00%"));
-        const IntradaySeries shorter = makeSeries(stock, QStringLiteral("20240507"), 3);
-        const StockRowContent next =
-            StockRowContent::update(first, series, stock, std::nullopt, shorter, settings.store, false);
-        QCOMPARE(next.sparkline.plotPrices().size(), 3);
     }
 
     void rowsPaintTheirParts()
@@ -231,14 +146,14 @@ private Q_SLOTS:
         // colour, the tile its tint.
         Settings settings;
         const Stock stock = makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0);
-        const StockRowContent content =
-            StockRowContent::make(stock, quoteWith(stock, 2, 1.2), std::nullopt, settings.store, false);
+        const StockRowModel model =
+            StockRowModel::of(stock, quoteWith(stock, 2, 1.2), StockRowStyle::of(settings.store, false));
         const QRectF row(0, 0, 292, normalRowMetrics.cellHeight);
         QImage image(row.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         {
             QPainter painter(&image);
-            StockRow::paint(painter, row, content, {icon | name | percent | chart}, normalRowMetrics,
+            StockRow::paint(painter, row, model, {icon | name | percent | chart}, normalRowMetrics,
                             StockRowPalette::of(false));
         }
         const StockRowLayout layout = StockRow::layout(row, {icon | name | percent | chart}, normalRowMetrics);

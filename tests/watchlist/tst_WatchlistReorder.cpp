@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -162,6 +163,56 @@ private Q_SLOTS:
         QCOMPARE(pane.displayedOrder(), QStringLiteral("ABC"));
         QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.rowCentre(2));
         QVERIFY(!pane.store().navigation().selectedStockID());
+    }
+
+    void thePageHoldsStillWhileARowIsDragged_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::newRow("a wheel notch over the footer") << "wheel";
+        QTest::newRow("Page Down") << "page down";
+    }
+
+    void thePageHoldsStillWhileARowIsDragged()
+    {
+        QFETCH(QString, input);
+        PaneHarness pane(lettered(QStringLiteral("ABCDEFGH")));
+        // A window too short for the whole page.
+        pane.view->resize(900, 520);
+        auto *page = fixture::child<KestrionPaneScrollView>(pane.view.get(), "listPage");
+        QScrollBar *pageBar = page->verticalScrollBar();
+        QTRY_VERIFY(pageBar->maximum() > 0);
+        QWidget *footer = fixture::child<QWidget>(pane.view.get(), "footer");
+        QWidget *addButton = fixture::child<QWidget>(pane.view.get(), "addButton");
+        const auto scroll = [&] {
+            if (input == QLatin1String("wheel")) {
+                const QPointF at(footer->width() / 2.0, footer->height() / 2.0);
+                QWheelEvent wheel(at, footer->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                                  Qt::NoScrollPhase, false);
+                // As the window delivers it (as QTest does its mouse events): what the footer
+                // leaves goes on to the page.
+                QSpontaneKeyEvent::setSpontaneous(&wheel);
+                qApp->notify(footer, &wheel);
+            } else {
+                QKeyEvent key(QEvent::KeyPress, Qt::Key_PageDown, Qt::NoModifier);
+                QApplication::sendEvent(addButton, &key);
+            }
+        };
+
+        const QPoint start = pane.rowCentre(1);
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(pane.rows(), start + QPoint(0, 6));
+        QVERIFY(pane.list()->reorderDrag().isDragging());
+        const QRectF grabbed = pane.list()->rowFrames().value(pane.store().stocks().at(1).id);
+        scroll();
+        QCOMPARE(pageBar->value(), 0);
+        // The row stays under the pointer, and the drop lands where the preview showed.
+        QCOMPARE(pane.list()->rowFrames().value(pane.store().stocks().at(1).id), grabbed);
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, start + QPoint(0, 6));
+        QCOMPARE(pane.storedOrder(), QStringLiteral("ABCDEFGH"));
+
+        // Without a drag the same input scrolls the page.
+        scroll();
+        QVERIFY(pageBar->value() > 0);
     }
 
     void stockRemovedDuringADrag_data()

@@ -458,13 +458,13 @@ private Q_SLOTS:
         };
         PaintRecorder painted(pane.rows());
         QCoro::waitFor(pane.store().refresh());
-        QTRY_COMPARE(pane.list()->row(stocks[3].id)->priceText(), QStringLiteral("10.00"));
+        QTRY_COMPARE(pane.list()->rowModel(stocks[3].id)->priceText, QStringLiteral("10.00"));
         QTRY_VERIFY(painted.paints > 0);
 
         painted.clear();
         priceOfB = 11;
         QCoro::waitFor(pane.store().refresh());
-        QTRY_COMPARE(pane.list()->row(stocks[1].id)->priceText(), QStringLiteral("11.00"));
+        QTRY_COMPARE(pane.list()->rowModel(stocks[1].id)->priceText, QStringLiteral("11.00"));
         QTRY_VERIFY(painted.paints > 0);
         const QRect rowOfB(0, WatchlistStockList::slotHeight, pane.rows()->width(), WatchlistStockList::slotHeight);
         const QRect beyond = painted.region.subtracted(rowOfB).boundingRect();
@@ -480,7 +480,7 @@ private Q_SLOTS:
         const QUuid second = stocks[1].id;
         pane.stores.answerEverythingAtOnce();
         QCoro::waitFor(pane.store().refresh());
-        QTRY_COMPARE(pane.list()->row(second)->priceText(), QStringLiteral("11.00"));
+        QTRY_COMPARE(pane.list()->rowModel(second)->priceText, QStringLiteral("11.00"));
 
         // The first stock's page covers the list.
         pane.store().navigation().setSelectedStockID(stocks[0].id);
@@ -493,11 +493,11 @@ private Q_SLOTS:
         };
         QCoro::waitFor(pane.store().refresh());
         QCoreApplication::processEvents();
-        QCOMPARE(pane.list()->row(second)->priceText(), QStringLiteral("11.00"));
+        QCOMPARE(pane.list()->rowModel(second)->priceText, QStringLiteral("11.00"));
 
         pane.store().navigation().setSelectedStockID(std::nullopt);
         QTRY_VERIFY(pane.list()->isVisible());
-        QCOMPARE(pane.list()->row(second)->priceText(), QStringLiteral("20.00"));
+        QCOMPARE(pane.list()->rowModel(second)->priceText, QStringLiteral("20.00"));
     }
 
     void statusText()
