@@ -283,6 +283,31 @@ private Q_SLOTS:
         QCOMPARE(pullDown(row)->width(), KestrionMenuContentRow::pullDownWidth);
     }
 
+    void theFieldsMenuOpensAtLeastAsWideAsItsButton()
+    {
+        Fixture fixture;
+        KestrionMenuContentRow row(fixture.settings);
+        row.resize(600, 62);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QMenu *menu = fixture::child<QMenu>(&row, "menu");
+        // The button's menu runs its own loop: measure it once it is up, then close it.
+        int openWidth = 0;
+        connect(menu, &QMenu::aboutToShow, this, [&] {
+            QMetaObject::invokeMethod(
+                menu,
+                [&] {
+                    openWidth = menu->isVisible() ? menu->width() : -1;
+                    menu->close();
+                },
+                Qt::QueuedConnection);
+        });
+        QTest::mouseClick(pullDown(row), Qt::LeftButton);
+        QTRY_VERIFY(openWidth != 0);
+        QVERIFY2(openWidth >= pullDown(row)->width(),
+                 qPrintable(QStringLiteral("%1 under a %2 button").arg(openWidth).arg(pullDown(row)->width())));
+    }
+
     void switchingFieldsFollowsTheNameOrCodeRule()
     {
         Fixture fixture;
