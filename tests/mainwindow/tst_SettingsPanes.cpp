@@ -274,8 +274,7 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QStringList, checked);
         QFETCH(QStringList, disabled);
-        Fixture fixture;
-        fixture.defaults.setValue(QStringLiteral("menuRowFieldsV2"), stored);
+        Fixture fixture({}, {{QStringLiteral("menuRowFieldsV2"), stored}});
         KestrionMenuContentRow row(fixture.settings);
         QCOMPARE(pullDown(row)->text(), label);
         QCOMPARE(checkedFields(row), checked);
@@ -370,9 +369,8 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(int, index);
-        Fixture fixture;
-        if (stored.isValid())
-            fixture.defaults.setValue(QStringLiteral("refreshInterval"), stored);
+        Fixture fixture({},
+                        stored.isValid() ? QVariantMap{{QStringLiteral("refreshInterval"), stored}} : QVariantMap());
         KestrionDataPane pane(*fixture.store, fixture.settings);
         pane.resize(660, 700);
         pane.show();
@@ -392,9 +390,8 @@ private Q_SLOTS:
 
     void controlsWriteOnlyOnTheUsersActions()
     {
-        Fixture fixture;
-        fixture.defaults.setValue(QStringLiteral("refreshInterval"), 45.0);
-        fixture.defaults.setValue(QStringLiteral("appearance"), QStringLiteral("未知"));
+        Fixture fixture(
+            {}, {{QStringLiteral("refreshInterval"), 45.0}, {QStringLiteral("appearance"), QStringLiteral("未知")}});
         KestrionDisplayPane display(fixture.settings);
         KestrionDataPane data(*fixture.store, fixture.settings);
         QSignalSpy writes(&fixture.settings, &SettingsStore::changed);
