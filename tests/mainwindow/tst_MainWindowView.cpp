@@ -1,4 +1,4 @@
-// The main window's view: the section router and the sidebar on the store's mainSectionID, the
+// The main window's view: the section router and the sidebar on the store's mainSection, the
 // glass of the panes' cards over the pane's backdrop, and the add-stock sheet's wait for other
 // dialogs.
 
@@ -100,58 +100,36 @@ private Q_SLOTS:
 
     void routesTheStoredSection_data()
     {
-        QTest::addColumn<QString>("sectionID");
+        QTest::addColumn<MainSection>("section");
         QTest::addColumn<QString>("pane");
-        QTest::addColumn<QString>("highlighted");
-        QTest::newRow("watchlist") << "watchlist"
-                                   << "stock list"
-                                   << "watchlist";
-        QTest::newRow("display") << "display"
-                                 << "display pane"
-                                 << "display";
-        QTest::newRow("alerts") << "alerts"
-                                << "alert centre"
-                                << "alerts";
-        QTest::newRow("data") << "data"
-                              << "data pane"
-                              << "data";
-        QTest::newRow("about") << "about"
-                               << "about pane"
-                               << "about";
-        QTest::newRow("help") << "help"
-                              << "help pane"
-                              << "help";
-        QTest::newRow("unknown id") << "settings"
-                                    << "stock list"
-                                    << "";
-        QTest::newRow("other letter case") << "Display"
-                                           << "stock list"
-                                           << "";
-        QTest::newRow("empty") << ""
-                               << "stock list"
-                               << "";
+        QTest::newRow("watchlist") << MainSection::watchlist << "stock list";
+        QTest::newRow("display") << MainSection::display << "display pane";
+        QTest::newRow("alerts") << MainSection::alerts << "alert centre";
+        QTest::newRow("data") << MainSection::data << "data pane";
+        QTest::newRow("about") << MainSection::about << "about pane";
+        QTest::newRow("help") << MainSection::help << "help pane";
     }
 
     void routesTheStoredSection()
     {
-        QFETCH(QString, sectionID);
+        QFETCH(MainSection, section);
         QFETCH(QString, pane);
-        QFETCH(QString, highlighted);
         Fixture fixture;
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture);
         // From another section, so that the write has to switch panes.
-        fixture.store->navigation().setMainSectionID(QStringLiteral("about"));
+        fixture.store->navigation().setMainSection(MainSection::about);
         QTRY_COMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), QStringLiteral("about pane"));
 
-        fixture.store->navigation().setMainSectionID(sectionID);
+        fixture.store->navigation().setMainSection(section);
         QTRY_COMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), pane);
         KestrionSidebarRow *row = fixture::child<KestrionSidebar>(view, "sidebar")->selectedRow();
-        QCOMPARE(row ? row->section().id : QString(), highlighted);
-        // The rows stay the six of the table, in order.
+        QVERIFY(row);
+        QCOMPARE(row->section().id, section);
+        // The rows stay the six of the table, in order, each with its section's id.
         QStringList ids;
         for (KestrionSidebarRow *each : fixture::child<KestrionSidebar>(view, "sidebar")->rows())
-            ids << each->section().id;
+            ids << mainsection::rawValue(each->section().id);
         QCOMPARE(ids, QStringList({"watchlist", "display", "alerts", "data", "about", "help"}));
     }
 
@@ -164,16 +142,15 @@ private Q_SLOTS:
         QCOMPARE(kindOf(stockList), QStringLiteral("stock list"));
         QSignalSpy changes(fixture::child<SectionPaneHost>(view, "paneHost"), &SectionPaneHost::paneChanged);
 
-        // The same section again, or an id that falls back to it: the pane stays.
-        fixture.store->navigation().setMainSectionID(QStringLiteral("watchlist"));
-        fixture.store->navigation().setMainSectionID(QStringLiteral("nonsense"));
+        // The same section again: the pane stays.
+        fixture.store->navigation().setMainSection(MainSection::watchlist);
         QCoreApplication::processEvents(); // the turn in which the router looks again
         QCOMPARE(fixture::child<SectionPaneHost>(view, "paneHost")->pane(), stockList.data());
         QVERIFY(changes.isEmpty());
 
         // Several writes in one turn switch once, to the last.
-        fixture.store->navigation().setMainSectionID(QStringLiteral("display"));
-        fixture.store->navigation().setMainSectionID(QStringLiteral("data"));
+        fixture.store->navigation().setMainSection(MainSection::display);
+        fixture.store->navigation().setMainSection(MainSection::data);
         QTRY_COMPARE(changes.count(), 1);
         QCOMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), QStringLiteral("data pane"));
         QTRY_VERIFY(stockList.isNull());
@@ -189,12 +166,12 @@ private Q_SLOTS:
         QCOMPARE(dataRow->section().title, QStringLiteral("数据"));
         // Anywhere on the row, the empty space at its right included.
         QTest::mouseClick(dataRow, Qt::LeftButton, {}, QPoint(dataRow->width() - 4, dataRow->height() / 2));
-        QCOMPARE(fixture.store->navigation().mainSectionID(), QStringLiteral("data"));
+        QCOMPARE(fixture.store->navigation().mainSection(), MainSection::data);
         QCOMPARE(fixture::child<KestrionSidebar>(view, "sidebar")->selectedRow(), dataRow);
         QTRY_COMPARE(kindOf(fixture::child<SectionPaneHost>(view, "paneHost")->pane()), QStringLiteral("data pane"));
 
         // Clicking it again writes the same id; the highlight stays.
-        QSignalSpy writes(&fixture.store->navigation(), &MainWindowNavigation::mainSectionIDChanged);
+        QSignalSpy writes(&fixture.store->navigation(), &MainWindowNavigation::mainSectionChanged);
         QTest::mouseClick(dataRow, Qt::LeftButton);
         QCOMPARE(writes.count(), 1);
         QCOMPARE(fixture::child<KestrionSidebar>(view, "sidebar")->selectedRow(), dataRow);
@@ -232,7 +209,7 @@ private Q_SLOTS:
         QFETCH(bool, shadowShows);
         QApplication::setPalette(dark ? AppPalettes::dark() : AppPalettes::light());
         Fixture fixture;
-        fixture.store->navigation().setMainSectionID(QStringLiteral("display"));
+        fixture.store->navigation().setMainSection(MainSection::display);
         MainWindowView *view = nullptr;
         auto window = hostWindow(view, fixture, SectionPanes::standard());
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
