@@ -43,12 +43,19 @@ int runKestrion(int argc, char *argv[])
 
     TerminationSignals termination;
     StandardAppComponents components;
-    KestrionApp kestrion(components);
-    QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion,
-                     [&kestrion] { kestrion.showMainWindow(); });
+    int result = 0;
+    {
+        KestrionApp kestrion(components);
+        QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion,
+                         [&kestrion] { kestrion.showMainWindow(); });
 
-    kestrion.willFinishLaunching(loginItemLaunch);
-    // Now rather than on the loop's first turn: the tray icon waits for nothing queued.
-    kestrion.didFinishLaunching();
-    return QApplication::exec();
+        kestrion.willFinishLaunching(loginItemLaunch);
+        // Now rather than on the loop's first turn: the tray icon waits for nothing queued.
+        kestrion.didFinishLaunching();
+        result = QApplication::exec();
+    }
+    // The refresh loop's sleep, ended as the program's objects went, resumes in a later turn;
+    // that turn, so that the loop finishes before the application does.
+    QCoreApplication::sendPostedEvents();
+    return result;
 }

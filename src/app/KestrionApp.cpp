@@ -126,8 +126,8 @@ void KestrionApp::connectCommands()
     // Refreshes without showing the window.
     connect(m_commands->refresh(), &QAction::triggered, this,
             [this] { startDetached(m_watchlist->refresh(), QStringLiteral("The refresh command")); });
-    connect(m_commands->settings(), &QAction::triggered, this, [this] { openMainSection(QStringLiteral("display")); });
-    connect(m_commands->help(), &QAction::triggered, this, [this] { openMainSection(QStringLiteral("help")); });
+    connect(m_commands->settings(), &QAction::triggered, this, [this] { openMainSection(MainSection::display); });
+    connect(m_commands->help(), &QAction::triggered, this, [this] { openMainSection(MainSection::help); });
 }
 
 void KestrionApp::showMainWindow()
@@ -136,9 +136,9 @@ void KestrionApp::showMainWindow()
     m_activator->showMainWindow();
 }
 
-void KestrionApp::openMainSection(const QString &sectionID)
+void KestrionApp::openMainSection(MainSection section)
 {
-    m_watchlist->navigation().setMainSectionID(sectionID);
+    m_watchlist->navigation().setMainSection(section);
     showMainWindow();
 }
 

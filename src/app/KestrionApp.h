@@ -23,6 +23,7 @@ class StockQuoteProvider;
 class StockSearchService;
 class SystemColorScheme;
 class WatchlistStore;
+enum class MainSection;
 struct StockAlertPersistence;
 
 /// The program's entry object: builds every long-lived object once, in order (settings, the
@@ -67,7 +68,7 @@ public:
     /// Brings the main window to the front.
     void showMainWindow();
     /// Selects a main-window section, then shows the main window.
-    void openMainSection(const QString &sectionID);
+    void openMainSection(MainSection section);
 
 Q_SIGNALS:
     /// After the deferred hiding of a login-item launch has run (whatever it decided).

@@ -14,10 +14,10 @@ void MainWindowNavigation::setShowingAddStock(bool showing)
     Q_EMIT isShowingAddStockChanged();
 }
 
-void MainWindowNavigation::setMainSectionID(const QString &sectionID)
+void MainWindowNavigation::setMainSection(MainSection section)
 {
-    m_mainSectionID = sectionID;
-    Q_EMIT mainSectionIDChanged();
+    m_mainSection = section;
+    Q_EMIT mainSectionChanged();
 }
 
 void MainWindowNavigation::setSelectedStockID(const std::optional<QUuid> &stockID)

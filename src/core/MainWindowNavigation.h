@@ -4,7 +4,6 @@
 #include "marketdata/records/StockChartPeriod.h"
 
 #include <QObject>
-#include <QString>
 #include <QUuid>
 
 #include <optional>
@@ -14,7 +13,7 @@ class MainWindowPresenter;
 /// The main window's sections, in sidebar order.
 enum class MainSection { watchlist, display, alerts, data, about, help };
 
-/// The raw text is the section's id.
+/// The raw text is the section's id, as the program names its sections to the outside.
 template<>
 struct EnumCaseTable<MainSection>
 {
@@ -44,10 +43,9 @@ public:
 
     bool isShowingAddStock() const { return m_isShowingAddStock; }
     void setShowingAddStock(bool showing);
-    /// A MainSection's id, or any other text, which views read as the stock list.
-    QString mainSectionID() const { return m_mainSectionID; }
-    void setMainSectionID(const QString &sectionID);
-    void setMainSection(MainSection section) { setMainSectionID(mainsection::rawValue(section)); }
+    /// The section the main window shows.
+    MainSection mainSection() const { return m_mainSection; }
+    void setMainSection(MainSection section);
     /// The stock whose detail page the stock list shows.
     std::optional<QUuid> selectedStockID() const { return m_selectedStockID; }
     void setSelectedStockID(const std::optional<QUuid> &stockID);
@@ -56,14 +54,14 @@ public:
 
 Q_SIGNALS:
     void isShowingAddStockChanged();
-    void mainSectionIDChanged();
+    void mainSectionChanged();
     void selectedStockIDChanged();
     void selectedChartPeriodChanged();
 
 private:
     MainWindowPresenter *m_presenter = nullptr;
     bool m_isShowingAddStock = false;
-    QString m_mainSectionID = mainsection::rawValue(MainSection::watchlist);
+    MainSection m_mainSection = MainSection::watchlist;
     std::optional<QUuid> m_selectedStockID;
     StockChartPeriod m_selectedChartPeriod = StockChartPeriod::intraday;
 };

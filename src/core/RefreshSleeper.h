@@ -15,8 +15,9 @@ public:
     /// is suspended, or earlier when cancel() is called. Never throws.
     virtual QCoro::Task<void> sleep(std::chrono::milliseconds duration) = 0;
 
-    /// Ends every pending sleep now, before returning, so that a loop waiting in it can finish
-    /// while its owner is being destroyed.
+    /// Ends every pending sleep. The sleeping coroutines resume in the next turn of the event
+    /// loop, never inside cancel(): its caller may be the destructor of the sleeper's owner, and
+    /// a loop waiting in a sleep then finds its owner gone.
     virtual void cancel() = 0;
 };
 

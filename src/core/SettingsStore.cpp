@@ -52,9 +52,11 @@ T read(const QSettings &settings, const Setting<T> &setting)
     return fromVariant(value, setting.defaultValue);
 }
 
+/// Stores the value under the setting's key and keeps it in `kept`.
 template<typename T>
-void write(QSettings &settings, const Setting<T> &setting, const T &value)
+void write(QSettings &settings, const Setting<T> &setting, T &kept, const T &value)
 {
+    kept = value;
     settings.setValue(QLatin1String(setting.key), QVariant::fromValue(value));
 }
 
@@ -103,53 +105,38 @@ SettingsStore::SettingsStore(QSettings *settings, QObject *parent)
 SettingsStore::SettingsStore(QSettings *settings, std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
+    , m_compactMode(read(*settings, userdefaults::compactMode))
+    , m_autoRefresh(read(*settings, userdefaults::autoRefresh))
+    , m_refreshInterval(read(*settings, userdefaults::refreshInterval))
+    , m_appearanceRaw(read(*settings, userdefaults::appearance))
+    , m_colorStyleRaw(read(*settings, userdefaults::colorStyle))
+    , m_menuRowFieldsRaw(read(*settings, userdefaults::menuRowFields))
     , m_launchAtLogin(std::move(launchAtLogin))
 {
-    Q_ASSERT(m_settings);
     migrateMenuRowFields();
 }
 
 SettingsStore::~SettingsStore() = default;
 
-bool SettingsStore::compactMode() const
-{
-    return read(*m_settings, userdefaults::compactMode);
-}
-
 void SettingsStore::setCompactMode(bool compact)
 {
-    write(*m_settings, userdefaults::compactMode, compact);
+    write(*m_settings, userdefaults::compactMode, m_compactMode, compact);
     Q_EMIT compactModeChanged(compact);
     Q_EMIT changed();
 }
 
-bool SettingsStore::autoRefresh() const
-{
-    return read(*m_settings, userdefaults::autoRefresh);
-}
-
 void SettingsStore::setAutoRefresh(bool enabled)
 {
-    write(*m_settings, userdefaults::autoRefresh, enabled);
+    write(*m_settings, userdefaults::autoRefresh, m_autoRefresh, enabled);
     Q_EMIT autoRefreshChanged(enabled);
     Q_EMIT changed();
 }
 
-double SettingsStore::refreshInterval() const
-{
-    return read(*m_settings, userdefaults::refreshInterval);
-}
-
 void SettingsStore::setRefreshInterval(double seconds)
 {
-    write(*m_settings, userdefaults::refreshInterval, seconds);
+    write(*m_settings, userdefaults::refreshInterval, m_refreshInterval, seconds);
     Q_EMIT refreshIntervalChanged(seconds);
     Q_EMIT changed();
-}
-
-QString SettingsStore::appearanceRaw() const
-{
-    return read(*m_settings, userdefaults::appearance);
 }
 
 AppearanceMode SettingsStore::appearance() const
@@ -159,14 +146,9 @@ AppearanceMode SettingsStore::appearance() const
 
 void SettingsStore::setAppearance(AppearanceMode mode)
 {
-    write(*m_settings, userdefaults::appearance, appearancemode::rawValue(mode));
+    write(*m_settings, userdefaults::appearance, m_appearanceRaw, appearancemode::rawValue(mode));
     Q_EMIT appearanceChanged(mode);
     Q_EMIT changed();
-}
-
-QString SettingsStore::colorStyleRaw() const
-{
-    return read(*m_settings, userdefaults::colorStyle);
 }
 
 ChangeColorStyle SettingsStore::colorStyle() const
@@ -176,14 +158,9 @@ ChangeColorStyle SettingsStore::colorStyle() const
 
 void SettingsStore::setColorStyle(ChangeColorStyle style)
 {
-    write(*m_settings, userdefaults::colorStyle, changecolorstyle::rawValue(style));
+    write(*m_settings, userdefaults::colorStyle, m_colorStyleRaw, changecolorstyle::rawValue(style));
     Q_EMIT colorStyleChanged(style);
     Q_EMIT changed();
-}
-
-qint64 SettingsStore::menuRowFieldsRaw() const
-{
-    return read(*m_settings, userdefaults::menuRowFields);
 }
 
 MenuRowFields SettingsStore::menuRowFields() const
@@ -225,7 +202,7 @@ void SettingsStore::migrateMenuRowFields()
 
 void SettingsStore::storeMenuRowFields(qint64 rawValue)
 {
-    write(*m_settings, userdefaults::menuRowFields, rawValue);
+    write(*m_settings, userdefaults::menuRowFields, m_menuRowFieldsRaw, rawValue);
     Q_EMIT menuRowFieldsChanged(menuRowFields());
     Q_EMIT changed();
 }

@@ -14,42 +14,44 @@
 class QSettings;
 
 /// The user's preferences, kept in a QSettings, with the rules built on them: the effective
-/// appearance, the popover row-field rules and start at login. Every getter reads the settings
-/// afresh; every write stores at once and then emits its property's signal and changed(),
-/// also when the value is unchanged. Main thread only.
+/// appearance, the popover row-field rules and start at login. The settings are read once, when
+/// the store is built; the getters answer from what the store keeps, so views may ask on every
+/// paint. Every write stores at once and then emits its property's signal and changed(), also
+/// when the value is unchanged. Main thread only.
 class SettingsStore final : public QObject
 {
     Q_OBJECT
 
 public:
-    /// `settings` is not owned and must outlive the store. Without `launchAtLogin` the program
-    /// is never started at login and switching it on fails.
+    /// `settings` is not owned and must outlive the store; nothing else writes the store's keys
+    /// while it lives. Without `launchAtLogin` the program is never started at login and
+    /// switching it on fails.
     explicit SettingsStore(QSettings *settings, QObject *parent = nullptr);
     SettingsStore(QSettings *settings, std::unique_ptr<LaunchAtLogin> launchAtLogin, QObject *parent = nullptr);
     ~SettingsStore() override;
 
-    bool compactMode() const;
+    bool compactMode() const { return m_compactMode; }
     void setCompactMode(bool compact);
 
-    bool autoRefresh() const;
+    bool autoRefresh() const { return m_autoRefresh; }
     void setAutoRefresh(bool enabled);
 
     /// Seconds as stored; the refresh loop applies its own lower bound.
-    double refreshInterval() const;
+    double refreshInterval() const { return m_refreshInterval; }
     void setRefreshInterval(double seconds);
 
     /// The stored text; appearance() reads any unknown text as system.
-    QString appearanceRaw() const;
+    QString appearanceRaw() const { return m_appearanceRaw; }
     AppearanceMode appearance() const;
     void setAppearance(AppearanceMode mode);
 
     /// The stored text; colorStyle() reads any unknown text as chinese.
-    QString colorStyleRaw() const;
+    QString colorStyleRaw() const { return m_colorStyleRaw; }
     ChangeColorStyle colorStyle() const;
     void setColorStyle(ChangeColorStyle style);
 
     /// The stored bits; -1 only before the first start has migrated them.
-    qint64 menuRowFieldsRaw() const;
+    qint64 menuRowFieldsRaw() const { return m_menuRowFieldsRaw; }
     /// The fields the popover shows: the stored set when it holds name or symbol, else the defaults.
     MenuRowFields menuRowFields() const;
     /// Whether the user may switch the field now: name and symbol are never both off.
@@ -85,6 +87,13 @@ private:
     void storeMenuRowFields(qint64 rawValue);
 
     QSettings *m_settings;
+    // What the settings hold, as read at construction and written since.
+    bool m_compactMode;
+    bool m_autoRefresh;
+    double m_refreshInterval;
+    QString m_appearanceRaw;
+    QString m_colorStyleRaw;
+    qint64 m_menuRowFieldsRaw;
     std::unique_ptr<LaunchAtLogin> m_launchAtLogin;
     std::function<bool()> m_systemIsDark;
 };

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <coroutine>
 #include <memory>
 #include <utility>
@@ -11,14 +14,18 @@ class SleepWake final
 public:
     bool isDone() const { return m_done; }
 
-    /// Resumes the waiting coroutine, once; later calls do nothing.
+    /// Ends the wait, once; later calls do nothing. The waiting coroutine resumes in the next
+    /// turn of the event loop, never inside the caller, which may be its owner's destructor.
     void fire()
     {
         if (m_done)
             return;
         m_done = true;
-        if (std::coroutine_handle<> waiter = std::exchange(m_waiter, {}))
-            waiter.resume();
+        if (std::coroutine_handle<> waiter = std::exchange(m_waiter, {})) {
+            Q_ASSERT(QCoreApplication::instance());
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [waiter] { waiter.resume(); }, Qt::QueuedConnection);
+        }
     }
 
     struct Awaiter
@@ -47,7 +54,8 @@ public:
         return m_pending.emplace_back(std::make_shared<SleepWake>());
     }
 
-    /// Ends every pending sleep now. A sleep that a resumed sleeper starts at once is not ended.
+    /// Ends every pending sleep now; the sleepers resume in the next turn. A sleep started after
+    /// this is not ended.
     void fireAll()
     {
         const std::vector<std::shared_ptr<SleepWake>> pending = std::exchange(m_pending, {});

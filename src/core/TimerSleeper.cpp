@@ -23,9 +23,8 @@ void TimerSleeper::cancel()
 QCoro::Task<void> TimerSleeper::sleep(std::chrono::milliseconds duration)
 {
     const std::shared_ptr<SleepWake> wake = m_wakes.add();
-    // The wake-up resumes this coroutine from inside the timer's own signal, and the coroutine
-    // then destroys the timer, which QTimer allows: nothing is left queued that could reach a
-    // sleep which has ended.
+    // A timeout after the sleep has ended (by cancel()) finds the wake-up done; the timer goes
+    // with this coroutine when it resumes.
     auto timer = std::make_unique<QTimer>();
     timer->setSingleShot(true);
     timer->setTimerType(Qt::VeryCoarseTimer);

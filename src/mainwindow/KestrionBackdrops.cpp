@@ -1,6 +1,6 @@
 #include "KestrionBackdrops.h"
 
-#include "VisualEffectMaterial.h"
+#include "ui/Theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>
@@ -10,16 +10,6 @@ namespace {
 QColor rgb(float red, float green, float blue, float opacity)
 {
     return QColor::fromRgbF(red, green, blue, opacity);
-}
-
-QColor windowBackgroundColor(bool dark)
-{
-    return dark ? QColor(0x32, 0x32, 0x34) : QColor(0xec, 0xec, 0xec);
-}
-
-QColor controlBackgroundColor(bool dark)
-{
-    return dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(0xff, 0xff, 0xff);
 }
 
 void paintVerticalGradient(QPainter &painter, const QRectF &rect, const QColor &top, const QColor &middle,
@@ -32,35 +22,29 @@ void paintVerticalGradient(QPainter &painter, const QRectF &rect, const QColor &
     painter.fillRect(rect, gradient);
 }
 
-QColor withAlpha(QColor color, float opacity)
-{
-    color.setAlphaF(opacity);
-    return color;
-}
-
 } // namespace
 
 namespace kestrionbackdrop {
 
 void paintWindow(QPainter &painter, const QRectF &rect, bool dark)
 {
-    VisualEffectMaterial::paint(painter, rect, VisualEffectMaterial::Material::underWindowBackground, dark);
-    painter.fillRect(rect, withAlpha(windowBackgroundColor(dark), 0.38f));
+    painter.fillRect(rect, Theme::material::underWindowBackground(dark));
+    painter.fillRect(rect, Theme::withOpacity(Theme::material::windowBackground(dark), 0.38));
     paintVerticalGradient(painter, rect, rgb(1, 1, 1, 0.12f), rgb(0.69f, 0.84f, 0.93f, 0.2f),
                           rgb(0.78f, 0.90f, 0.88f, 0.14f));
 }
 
 void paintDetail(QPainter &painter, const QRectF &rect, bool dark)
 {
-    VisualEffectMaterial::paint(painter, rect, VisualEffectMaterial::Material::underWindowBackground, dark);
-    painter.fillRect(rect, withAlpha(controlBackgroundColor(dark), 0.3f));
+    painter.fillRect(rect, Theme::material::underWindowBackground(dark));
+    painter.fillRect(rect, Theme::withOpacity(Theme::material::controlBackground(dark), 0.3));
     paintVerticalGradient(painter, rect, rgb(1, 1, 1, 0.1f), rgb(0.72f, 0.85f, 0.94f, 0.2f),
                           rgb(0.82f, 0.92f, 0.89f, 0.12f));
 }
 
 void paintSidebar(QPainter &painter, const QRectF &rect)
 {
-    VisualEffectMaterial::paint(painter, rect, VisualEffectMaterial::Material::hudWindow, true);
+    painter.fillRect(rect, Theme::material::hudWindow());
     painter.save();
     painter.setCompositionMode(QPainter::CompositionMode_Overlay);
     painter.fillRect(rect, rgb(0.29f, 0.29f, 0.29f, 0.1f));

@@ -3,8 +3,8 @@
 class QPainter;
 class QRectF;
 
-/// The painted backgrounds of the main window: each its material (VisualEffectMaterial), then
-/// its tints on top.
+/// The painted backgrounds of the main window: each its material (Theme::material), then its
+/// tints on top.
 namespace kestrionbackdrop {
 
 /// Behind the whole window (shows under the sidebar's translucent layers).

@@ -6,13 +6,11 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
-/// One section of the main window's sidebar. The table is fixed; the navigation's mainSectionID
-/// names the current one, a MainSection's id.
+/// One section of the main window's sidebar. The table is fixed; the navigation's mainSection
+/// names the current one.
 struct KestrionSection
 {
-    QString id;
+    MainSection id = MainSection::watchlist;
     QString title;
     /// The symbol of the row's icon tile.
     QString systemImage;
@@ -23,10 +21,6 @@ struct KestrionSection
 
     /// The six sections in sidebar order: stock list, display, alerts, data, about, help.
     static const QList<KestrionSection> &all();
-    /// The first row: shown whenever the stored id matches no section.
-    static const KestrionSection &watchlist();
-    /// The section of exactly this id, if there is one.
-    static std::optional<KestrionSection> withID(const QString &id);
-    /// The section of this id, else the stock list.
-    static const KestrionSection &resolve(const QString &id);
+    /// The row of a section.
+    static const KestrionSection &of(MainSection section);
 };

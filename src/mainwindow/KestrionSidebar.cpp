@@ -120,7 +120,7 @@ KestrionSidebar::KestrionSidebar(WatchlistStore &store, QWidget *parent)
         auto *row = new KestrionSidebarRow(section);
         connect(row, &QAbstractButton::clicked, this, [this, id = section.id] {
             if (m_store)
-                m_store->navigation().setMainSectionID(id);
+                m_store->navigation().setMainSection(id);
         });
         rows->addWidget(row);
         m_rows.append(row);
@@ -132,7 +132,7 @@ KestrionSidebar::KestrionSidebar(WatchlistStore &store, QWidget *parent)
         new KestrionLabel(QStringLiteral("行情仅供参考"), Theme::font(11), [](bool) { return sidebarText(0.38); });
     layout->addWidget(footer, 0, Qt::AlignHCenter);
 
-    connect(&store.navigation(), &MainWindowNavigation::mainSectionIDChanged, this, &KestrionSidebar::showSelection);
+    connect(&store.navigation(), &MainWindowNavigation::mainSectionChanged, this, &KestrionSidebar::showSelection);
     showSelection();
 }
 
@@ -147,8 +147,9 @@ KestrionSidebarRow *KestrionSidebar::selectedRow() const
 
 void KestrionSidebar::showSelection()
 {
-    const QString current = m_store ? m_store->navigation().mainSectionID() : QString();
-    // The stored id itself, so an unknown one highlights nothing.
+    if (!m_store)
+        return;
+    const MainSection current = m_store->navigation().mainSection();
     for (KestrionSidebarRow *row : m_rows)
         row->setSelected(row->section().id == current);
 }

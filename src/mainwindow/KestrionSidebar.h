@@ -40,7 +40,7 @@ private:
 
 /// The main window's left column (its width, 240, is set by the window): the logo tile and
 /// name, one row per section, and the disclaimer at the foot. The current section is the
-/// navigation's mainSectionID; a click writes it, and an id of no section highlights no row.
+/// navigation's mainSection; a click writes it.
 class KestrionSidebar final : public QWidget
 {
     Q_OBJECT

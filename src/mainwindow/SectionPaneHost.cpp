@@ -18,14 +18,14 @@ SectionPaneHost::SectionPaneHost(PaneContext context, SectionPanes panes, QWidge
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(&m_context.store.navigation(), &MainWindowNavigation::mainSectionIDChanged, m_routeLater,
+    connect(&m_context.store.navigation(), &MainWindowNavigation::mainSectionChanged, m_routeLater,
             &CoalescedCall::schedule);
     route();
 }
 
 void SectionPaneHost::route()
 {
-    const KestrionSection &section = KestrionSection::resolve(m_context.store.navigation().mainSectionID());
+    const KestrionSection &section = KestrionSection::of(m_context.store.navigation().mainSection());
     if (m_pane && section.id == m_section.id)
         return;
     m_section = section;

@@ -8,10 +8,9 @@
 
 class CoalescedCall;
 
-/// The main window's right side: the pane of the current section on its own backdrop. The
-/// section is the navigation's mainSectionID, an unknown id meaning the stock list. A pane is
-/// built when its section becomes current and lives until another section does; writes of
-/// the same section, or of ids that lead to it, leave it alone.
+/// The main window's right side: the pane of the current section (the navigation's
+/// mainSection) on its own backdrop. A pane is built when its section becomes current and lives
+/// until another section does; writes of the same section leave it alone.
 class SectionPaneHost final : public QWidget
 {
     Q_OBJECT

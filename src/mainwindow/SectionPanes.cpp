@@ -28,18 +28,14 @@ SectionPanes SectionPanes::standard()
 QWidget *SectionPanes::build(const KestrionSection &section, const PaneContext &context) const
 {
     const PaneFactory *factory = nullptr;
-    if (section.id == mainsection::rawValue(MainSection::watchlist))
-        factory = &watchlist;
-    else if (section.id == mainsection::rawValue(MainSection::alerts))
-        factory = &alerts;
-    else if (section.id == mainsection::rawValue(MainSection::display))
-        factory = &display;
-    else if (section.id == mainsection::rawValue(MainSection::data))
-        factory = &data;
-    else if (section.id == mainsection::rawValue(MainSection::about))
-        factory = &about;
-    else if (section.id == mainsection::rawValue(MainSection::help))
-        factory = &help;
+    switch (section.id) {
+    case MainSection::watchlist: factory = &watchlist; break;
+    case MainSection::display: factory = &display; break;
+    case MainSection::alerts: factory = &alerts; break;
+    case MainSection::data: factory = &data; break;
+    case MainSection::about: factory = &about; break;
+    case MainSection::help: factory = &help; break;
+    }
     QWidget *pane = factory && *factory ? (*factory)(context) : nullptr;
     return pane ? pane : new KestrionPlaceholderPane(section);
 }

@@ -5,18 +5,6 @@
 
 #include <QPainter>
 
-QPixmap CachedSymbol::pixmap(const QString &name, const QSize &size, const QColor &color, qreal devicePixelRatio)
-{
-    if (name != m_name || size != m_size || color != m_color || devicePixelRatio != m_devicePixelRatio) {
-        m_name = name;
-        m_size = size;
-        m_color = color;
-        m_devicePixelRatio = devicePixelRatio;
-        m_pixmap = SymbolIcon::pixmap(name, size, color, devicePixelRatio);
-    }
-    return m_pixmap;
-}
-
 MenuBarDivider::MenuBarDivider(QWidget *parent)
     : QWidget(parent)
 {
@@ -93,7 +81,8 @@ void MenuBarButton::paintEvent(QPaintEvent *)
     const int symbolWidth = m_symbol.isEmpty() ? 0 : m_symbolSize + (text().isEmpty() ? 0 : 4);
     int x = (width() - textWidth - symbolWidth) / 2;
     if (!m_symbol.isEmpty()) {
-        const QPixmap symbol = m_cache.pixmap(m_symbol, QSize(m_symbolSize, m_symbolSize), color, devicePixelRatioF());
+        const QPixmap symbol =
+            SymbolIcon::pixmap(m_symbol, QSize(m_symbolSize, m_symbolSize), color, devicePixelRatioF());
         painter.drawPixmap(QRect(x, (height() - m_symbolSize) / 2, m_symbolSize, m_symbolSize), symbol);
         x += symbolWidth;
     }
@@ -132,7 +121,7 @@ void MenuBarSymbol::paintEvent(QPaintEvent *)
     if (m_symbol.isEmpty())
         return;
     QPainter painter(this);
-    painter.drawPixmap(rect(), m_cache.pixmap(m_symbol, size(), m_color, devicePixelRatioF()));
+    painter.drawPixmap(rect(), SymbolIcon::pixmap(m_symbol, size(), m_color, devicePixelRatioF()));
 }
 
 void setTextColor(QWidget *widget, const QColor &color)

@@ -3,23 +3,8 @@
 #include <QAbstractButton>
 #include <QColor>
 #include <QFont>
-#include <QPixmap>
 #include <QString>
 #include <QWidget>
-
-/// The last symbol picture drawn by a widget, so that repaints do not render the SVG again.
-class CachedSymbol final
-{
-public:
-    QPixmap pixmap(const QString &name, const QSize &size, const QColor &color, qreal devicePixelRatio);
-
-private:
-    QString m_name;
-    QSize m_size;
-    QColor m_color;
-    qreal m_devicePixelRatio = 0;
-    QPixmap m_pixmap;
-};
 
 /// The hairline between the popup's sections: the primary colour at opacity 0.12, as wide as
 /// its container.
@@ -63,7 +48,6 @@ private:
     int m_symbolSize = 0;
     QSize m_frame;
     QColor m_color;
-    CachedSymbol m_cache;
 };
 
 /// A symbol shown as a small picture in one colour.
@@ -85,7 +69,6 @@ protected:
 private:
     QString m_symbol;
     QColor m_color;
-    CachedSymbol m_cache;
 };
 
 /// Sets the colour a label or other text widget draws its text in.

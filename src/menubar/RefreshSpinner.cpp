@@ -1,5 +1,6 @@
 #include "RefreshSpinner.h"
 
+#include "ui/SymbolIcon.h"
 #include "ui/Theme.h"
 
 #include <QDateTime>
@@ -98,8 +99,8 @@ void RefreshSpinner::paintEvent(QPaintEvent *)
         color = Theme::withOpacity(color, 0.6);
     else if (isDown())
         color = Theme::withOpacity(color, 0.55);
-    const QPixmap arrow =
-        m_symbol.pixmap(QStringLiteral("arrow.clockwise"), QSize(symbolSize, symbolSize), color, devicePixelRatioF());
+    const QPixmap arrow = SymbolIcon::pixmap(QStringLiteral("arrow.clockwise"), QSize(symbolSize, symbolSize), color,
+                                             devicePixelRatioF());
     painter.translate(QRectF(rect()).center());
     painter.rotate(angle());
     painter.drawPixmap(QRectF(-symbolSize / 2.0, -symbolSize / 2.0, symbolSize, symbolSize), arrow, arrow.rect());

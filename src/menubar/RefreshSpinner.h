@@ -1,8 +1,7 @@
 #pragma once
 
-#include "MenuBarControls.h"
-
 #include <QAbstractButton>
+#include <QColor>
 #include <QVariantAnimation>
 
 #include <functional>
@@ -49,6 +48,5 @@ private:
     bool m_animating = false;
     Clock m_clock;
     QColor m_color;
-    CachedSymbol m_symbol;
     QVariantAnimation m_frames;
 };

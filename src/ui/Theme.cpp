@@ -145,6 +145,40 @@ QLinearGradient standardGradient(const QColor &color, const QRectF &rect)
     return gradient;
 }
 
+namespace material {
+
+QColor underWindowBackground(bool dark)
+{
+    return dark ? QColor(0x1f, 0x1f, 0x21) : QColor(0xea, 0xea, 0xec);
+}
+
+QColor hudWindow()
+{
+    return QColor(0x2c, 0x2c, 0x2e);
+}
+
+QColor windowBackground(bool dark)
+{
+    return dark ? QColor(0x32, 0x32, 0x34) : QColor(0xec, 0xec, 0xec);
+}
+
+QColor controlBackground(bool dark)
+{
+    return dark ? QColor(0x1e, 0x1e, 0x1e) : QColor(0xff, 0xff, 0xff);
+}
+
+QColor glassFill(bool dark)
+{
+    return withOpacity(Qt::white, dark ? 0.07 : 0.3);
+}
+
+QColor glassTint(bool dark)
+{
+    return QColor::fromRgbF(0.78f, 0.90f, 0.98f, dark ? 0.05f : 0.15f);
+}
+
+} // namespace material
+
 int pixelSize(TextStyle style)
 {
     switch (style) {

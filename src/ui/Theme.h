@@ -67,6 +67,25 @@ bool applicationPaletteIsDark();
 /// Top to bottom: the colour lightened about 12 %, then darkened about 8 %.
 QLinearGradient standardGradient(const QColor &color, const QRectF &rect);
 
+/// The materials the main window's backgrounds and cards are made of. No compositor blurs what
+/// lies behind the window, so a material is the opaque colour it shows over an average desktop;
+/// the translucent layers laid on top of it are here too.
+namespace material {
+
+/// Behind the main window's content: the window's and the routed pane's backdrops.
+QColor underWindowBackground(bool dark);
+/// The sidebar's dark heads-up material, the same in both appearances.
+QColor hudWindow();
+/// The window's and the controls' background colours, washed over the backdrops.
+QColor windowBackground(bool dark);
+QColor controlBackground(bool dark);
+/// A glass card: a white fill, then a light blue tint, over the backdrop. On the dark
+/// appearance both are thinned, or secondary text on the card would not read.
+QColor glassFill(bool dark);
+QColor glassTint(bool dark);
+
+} // namespace material
+
 enum class TextStyle {
     largeTitle,
     title,

@@ -98,13 +98,13 @@ private Q_SLOTS:
     {
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Harness harness({stock});
-        harness.store->navigation().setMainSectionID(QStringLiteral("alerts"));
+        harness.store->navigation().setMainSection(MainSection::alerts);
         auto view = makeView(harness);
         QVERIFY(fixture::child<KestrionGlassCard>(view.get(), "emptyCard")->isVisible());
         QVERIFY(!fixture::child<KestrionGlassCard>(view.get(), "rulesCard")->isVisible());
 
         QTest::mouseClick(fixture::child<QPushButton>(view.get(), "stocksButton"), Qt::LeftButton);
-        QCOMPARE(harness.store->navigation().mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(harness.store->navigation().mainSection(), MainSection::watchlist);
 
         // The first rule replaces the empty state, in place.
         harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));

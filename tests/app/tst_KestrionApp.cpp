@@ -436,22 +436,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("button");
         QTest::addColumn<bool>("emptyWatchlist");
-        QTest::addColumn<QString>("expectedSection");
+        QTest::addColumn<MainSection>("expectedSection");
         QTest::addColumn<bool>("expectSheet");
-        QTest::newRow("打开应用") << QStringLiteral("openApp") << false << QStringLiteral("watchlist") << false;
-        QTest::newRow("gear: display settings")
-            << QStringLiteral("gear") << false << QStringLiteral("display") << false;
-        QTest::newRow("添加股票 in the footer")
-            << QStringLiteral("add") << false << QStringLiteral("watchlist") << true;
+        QTest::newRow("打开应用") << QStringLiteral("openApp") << false << MainSection::watchlist << false;
+        QTest::newRow("gear: display settings") << QStringLiteral("gear") << false << MainSection::display << false;
+        QTest::newRow("添加股票 in the footer") << QStringLiteral("add") << false << MainSection::watchlist << true;
         QTest::newRow("添加股票 in the empty state")
-            << QStringLiteral("emptyAdd") << true << QStringLiteral("watchlist") << true;
+            << QStringLiteral("emptyAdd") << true << MainSection::watchlist << true;
     }
 
     void popupButtonsReachTheMainWindow()
     {
         QFETCH(QString, button);
         QFETCH(bool, emptyWatchlist);
-        QFETCH(QString, expectedSection);
+        QFETCH(MainSection, expectedSection);
         QFETCH(bool, expectSheet);
         auto app = emptyWatchlist ? makeApp({}) : makeApp();
         QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
@@ -480,7 +478,7 @@ private Q_SLOTS:
         // add buttons end with the sheet open over it.
         QVERIFY(!popup->isVisible());
         QTRY_VERIFY(app->mainWindow().isVisible());
-        QCOMPARE(app->watchlist().navigation().mainSectionID(), expectedSection);
+        QCOMPARE(app->watchlist().navigation().mainSection(), expectedSection);
         if (expectSheet) {
             AddStockView *sheet = nullptr;
             QTRY_VERIFY((sheet = app->mainWindow().findChild<AddStockView *>()) && sheet->isVisible());
@@ -568,24 +566,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("command");
         QTest::addColumn<QKeySequence>("shortcut");
-        QTest::addColumn<QString>("expectedSection");
+        QTest::addColumn<MainSection>("expectedSection");
         QTest::addColumn<bool>("showsWindow");
         QTest::addColumn<bool>("showsAddStock");
         QTest::addColumn<int>("extraRefreshes");
-        QTest::newRow("添加股票…") << 0 << QKeySequence(Qt::CTRL | Qt::Key_N) << QStringLiteral("watchlist") << false
-                                   << true << 0;
-        QTest::newRow("刷新行情") << 1 << QKeySequence(Qt::CTRL | Qt::Key_R) << QStringLiteral("watchlist") << false
-                                  << false << 1;
-        QTest::newRow("设置…") << 2 << QKeySequence(Qt::CTRL | Qt::Key_Comma) << QStringLiteral("display") << true
-                               << false << 0;
-        QTest::newRow("Kestrion 帮助") << 3 << QKeySequence(Qt::Key_F1) << QStringLiteral("help") << true << false << 0;
+        QTest::newRow("添加股票…") << 0 << QKeySequence(Qt::CTRL | Qt::Key_N) << MainSection::watchlist << false << true
+                                   << 0;
+        QTest::newRow("刷新行情") << 1 << QKeySequence(Qt::CTRL | Qt::Key_R) << MainSection::watchlist << false << false
+                                  << 1;
+        QTest::newRow("设置…") << 2 << QKeySequence(Qt::CTRL | Qt::Key_Comma) << MainSection::display << true << false
+                               << 0;
+        QTest::newRow("Kestrion 帮助") << 3 << QKeySequence(Qt::Key_F1) << MainSection::help << true << false << 0;
     }
 
     void menuCommands()
     {
         QFETCH(int, command);
         QFETCH(QKeySequence, shortcut);
-        QFETCH(QString, expectedSection);
+        QFETCH(MainSection, expectedSection);
         QFETCH(bool, showsWindow);
         QFETCH(bool, showsAddStock);
         QFETCH(int, extraRefreshes);
@@ -610,7 +608,7 @@ private Q_SLOTS:
         } else {
             QTest::keySequence(popup, shortcut);
         }
-        QCOMPARE(app->watchlist().navigation().mainSectionID(), expectedSection);
+        QCOMPARE(app->watchlist().navigation().mainSection(), expectedSection);
         QCOMPARE(app->watchlist().navigation().isShowingAddStock(), showsAddStock);
         QCOMPARE(app->mainWindow().isVisible(), showsWindow);
         QTRY_COMPARE(components().quotes->fetches.calls.size(), refreshes + extraRefreshes);
@@ -632,10 +630,10 @@ private Q_SLOTS:
         // The quote's name replaced the bare code.
         QCOMPARE(app->watchlist().stocks().at(1).name, QStringLiteral("名称00700"));
 
-        app->watchlist().navigation().setMainSectionID(QStringLiteral("alerts"));
+        app->watchlist().navigation().setMainSection(MainSection::alerts);
         server.invokeAction(server.notifications.first().id);
         QTRY_COMPARE(app->watchlist().navigation().selectedStockID(), std::optional<QUuid>(tencent.id));
-        QCOMPARE(app->watchlist().navigation().mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(app->watchlist().navigation().mainSection(), MainSection::watchlist);
         QVERIFY(app->mainWindow().isVisible());
     }
 

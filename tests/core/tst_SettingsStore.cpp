@@ -9,7 +9,11 @@
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <memory>
+
+Q_DECLARE_METATYPE(std::function<QVariant(const SettingsStore &)>)
+Q_DECLARE_METATYPE(std::function<void(SettingsStore &)>)
 
 class TestSettingsStore : public QObject
 {
@@ -275,6 +279,73 @@ private Q_SLOTS:
         QCOMPARE(restarted.appearance(), AppearanceMode::dark);
         QCOMPARE(restarted.colorStyle(), ChangeColorStyle::international);
         QCOMPARE(restarted.menuRowFieldsRaw(), 59);
+    }
+
+    void theStoreKeepsWhatItReadAndWrote_data()
+    {
+        // Each setting: as an earlier run left it, what the store reads it as, and what a write
+        // through the store stores.
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("before");
+        QTest::addColumn<std::function<QVariant(const SettingsStore &)>>("read");
+        QTest::addColumn<std::function<void(SettingsStore &)>>("write");
+        QTest::addColumn<QVariant>("written");
+        using Reader = std::function<QVariant(const SettingsStore &)>;
+        using Writer = std::function<void(SettingsStore &)>;
+        QTest::newRow("compactMode") << "compactMode" << QVariant(true)
+                                     << Reader([](const SettingsStore &s) { return QVariant(s.compactMode()); })
+                                     << Writer([](SettingsStore &s) { s.setCompactMode(false); }) << QVariant(false);
+        QTest::newRow("autoRefresh") << "autoRefresh" << QVariant(false)
+                                     << Reader([](const SettingsStore &s) { return QVariant(s.autoRefresh()); })
+                                     << Writer([](SettingsStore &s) { s.setAutoRefresh(true); }) << QVariant(true);
+        QTest::newRow("refreshInterval") << "refreshInterval" << QVariant(30.0)
+                                         << Reader([](const SettingsStore &s) { return QVariant(s.refreshInterval()); })
+                                         << Writer([](SettingsStore &s) { s.setRefreshInterval(300); })
+                                         << QVariant(300.0);
+        QTest::newRow("appearance") << "appearance" << QVariant(QStringLiteral("深色"))
+                                    << Reader([](const SettingsStore &s) { return QVariant(s.appearanceRaw()); })
+                                    << Writer([](SettingsStore &s) { s.setAppearance(AppearanceMode::light); })
+                                    << QVariant(QStringLiteral("浅色"));
+        QTest::newRow("colorStyle") << "colorStyle" << QVariant(QStringLiteral("涨绿跌红"))
+                                    << Reader([](const SettingsStore &s) { return QVariant(s.colorStyleRaw()); })
+                                    << Writer([](SettingsStore &s) { s.setColorStyle(ChangeColorStyle::monochrome); })
+                                    << QVariant(QStringLiteral("黑色"));
+        QTest::newRow("menuRowFieldsV2") << "menuRowFieldsV2" << QVariant(qint64(55))
+                                         << Reader(
+                                                [](const SettingsStore &s) { return QVariant(s.menuRowFieldsRaw()); })
+                                         << Writer([](SettingsStore &s) { s.setField(MenuRowField::price, true); })
+                                         << QVariant(qint64(63));
+    }
+
+    void theStoreKeepsWhatItReadAndWrote()
+    {
+        // Views ask on every paint; the answers come from the store, not from the settings file:
+        // values changed behind the store's back do not reach them.
+        QFETCH(QString, key);
+        QFETCH(QVariant, before);
+        QFETCH(std::function<QVariant(const SettingsStore &)>, read);
+        QFETCH(std::function<void(SettingsStore &)>, write);
+        QFETCH(QVariant, written);
+        storeBeforeStart({{key, before}});
+        auto settings = openSettings();
+        SettingsStore store(settings.get());
+        QCOMPARE(read(store), before);
+
+        const auto behindTheStoresBack = [&] { settings->setValue(key, QStringLiteral("changed elsewhere")); };
+        behindTheStoresBack();
+        QCOMPARE(read(store), before);
+        write(store);
+        QCOMPARE(read(store), written);
+        behindTheStoresBack();
+        QCOMPARE(read(store), written);
+
+        // What is stored keeps its key and its format.
+        write(store);
+        settings->sync();
+        QCOMPARE(storedValue(key), written);
+        auto reopened = openSettings();
+        SettingsStore restarted(reopened.get());
+        QCOMPARE(read(restarted), written);
     }
 
     void darkAppearance_data()

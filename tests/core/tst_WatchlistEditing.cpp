@@ -262,28 +262,28 @@ private Q_SLOTS:
         const QList<Stock> stocks = lettered(QStringLiteral("AB"));
         WatchlistStore &store = harness.makeStore(stocks);
         store.navigation().setMainWindowPresenter(&presenter);
-        store.navigation().setMainSectionID(QStringLiteral("alerts"));
+        store.navigation().setMainSection(MainSection::alerts);
 
         store.openStock(QUuid::createUuid());
         QCOMPARE(presenter.presented, 0);
         QCOMPARE(store.navigation().selectedStockID(), std::nullopt);
-        QCOMPARE(store.navigation().mainSectionID(), QStringLiteral("alerts"));
+        QCOMPARE(store.navigation().mainSection(), MainSection::alerts);
 
         store.openStock(stocks[1].id);
         QCOMPARE(presenter.presented, 1);
         QCOMPARE(store.navigation().selectedStockID(), std::optional(stocks[1].id));
-        QCOMPARE(store.navigation().mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(store.navigation().mainSection(), MainSection::watchlist);
     }
 
     void navigationSettersAnnounceEveryWrite()
     {
         StoreHarness harness;
         WatchlistStore &store = harness.makeStore();
-        QSignalSpy section(&store.navigation(), &MainWindowNavigation::mainSectionIDChanged);
+        QSignalSpy section(&store.navigation(), &MainWindowNavigation::mainSectionChanged);
         QSignalSpy period(&store.navigation(), &MainWindowNavigation::selectedChartPeriodChanged);
         QSignalSpy sheet(&store.navigation(), &MainWindowNavigation::isShowingAddStockChanged);
         QSignalSpy anything(&store, &WatchlistStore::changed);
-        store.navigation().setMainSectionID(QStringLiteral("watchlist")); // equal value: announced all the same
+        store.navigation().setMainSection(MainSection::watchlist); // equal value: announced all the same
         store.navigation().setSelectedChartPeriod(StockChartPeriod::week);
         store.navigation().setShowingAddStock(true);
         QCOMPARE(section.count(), 1);

@@ -51,7 +51,7 @@ private Q_SLOTS:
         const WatchlistStore &store = harness.makeStore();
         QVERIFY(store.stocks().isEmpty());
         QVERIFY(!QFile::exists(harness.persistence().filePath()));
-        QCOMPARE(store.navigation().mainSectionID(), QStringLiteral("watchlist"));
+        QCOMPARE(store.navigation().mainSection(), MainSection::watchlist);
         QCOMPARE(store.navigation().selectedStockID(), std::nullopt);
         QCOMPARE(store.navigation().selectedChartPeriod(), StockChartPeriod::intraday);
         QVERIFY(store.quotes().isEmpty() && store.intradaySeries().isEmpty() && store.kLineSeries().isEmpty());

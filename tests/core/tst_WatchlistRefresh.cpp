@@ -557,6 +557,20 @@ private Q_SLOTS:
             QCOMPARE(harness.quoteProvider->fetches.calls.size(), 2);
             QCOMPARE(harness.alerts.evaluations.size(), 1);
         }
+        // On the program's own sleeper, which ends the sleep in the turn after the store has gone:
+        // the loop then finds the store gone and ends.
+        {
+            StoreHarness harness;
+            harness.writeWatchlist(threeStocks());
+            harness.answerEverythingAtOnce();
+            harness.store = std::make_unique<WatchlistStore>(harness.settings, harness.alerts, harness.quoteProvider,
+                                                             harness.intradayProvider, harness.kLineProvider,
+                                                             harness.persistence());
+            QVERIFY(harness.store->start().isReady());
+            harness.store.reset();
+            QCoreApplication::processEvents();
+            QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);
+        }
     }
 
     void emptyWatchlistStillStartsTheLoop()

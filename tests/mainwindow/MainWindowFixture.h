@@ -24,9 +24,11 @@ namespace mainwindowtest {
 class Fixture
 {
 public:
-    explicit Fixture(const QList<Stock> &stocks = {})
+    /// `storedSettings`: what an earlier run left in the settings file, read by the store.
+    explicit Fixture(const QList<Stock> &stocks = {}, const QVariantMap &storedSettings = {})
         : defaults(m_dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
-        , settings(&defaults, std::make_unique<AutostartEntry>(autostartPath(), QStringLiteral("/usr/bin/kestrion")))
+        , settings(withValues(defaults, storedSettings),
+                   std::make_unique<AutostartEntry>(autostartPath(), QStringLiteral("/usr/bin/kestrion")))
         , notifications(std::make_unique<NoDesktopNotifications>())
         , alerts(&notifications, StockAlertPersistence::inDirectory(m_dir.filePath(QStringLiteral("data"))), &defaults,
                  QStringLiteral("stockAlertsGloballyEnabled"))
@@ -55,6 +57,13 @@ public:
     PaneContext context() { return PaneContext{*store, settings, alerts, notifications}; }
 
 private:
+    static QSettings *withValues(QSettings &settings, const QVariantMap &values)
+    {
+        for (auto it = values.cbegin(); it != values.cend(); ++it)
+            settings.setValue(it.key(), it.value());
+        return &settings;
+    }
+
     QTemporaryDir m_dir;
 
 public:

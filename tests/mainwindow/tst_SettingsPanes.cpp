@@ -274,13 +274,37 @@ private Q_SLOTS:
         QFETCH(QString, label);
         QFETCH(QStringList, checked);
         QFETCH(QStringList, disabled);
-        Fixture fixture;
-        fixture.defaults.setValue(QStringLiteral("menuRowFieldsV2"), stored);
+        Fixture fixture({}, {{QStringLiteral("menuRowFieldsV2"), stored}});
         KestrionMenuContentRow row(fixture.settings);
         QCOMPARE(pullDown(row)->text(), label);
         QCOMPARE(checkedFields(row), checked);
         QCOMPARE(disabledFields(row), disabled);
         QCOMPARE(pullDown(row)->width(), KestrionMenuContentRow::pullDownWidth);
+    }
+
+    void theFieldsMenuOpensAtLeastAsWideAsItsButton()
+    {
+        Fixture fixture;
+        KestrionMenuContentRow row(fixture.settings);
+        row.resize(600, 62);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QMenu *menu = fixture::child<QMenu>(&row, "menu");
+        // The button's menu runs its own loop: measure it once it is up, then close it.
+        int openWidth = 0;
+        connect(menu, &QMenu::aboutToShow, this, [&] {
+            QMetaObject::invokeMethod(
+                menu,
+                [&] {
+                    openWidth = menu->isVisible() ? menu->width() : -1;
+                    menu->close();
+                },
+                Qt::QueuedConnection);
+        });
+        QTest::mouseClick(pullDown(row), Qt::LeftButton);
+        QTRY_VERIFY(openWidth != 0);
+        QVERIFY2(openWidth >= pullDown(row)->width(),
+                 qPrintable(QStringLiteral("%1 under a %2 button").arg(openWidth).arg(pullDown(row)->width())));
     }
 
     void switchingFieldsFollowsTheNameOrCodeRule()
@@ -345,9 +369,8 @@ private Q_SLOTS:
     {
         QFETCH(QVariant, stored);
         QFETCH(int, index);
-        Fixture fixture;
-        if (stored.isValid())
-            fixture.defaults.setValue(QStringLiteral("refreshInterval"), stored);
+        Fixture fixture({},
+                        stored.isValid() ? QVariantMap{{QStringLiteral("refreshInterval"), stored}} : QVariantMap());
         KestrionDataPane pane(*fixture.store, fixture.settings);
         pane.resize(660, 700);
         pane.show();
@@ -367,9 +390,8 @@ private Q_SLOTS:
 
     void controlsWriteOnlyOnTheUsersActions()
     {
-        Fixture fixture;
-        fixture.defaults.setValue(QStringLiteral("refreshInterval"), 45.0);
-        fixture.defaults.setValue(QStringLiteral("appearance"), QStringLiteral("未知"));
+        Fixture fixture(
+            {}, {{QStringLiteral("refreshInterval"), 45.0}, {QStringLiteral("appearance"), QStringLiteral("未知")}});
         KestrionDisplayPane display(fixture.settings);
         KestrionDataPane data(*fixture.store, fixture.settings);
         QSignalSpy writes(&fixture.settings, &SettingsStore::changed);

@@ -1,5 +1,8 @@
+#include "core/SettingsStore.h"
 #include "menubar/MenuBarLayoutRules.h"
 
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
 
@@ -32,11 +35,13 @@ private Q_SLOTS:
         QFETCH(bool, compact);
         QFETCH(qint64, fields);
         QFETCH(int, width);
-        // The stored value goes through the settings' rule first, as in the view.
-        MenuRowFields effective{fields};
-        if (!effective.contains(MenuRowField::name) && !effective.contains(MenuRowField::symbol))
-            effective = MenuRowFields::defaults();
-        QCOMPARE(popoverWidth(compact, effective), width);
+        // The stored value goes through the settings' own rule first, as in the view.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QSettings defaults(dir.filePath(QStringLiteral("Kestrion.conf")), QSettings::IniFormat);
+        defaults.setValue(QStringLiteral("menuRowFieldsV2"), fields);
+        SettingsStore settings(&defaults);
+        QCOMPARE(popoverWidth(compact, settings.menuRowFields()), width);
     }
 
     void widthNeverPassesTheMaximum()

@@ -40,7 +40,7 @@ public:
     struct Call
     {
         int dismissals;
-        QString section;
+        MainSection section;
         bool showingAddStock;
     };
     std::function<Call()> snapshot;
@@ -68,7 +68,7 @@ struct ViewFixture
         view = std::make_unique<StockMenuBarView>(*harness.store, harness.settings, [this] { ++dismissals; });
         view->setQuitHandler([this] { ++quits; });
         presenter.snapshot = [this] {
-            return RecordingPresenter::Call{dismissals, harness.store->navigation().mainSectionID(),
+            return RecordingPresenter::Call{dismissals, harness.store->navigation().mainSection(),
                                             harness.store->navigation().isShowingAddStock()};
         };
         harness.store->navigation().setMainWindowPresenter(&presenter);
@@ -474,7 +474,7 @@ private Q_SLOTS:
         // The gear: the display section, the popup closed, the window a turn later.
         QTest::mouseClick(f.header()->settingsButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 1);
-        QCOMPARE(f.harness.store->navigation().mainSectionID(), QStringLiteral("display"));
+        QCOMPARE(f.harness.store->navigation().mainSection(), MainSection::display);
         QVERIFY(f.presenter.calls.isEmpty());
         QTRY_COMPARE(f.presenter.calls.size(), 1);
         QCOMPARE(f.presenter.calls.first().dismissals, 1);

@@ -57,7 +57,7 @@ public:
 class SceneStores final : public QObject
 {
 public:
-    SceneStores(ScreenshotContext &context, const QString &sectionID)
+    SceneStores(ScreenshotContext &context, MainSection section)
         : m_defaults(context.folder.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat)
         , m_settings(
               &m_defaults,
@@ -76,7 +76,7 @@ public:
                                                    std::make_shared<NoKLines>(), file);
         QCoro::Task<void> refresh = m_store->refresh();
         Q_UNUSED(refresh);
-        m_store->navigation().setMainSectionID(sectionID);
+        m_store->navigation().setMainSection(section);
     }
 
     MainWindowView *makeView()
@@ -96,21 +96,22 @@ private:
 };
 
 /// The window as the program builds it, with its real panes.
-QWidget *buildMainWindow(ScreenshotContext &context, const QString &sectionID)
+QWidget *buildMainWindow(ScreenshotContext &context, MainSection section)
 {
     auto *window = new MainWindow;
-    auto *stores = new SceneStores(context, sectionID);
+    auto *stores = new SceneStores(context, section);
     window->setContent(stores->makeView());
     // Children go in the order they came: the stores after the view that holds on to them.
     stores->setParent(window);
     return window;
 }
 
-bool registerSection(const QString &name, const QString &sectionID, std::function<void(QWidget *)> prepare = {})
+/// The scene "mainwindow-" and the section's id.
+bool registerSection(MainSection section, std::function<void(QWidget *)> prepare = {})
 {
-    return ScreenshotRegistry::add(
-        {name, [sectionID](ScreenshotContext &context) { return buildMainWindow(context, sectionID); },
-         std::move(prepare)});
+    return ScreenshotRegistry::add({QStringLiteral("mainwindow-") + mainsection::rawValue(section),
+                                    [section](ScreenshotContext &context) { return buildMainWindow(context, section); },
+                                    std::move(prepare)});
 }
 
 void hoverCloseButton(QWidget *scene)
@@ -120,13 +121,9 @@ void hoverCloseButton(QWidget *scene)
     QCoreApplication::sendEvent(close, &enter);
 }
 
-const bool registered = registerSection(QStringLiteral("mainwindow-watchlist"), QStringLiteral("watchlist"))
-    && registerSection(QStringLiteral("mainwindow-display"), QStringLiteral("display"))
-    && registerSection(QStringLiteral("mainwindow-alerts"), QStringLiteral("alerts"))
-    && registerSection(QStringLiteral("mainwindow-data"), QStringLiteral("data"))
-    && registerSection(QStringLiteral("mainwindow-about"), QStringLiteral("about"))
-    && registerSection(QStringLiteral("mainwindow-help"), QStringLiteral("help"), hoverCloseButton)
-    && registerSection(QStringLiteral("mainwindow-unknown-section"), QStringLiteral("quotes"));
+const bool registered = registerSection(MainSection::watchlist) && registerSection(MainSection::display)
+    && registerSection(MainSection::alerts) && registerSection(MainSection::data) && registerSection(MainSection::about)
+    && registerSection(MainSection::help, hoverCloseButton);
 
 /// The header icon button in its states, on a pane header: at rest, with a border, hovered,
 /// disabled and turning.

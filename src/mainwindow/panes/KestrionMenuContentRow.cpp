@@ -17,7 +17,7 @@ KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget 
     : QWidget(parent)
     , m_settings(&settings)
     , m_pullDown(new KestrionPullDownButton)
-    , m_menu(new QMenu(this))
+    , m_menu(m_pullDown->menu())
     , m_showLater(new CoalescedCall(this, [this] { showFields(); }))
 {
     m_pullDown->setObjectName(QStringLiteral("pullDown"));
@@ -25,7 +25,6 @@ KestrionMenuContentRow::KestrionMenuContentRow(SettingsStore &settings, QWidget 
     m_pullDown->setFixedWidth(pullDownWidth);
     m_pullDown->setFont(Theme::font(Theme::TextStyle::body));
     m_pullDown->setAccessibleName(QStringLiteral("菜单展开内容"));
-    m_pullDown->setMenu(m_menu);
     for (MenuRowField field : menurowfield::allCases()) {
         QAction *action = m_menu->addAction(fieldLabel(field));
         action->setCheckable(true);

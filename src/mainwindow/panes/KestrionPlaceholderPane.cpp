@@ -7,7 +7,7 @@
 
 KestrionPlaceholderPane::KestrionPlaceholderPane(const KestrionSection &section, QWidget *parent)
     : QWidget(parent)
-    , m_sectionID(section.id)
+    , m_section(section.id)
 {
     auto *scroll = new KestrionPaneScrollView;
     auto *layout = new QVBoxLayout(this);

@@ -12,8 +12,8 @@ class KestrionPlaceholderPane final : public QWidget
 public:
     explicit KestrionPlaceholderPane(const KestrionSection &section, QWidget *parent = nullptr);
 
-    const QString &sectionID() const { return m_sectionID; }
+    MainSection section() const { return m_section; }
 
 private:
-    QString m_sectionID;
+    MainSection m_section;
 };

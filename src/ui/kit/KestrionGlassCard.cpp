@@ -90,10 +90,9 @@ void KestrionGlassCard::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     const QRectF card(rect());
-    // On the dark backdrop the light glass is thinned, or secondary text on it would not read.
     const bool dark = Theme::isDark(this);
-    painter.setBrush(Theme::withOpacity(Qt::white, dark ? 0.07 : 0.3));
-    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
-    painter.setBrush(QColor::fromRgbF(0.78f, 0.90f, 0.98f, dark ? 0.05f : 0.15f));
-    painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    for (const QColor &layer : {Theme::material::glassFill(dark), Theme::material::glassTint(dark)}) {
+        painter.setBrush(layer);
+        painter.drawRoundedRect(card, cornerRadius, cornerRadius);
+    }
 }

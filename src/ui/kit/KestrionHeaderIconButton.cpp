@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <utility>
+
 namespace {
 constexpr int hoverFadeDuration = 120;
 constexpr int symbolSize = 16;
@@ -44,15 +46,6 @@ KestrionHeaderIconButton::KestrionHeaderIconButton(const QString &systemName, co
         if (m_rotatesOnAction)
             startRotation();
     });
-}
-
-void KestrionHeaderIconButton::setSystemName(const QString &systemName)
-{
-    if (m_systemName == systemName)
-        return;
-    m_systemName = systemName;
-    m_symbolsKey = 0;
-    update();
 }
 
 void KestrionHeaderIconButton::setShowsBorder(bool showsBorder)
@@ -143,8 +136,6 @@ void KestrionHeaderIconButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::EnabledChange)
         update();
-    else if (event->type() == QEvent::PaletteChange)
-        m_symbolsKey = 0;
     QAbstractButton::changeEvent(event);
 }
 
@@ -177,20 +168,6 @@ void KestrionHeaderIconButton::fadeHover(bool animated)
     }
 }
 
-const QPixmap &KestrionHeaderIconButton::symbolPixmap(bool primary)
-{
-    const bool dark = Theme::isDark(this);
-    const qreal dpr = devicePixelRatioF();
-    const quint64 key = (quint64(dark) << 32) | quint64(dpr * 100) | (quint64(1) << 40);
-    if (key != m_symbolsKey) {
-        const QSize box(symbolSize, symbolSize);
-        m_symbols[0] = SymbolIcon::pixmap(m_systemName, box, Theme::label(Theme::Label::secondary, dark), dpr);
-        m_symbols[1] = SymbolIcon::pixmap(m_systemName, box, Theme::label(Theme::Label::primary, dark), dpr);
-        m_symbolsKey = key;
-    }
-    return m_symbols[primary ? 1 : 0];
-}
-
 void KestrionHeaderIconButton::paintEvent(QPaintEvent *)
 {
     const bool dark = Theme::isDark(this);
@@ -220,14 +197,14 @@ void KestrionHeaderIconButton::paintEvent(QPaintEvent *)
     painter.rotate(m_rotation);
     const QRectF target(-symbolSize / 2.0, -symbolSize / 2.0, symbolSize, symbolSize);
     const qreal opacity = painter.opacity();
-    if (h < 1) {
-        const QPixmap &secondary = symbolPixmap(false);
-        painter.setOpacity(opacity * (1 - h));
-        painter.drawPixmap(target, secondary, QRectF(secondary.rect()));
-    }
-    if (h > 0) {
-        const QPixmap &primary = symbolPixmap(true);
-        painter.setOpacity(opacity * h);
-        painter.drawPixmap(target, primary, QRectF(primary.rect()));
+    // The secondary look fades out as the primary fades in.
+    const std::pair<Theme::Label, qreal> looks[] = {{Theme::Label::secondary, 1 - h}, {Theme::Label::primary, h}};
+    for (const auto &[level, share] : looks) {
+        if (share <= 0)
+            continue;
+        const QPixmap symbol = SymbolIcon::pixmap(m_systemName, QSize(symbolSize, symbolSize),
+                                                  Theme::label(level, dark), devicePixelRatioF());
+        painter.setOpacity(opacity * share);
+        painter.drawPixmap(target, symbol, QRectF(symbol.rect()));
     }
 }

@@ -3,7 +3,6 @@
 #include "ui/HoverTracker.h"
 
 #include <QAbstractButton>
-#include <QPixmap>
 
 class QVariantAnimation;
 
@@ -27,7 +26,6 @@ public:
     KestrionHeaderIconButton(const QString &systemName, const QString &helpText, QWidget *parent = nullptr);
 
     QString systemName() const { return m_systemName; }
-    void setSystemName(const QString &systemName);
 
     /// A faint tile and outline also when the pointer is elsewhere.
     bool showsBorder() const { return m_showsBorder; }
@@ -76,7 +74,6 @@ private:
     void cancelSpin();
     /// Moves the hover look towards the tracked hover, over the fade or at once.
     void fadeHover(bool animated);
-    const QPixmap &symbolPixmap(bool primary);
 
     QString m_systemName;
     bool m_showsBorder = false;
@@ -95,8 +92,4 @@ private:
     qreal m_rotation = 0;
     qreal m_turnEnd = 0;
     QVariantAnimation *m_turn;
-
-    /// The symbol in the secondary and the primary label colour, for the current look.
-    QPixmap m_symbols[2];
-    quint64 m_symbolsKey = 0;
 };

@@ -12,6 +12,14 @@ KestrionPullDownButton::KestrionPullDownButton(QWidget *parent)
     kestrionpickeraccessible::install();
     setAutoDefault(false);
     setFocusPolicy(Qt::TabFocus);
+    setMenu(new QMenu(this));
+}
+
+void KestrionPullDownButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    // A menu narrower than its button would hang from it like a stray list.
+    menu()->setMinimumWidth(width());
 }
 
 void KestrionPullDownButton::paintEvent(QPaintEvent *)

@@ -4,9 +4,10 @@
 
 class QPainter;
 
-/// A soft shadow under a rounded rectangle, painted by whoever holds the shape (a widget
-/// cannot paint outside itself): black at `opacity`, spread over `blur` pixels, `offsetY` down.
-/// Rings of falling opacity stand in for a blur, cheap enough for every paint.
+/// A soft shadow around a rounded rectangle, painted by whoever holds the shape (a widget
+/// cannot paint outside itself): black at `opacity`, spread over `blur` pixels, `offsetY` down,
+/// and never under the shape itself. Rings of falling opacity stand in for a blur, cheap enough
+/// for every paint.
 void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal opacity, qreal blur,
                      qreal offsetY);
 
