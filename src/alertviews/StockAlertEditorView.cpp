@@ -287,7 +287,7 @@ void StockAlertEditorView::updateTexts()
         }
     }
     m_subtitle->setText(m_stock.name + QStringLiteral(" · ") + m_stock.symbol);
-    m_thresholdTitle->setText(alertThresholdFieldTitle(m_condition, m_stock.market));
+    m_thresholdTitle->setText(alertThresholdFieldTitle(m_condition));
     m_currentValue->setText(alertCurrentValueText(m_condition, currentQuote()));
 }
 
