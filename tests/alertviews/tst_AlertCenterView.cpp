@@ -14,6 +14,7 @@
 #include "ui/kit/KestrionLabel.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -644,21 +645,47 @@ private Q_SLOTS:
                  QStringLiteral("贵州茅台"));
     }
 
+    void aSwitchOutlivesThePane_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("a rule, granted") << false << true;
+        QTest::newRow("a rule, refused") << false << false;
+        QTest::newRow("all alerts, granted") << true << true;
+        QTest::newRow("all alerts, refused") << true << false;
+    }
+
     void aSwitchOutlivesThePane()
     {
+        QFETCH(bool, master);
+        QFETCH(bool, granted);
+
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Harness harness({stock});
         harness.deliverQuotes({quoteOf(stock, 10)});
         const StockAlertRule rule = harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));
-        fixture::waitForCompletion(harness.alerts->setRuleEnabled(rule, false, std::nullopt));
+        // Either switch, moved on, first asks for the permission.
+        if (master)
+            fixture::waitForCompletion(harness.alerts->setGloballyEnabled(false));
+        else
+            fixture::waitForCompletion(harness.alerts->setRuleEnabled(rule, false, std::nullopt));
         auto view = makeView(harness);
         harness.notifier.hold = true;
+        if (!granted)
+            harness.notifier.status = StockAlertAuthorization::denied;
 
-        QTest::mouseClick(ruleList(*view)->row(rule.id)->enabledSwitch(), Qt::LeftButton);
+        ToggleSwitch *toggle = master ? fixture::child<ToggleSwitch>(
+                                   fixture::child<AlertMasterSwitchRow>(view.get(), "masterSwitch"), "enabledSwitch")
+                                      : ruleList(*view)->row(rule.id)->enabledSwitch();
+        QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(harness.notifier.isHolding());
         view.reset();
+        // The change runs to its end; its answer finds no pane to tell.
         harness.notifier.release();
-        QVERIFY(harness.alerts->rules().first().isEnabled);
+        QCOMPARE(master ? harness.alerts->isGloballyEnabled() : harness.alerts->rules().first().isEnabled, granted);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                             [](const QWidget *window) { return qobject_cast<const MessageAlert *>(window); }));
     }
 };
 
