@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -430,6 +432,68 @@ private Q_SLOTS:
         QCOMPARE(harness.alerts->rules().first().threshold, 150.0);
         QVERIFY(!harness.alerts->rules().first().isEnabled);
         QCOMPARE(harness.savedRules(), harness.alerts->rules());
+    }
+
+    void aSaveThatCannotReachTheDiskIsToldInTheSheet_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("a new rule") << false;
+        QTest::newRow("an edited rule") << true;
+    }
+
+    void aSaveThatCannotReachTheDiskIsToldInTheSheet()
+    {
+        QFETCH(bool, editing);
+
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        harness.deliverQuotes({quoteOf(stock, 10)});
+        std::optional<StockAlertRule> edited;
+        if (editing)
+            edited = harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));
+        // A folder where the file goes: no write can replace it, also for root.
+        const QString file = *harness.persistence().filePath;
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+
+        QPointer<StockAlertEditorView> editor = edited ? openExisting(harness, *edited) : openNew(harness, stock);
+        QSignalSpy finished(editor.data(), &QDialog::finished);
+        typeThreshold(editor, QStringLiteral("12"));
+        QTest::mouseClick(button(editor, QStringLiteral("保存")), Qt::LeftButton);
+
+        // The rule is in the store and armed; the sheet says why it is not on disk.
+        QCOMPARE(harness.alerts->rules().size(), 1);
+        const StockAlertRule stored = harness.alerts->rules().first();
+        QCOMPARE(stored.threshold, 12.0);
+        QVERIFY(stored.isEnabled);
+        const QString reason = harness.alerts->saveFailureReason();
+        QVERIFY(!reason.isEmpty());
+        auto *alert = editor->findChild<MessageAlert *>();
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->isVisible());
+        QCOMPARE(alert->title(), QStringLiteral("无法保存提醒"));
+        QVERIFY2(alert->message().startsWith(reason), qPrintable(alert->message()));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(finished.size(), 0);
+
+        // No second save can make the rule twice.
+        QPushButton *save = button(editor, QStringLiteral("保存"));
+        QVERIFY(save && !save->isEnabled());
+        QTest::keyClick(thresholdField(editor), Qt::Key_Return);
+        editor->saveRule();
+        QCOMPARE(harness.alerts->rules(), QList<StockAlertRule>{stored});
+
+        // Once read, the sheet closes as after a save.
+        acknowledgeError(editor);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QTRY_VERIFY(!editor);
+        QCOMPARE(harness.alerts->rules(), QList<StockAlertRule>{stored});
+
+        // The store writes the rule once the disk takes it again.
+        QVERIFY(QDir().rmdir(file));
+        fixture::waitForCompletion(harness.alerts->evaluate({}, {}));
+        QCOMPARE(harness.savedRules(), QList<StockAlertRule>{stored});
     }
 
     void escapeCancelsAndReturnOnlySaves()
