@@ -12,6 +12,7 @@
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionRowLayout.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -372,6 +373,46 @@ private Q_SLOTS:
         QCOMPARE(indexOfRule(harness, orphan.id), -1);
         QTRY_COMPARE(rules->childCount(), 32);
         QVERIFY(!orphanItem->isValid());
+    }
+
+    void rulesFillTheirCardAsSettingsRowsDo()
+    {
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        harness.deliverQuotes({quoteOf(stock, 10)});
+        addManyRules(harness, stock, 3);
+        auto view = makeView(harness);
+        auto *card = fixture::child<KestrionGlassCard>(view.get(), "rulesCard");
+        AlertRuleList *list = ruleList(*view);
+
+        // The card adds no inset: the list fills it edge to edge...
+        QTRY_COMPARE(list->geometry(), card->rect());
+        // ...and the rows bring their own, as far from the card's edges as a settings row's texts.
+        QWidget settingsRow;
+        const kestrionrow::Labels settings =
+            kestrionrow::build(&settingsRow, QStringLiteral("登录时启动"), QStringLiteral("登录 Linux 后自动启动"),
+                               new ToggleSwitch, kestrionrow::tallHeight);
+        settingsRow.resize(card->width(), settingsRow.sizeHint().height());
+        settingsRow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settingsRow));
+        const int settingsTop = settings.title->y();
+        const int settingsBottom = settingsRow.height() - settings.subtitle->geometry().bottom() - 1;
+
+        const QList<StockAlertRuleRow *> rows = list->rows();
+        QCOMPARE(rows.size(), 3);
+        const auto textsIn = [card](const StockAlertRuleRow *row) {
+            QRect texts;
+            for (const KestrionLabel *label : row->findChildren<KestrionLabel *>()) {
+                if (label->isVisible())
+                    texts |= QRect(label->mapTo(card, QPoint()), label->size());
+            }
+            return texts;
+        };
+        const int rulesTop = textsIn(rows.first()).top();
+        const int rulesBottom = card->height() - textsIn(rows.last()).bottom() - 1;
+        QVERIFY2(rulesTop >= settingsTop, qPrintable(QStringLiteral("%1 < %2").arg(rulesTop).arg(settingsTop)));
+        QVERIFY2(rulesBottom >= settingsBottom,
+                 qPrintable(QStringLiteral("%1 < %2").arg(rulesBottom).arg(settingsBottom)));
     }
 
     void aFailedSaveIsToldUntilASaveWorks()
