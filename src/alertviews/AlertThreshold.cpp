@@ -40,7 +40,8 @@ double suggestedAlertThreshold(StockAlertCondition condition, const std::optiona
     case StockAlertCondition::priceAbove: {
         const double suggestion = std::max(0.01, roundedToCents(price * 1.01));
         // The field shows two decimals: below about 0.50 one per cent rounds back onto the price,
-        // which the store refuses as already met; the next cent beyond it is the nearest it takes.
+        // which the store refuses as already met. Only then the suggestion moves on to the first
+        // whole cent at least a cent beyond the price.
         return suggestion > price + centTolerance / 100 ? suggestion : centsAtOrAbove(price + 0.01);
     }
     case StockAlertCondition::priceBelow: {
