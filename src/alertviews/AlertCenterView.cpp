@@ -3,6 +3,7 @@
 #include "AlertCenterCards.h"
 #include "AlertRuleList.h"
 #include "AlertRuleStatus.h"
+#include "AlertStoreOutcome.h"
 #include "StockAlertEditorPresenter.h"
 
 #include "alerts/StockAlertStore.h"
@@ -25,21 +26,6 @@ namespace {
 
 const QString errorTitle = QStringLiteral("无法更新提醒");
 const QString fallbackErrorMessage = QStringLiteral("请稍后再试。");
-
-/// Runs an operation of the store and gives the message of its refusal, if it refused.
-template<typename Operation>
-QCoro::Task<std::optional<std::optional<QString>>> refusalOf(Operation operation)
-{
-    try {
-        co_await operation();
-    } catch (const UserFacingError &error) {
-        co_return std::optional<QString>(error.message());
-    } catch (...) {
-        co_return std::optional<QString>();
-    }
-    co_return std::nullopt;
-}
-
 } // namespace
 
 AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts, StockAlertNotifying &notifier,
@@ -187,18 +173,8 @@ void AlertCenterView::toggleRule(const StockAlertRule &rule, bool enabled)
     const std::optional<StockQuote> current =
         quote == m_store->quotes().constEnd() ? std::nullopt : std::optional<StockQuote>(*quote);
     // Runs to its end, also when the pane goes.
-    startDetached(switchRule(this, m_alerts, rule, enabled, current), QStringLiteral("Switching an alert rule"));
-}
-
-QCoro::Task<void> AlertCenterView::switchRule(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
-                                              StockAlertRule rule, bool enabled, std::optional<StockQuote> quote)
-{
-    const auto refusal = co_await refusalOf([&]() -> QCoro::Task<void> {
-        if (alerts)
-            co_await alerts->setRuleEnabled(rule, enabled, quote);
-    });
-    if (view && refusal)
-        view->showError(*refusal);
+    startDetached(showRefusal(this, m_alerts->setRuleEnabled(rule, enabled, current)),
+                  QStringLiteral("Switching an alert rule"));
 }
 
 void AlertCenterView::toggleMaster(bool enabled)
@@ -206,18 +182,14 @@ void AlertCenterView::toggleMaster(bool enabled)
     if (!m_alerts)
         return;
     // Runs to its end, also when the pane goes.
-    startDetached(switchMaster(this, m_alerts, enabled), QStringLiteral("Switching all alerts"));
+    startDetached(showRefusal(this, m_alerts->setGloballyEnabled(enabled)), QStringLiteral("Switching all alerts"));
 }
 
-QCoro::Task<void> AlertCenterView::switchMaster(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
-                                                bool enabled)
+QCoro::Task<void> AlertCenterView::showRefusal(QPointer<AlertCenterView> view, QCoro::Task<void> change)
 {
-    const auto refusal = co_await refusalOf([&]() -> QCoro::Task<void> {
-        if (alerts)
-            co_await alerts->setGloballyEnabled(enabled);
-    });
-    if (view && refusal)
-        view->showError(*refusal);
+    const AlertStoreOutcome outcome = co_await outcomeOf(std::move(change), fallbackErrorMessage);
+    if (view && outcome.refused)
+        view->showError(outcome.message);
 }
 
 void AlertCenterView::editRule(const StockAlertRule &rule)
@@ -227,11 +199,11 @@ void AlertCenterView::editRule(const StockAlertRule &rule)
     StockAlertEditorPresenter::forWindow(this, *m_store, *m_alerts).openRule(rule.id);
 }
 
-void AlertCenterView::showError(const std::optional<QString> &message)
+void AlertCenterView::showError(const QString &message)
 {
     if (m_errorAlert)
         m_errorAlert->close();
-    m_errorAlert = MessageAlert::open(this, errorTitle, message.value_or(fallbackErrorMessage));
+    m_errorAlert = MessageAlert::open(this, errorTitle, message);
 }
 
 void AlertCenterView::showState()

@@ -57,15 +57,14 @@ protected:
 private:
     static QCoro::Task<void> refreshPermission(QPointer<AlertCenterView> view, StockAlertNotifying *notifier,
                                                QPointer<StockAlertStore> alerts, std::optional<quint64> appearance);
-    static QCoro::Task<void> switchRule(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
-                                        StockAlertRule rule, bool enabled, std::optional<StockQuote> quote);
-    static QCoro::Task<void> switchMaster(QPointer<AlertCenterView> view, QPointer<StockAlertStore> alerts,
-                                          bool enabled);
+    /// Awaits a change the user asked for, which runs to its end whatever becomes of the pane,
+    /// and shows the store's refusal while the pane is still there.
+    static QCoro::Task<void> showRefusal(QPointer<AlertCenterView> view, QCoro::Task<void> change);
 
     void toggleRule(const StockAlertRule &rule, bool enabled);
     void toggleMaster(bool enabled);
     void editRule(const StockAlertRule &rule);
-    void showError(const std::optional<QString> &message);
+    void showError(const QString &message);
     void showState();
 
     QPointer<WatchlistStore> m_store;

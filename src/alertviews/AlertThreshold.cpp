@@ -35,40 +35,29 @@ double suggestedAlertThreshold(StockAlertCondition condition, const std::optiona
 {
     if (!quote)
         return 1;
-    // The field shows two decimals: below about 0.50 one per cent rounds back onto the price,
-    // which the store refuses as already met; a cent beyond it is the nearest value it takes.
     const double price = quote->price;
     switch (condition) {
-    case StockAlertCondition::priceAbove:
-        return std::max({0.01, roundedToCents(price * 1.01), centsAtOrAbove(price + 0.01)});
-    case StockAlertCondition::priceBelow:
-        return std::max(0.01, std::min(roundedToCents(price * 0.99), centsAtOrBelow(price - 0.01)));
+    case StockAlertCondition::priceAbove: {
+        const double suggestion = std::max(0.01, roundedToCents(price * 1.01));
+        // The field shows two decimals: below about 0.50 one per cent rounds back onto the price,
+        // which the store refuses as already met. Only then the suggestion moves on to the first
+        // whole cent at least a cent beyond the price.
+        return suggestion > price + centTolerance / 100 ? suggestion : centsAtOrAbove(price + 0.01);
+    }
+    case StockAlertCondition::priceBelow: {
+        const double suggestion = std::max(0.01, roundedToCents(price * 0.99));
+        return suggestion < price - centTolerance / 100 ? suggestion : std::max(0.01, centsAtOrBelow(price - 0.01));
+    }
     case StockAlertCondition::percentRise: return std::max(1.0, quote->changePercent + 1);
     case StockAlertCondition::percentFall: return std::max(1.0, 1 - quote->changePercent);
     }
     return 1;
 }
 
-QString marketCurrencyUnit(StockMarket market)
+QString alertThresholdFieldTitle(StockAlertCondition condition)
 {
-    switch (market) {
-    case StockMarket::shanghai:
-    case StockMarket::shenzhen:
-    case StockMarket::beijing: return QStringLiteral("元");
-    case StockMarket::hongKong: return QStringLiteral("港元");
-    case StockMarket::unitedStates: return QStringLiteral("美元");
-    }
-    return QStringLiteral("元");
-}
-
-QString alertThresholdUnit(StockAlertCondition condition, StockMarket market)
-{
-    return stockalertcondition::isPriceCondition(condition) ? marketCurrencyUnit(market) : QStringLiteral("%");
-}
-
-QString alertThresholdFieldTitle(StockAlertCondition condition, StockMarket market)
-{
-    return QStringLiteral("提醒值（") + alertThresholdUnit(condition, market) + QStringLiteral("）");
+    return stockalertcondition::isPriceCondition(condition) ? QStringLiteral("提醒值（元）")
+                                                            : QStringLiteral("提醒值（%）");
 }
 
 QString alertCurrentValueText(StockAlertCondition condition, const std::optional<StockQuote> &quote)

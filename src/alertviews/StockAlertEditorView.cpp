@@ -1,5 +1,6 @@
 #include "StockAlertEditorView.h"
 
+#include "AlertStoreOutcome.h"
 #include "AlertThreshold.h"
 #include "GroupedFormBox.h"
 
@@ -33,11 +34,24 @@ constexpr int iconSize = 24;
 
 const QString errorTitle = QStringLiteral("无法保存提醒");
 const QString fallbackErrorMessage = QStringLiteral("请检查提醒设置。");
+const QString retriedLater = QStringLiteral("提醒已生效，稍后会自动重试保存。");
 
 bool watches(const WatchlistStore &store, const QUuid &stockID)
 {
     return std::any_of(store.stocks().cbegin(), store.stocks().cend(),
                        [&](const Stock &stock) { return stock.id == stockID; });
+}
+
+/// Hands the sheet's rule to the store: a change of the edited rule, or a new rule.
+QCoro::Task<void> storeRule(QPointer<StockAlertStore> alerts, Stock stock, std::optional<StockAlertRule> rule,
+                            StockAlertCondition condition, double threshold, std::optional<StockQuote> quote)
+{
+    if (!alerts)
+        co_return;
+    if (rule)
+        alerts->updateRule(*rule, condition, threshold, quote);
+    else
+        co_await alerts->addRule(std::move(stock), condition, threshold, std::move(quote));
 }
 } // namespace
 
@@ -155,7 +169,7 @@ std::optional<QString> StockAlertEditorView::errorMessage() const
 
 void StockAlertEditorView::saveRule()
 {
-    if (m_isSaving || m_dismissed)
+    if (m_saveState != SaveState::editing || m_dismissed)
         return;
     if (!stockIsWatched() || (m_rule && !ruleIsStored())) {
         closeIfSubjectLeft();
@@ -167,45 +181,43 @@ void StockAlertEditorView::saveRule()
         showError(StockAlertStoreError(StockAlertStoreError::Kind::invalidThreshold).message());
         return;
     }
-    setSaving(true);
+    setSaveState(SaveState::saving);
     // Runs to its end also when the sheet closes meanwhile.
-    startDetached(runSave(this, m_alerts, m_stock, m_rule, m_condition, *threshold, currentQuote()),
+    startDetached(runSave(this, storeRule(m_alerts, m_stock, m_rule, m_condition, *threshold, currentQuote())),
                   QStringLiteral("Saving an alert rule"));
 }
 
-QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> view, QPointer<StockAlertStore> alerts,
-                                                Stock stock, std::optional<StockAlertRule> rule,
-                                                StockAlertCondition condition, double threshold,
-                                                std::optional<StockQuote> quote)
+QCoro::Task<void> StockAlertEditorView::runSave(QPointer<StockAlertEditorView> view, QCoro::Task<void> save)
 {
-    if (!alerts)
-        co_return;
-    bool failed = false;
-    std::optional<QString> failure;
-    try {
-        if (rule)
-            alerts->updateRule(*rule, condition, threshold, quote);
-        else
-            co_await alerts->addRule(stock, condition, threshold, quote);
-    } catch (const UserFacingError &error) {
-        failed = true;
-        failure = error.message();
-    } catch (...) {
-        failed = true;
-    }
+    const AlertStoreOutcome outcome = co_await outcomeOf(std::move(save), fallbackErrorMessage);
+    if (view && !view->m_dismissed)
+        view->finishSave(outcome);
+}
 
-    if (!view || view->m_dismissed)
-        co_return;
-    if (failed) {
-        view->setSaving(false);
-        view->showError(failure);
-        co_return;
+void StockAlertEditorView::finishSave(const AlertStoreOutcome &outcome)
+{
+    if (outcome.refused) {
+        setSaveState(SaveState::editing);
+        showError(outcome.message);
+        return;
     }
     // A stock that left while the store asked for the permission gets no rule: that is no save.
-    if (!view->stockIsWatched() || (rule && !view->ruleIsStored()))
-        view->done(Rejected);
-    else
-        view->done(Accepted);
+    if (!stockIsWatched() || (m_rule && !ruleIsStored())) {
+        done(Rejected);
+        return;
+    }
+    // The store has just saved the rule: its reason tells whether that reached the disk.
+    const QString diskFailure = m_alerts ? m_alerts->saveFailureReason() : QString();
+    if (diskFailure.isEmpty()) {
+        done(Accepted);
+        return;
+    }
+    // The rule is in the store and watched; only the file lags, and the store writes it again
+    // by itself. The user learns it here, where the save was asked for, and the sheet then
+    // closes as after any save: kept open, a second 保存 would create the rule twice.
+    setSaveState(SaveState::stored);
+    showError(diskFailure + QLatin1Char('\n') + retriedLater);
+    connect(m_errorAlert, &QDialog::finished, this, [this] { done(Accepted); });
 }
 
 std::optional<StockQuote> StockAlertEditorView::currentQuote() const
@@ -251,19 +263,19 @@ void StockAlertEditorView::selectCondition(int index)
     updateTexts();
 }
 
-void StockAlertEditorView::setSaving(bool saving)
+void StockAlertEditorView::setSaveState(SaveState state)
 {
-    m_isSaving = saving;
-    m_saveButton->setText(saving ? QStringLiteral("保存中…") : QStringLiteral("保存"));
-    m_saveButton->setEnabled(!saving);
+    m_saveState = state;
+    m_saveButton->setText(state == SaveState::saving ? QStringLiteral("保存中…") : QStringLiteral("保存"));
+    m_saveButton->setEnabled(state == SaveState::editing);
     m_saveButton->updateGeometry();
 }
 
-void StockAlertEditorView::showError(const std::optional<QString> &message)
+void StockAlertEditorView::showError(const QString &message)
 {
     if (m_errorAlert)
         m_errorAlert->close();
-    m_errorAlert = MessageAlert::open(this, errorTitle, message.value_or(fallbackErrorMessage));
+    m_errorAlert = MessageAlert::open(this, errorTitle, message);
 }
 
 void StockAlertEditorView::done(int result)
@@ -287,7 +299,7 @@ void StockAlertEditorView::updateTexts()
         }
     }
     m_subtitle->setText(m_stock.name + QStringLiteral(" · ") + m_stock.symbol);
-    m_thresholdTitle->setText(alertThresholdFieldTitle(m_condition, m_stock.market));
+    m_thresholdTitle->setText(alertThresholdFieldTitle(m_condition));
     m_currentValue->setText(alertCurrentValueText(m_condition, currentQuote()));
 }
 

@@ -10,6 +10,7 @@
 
 #include <optional>
 
+struct AlertStoreOutcome;
 class CoalescedCall;
 class GroupedFormBox;
 class KestrionLabel;
@@ -26,8 +27,9 @@ class WatchlistStore;
 /// window and centred on it; Escape cancels and Return saves.
 ///
 /// It closes itself with Rejected when its stock leaves the watchlist or its rule is deleted,
-/// and with Accepted only after the store has saved. A save keeps running when the sheet closes
-/// or is destroyed meanwhile, and then touches nothing of it.
+/// and with Accepted only after the store has taken the rule. When the store could not write the
+/// rule to disk, the sheet first says so and closes once the user has read it. A save keeps
+/// running when the sheet closes or is destroyed meanwhile, and then touches nothing of it.
 class StockAlertEditorView final : public QDialog
 {
     Q_OBJECT
@@ -44,7 +46,8 @@ public:
 
     StockAlertCondition condition() const { return m_condition; }
     QString thresholdText() const;
-    bool isSaving() const { return m_isSaving; }
+    /// A save has been started; after a refusal the user edits again.
+    bool isSaving() const { return m_saveState != SaveState::editing; }
     /// The message of the alert "无法保存提醒" while it is shown.
     std::optional<QString> errorMessage() const;
 
@@ -63,9 +66,19 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    static QCoro::Task<void> runSave(QPointer<StockAlertEditorView> view, QPointer<StockAlertStore> alerts, Stock stock,
-                                     std::optional<StockAlertRule> rule, StockAlertCondition condition,
-                                     double threshold, std::optional<StockQuote> quote);
+    enum class SaveState {
+        /// The user edits; 保存 starts a save.
+        editing,
+        /// The store is at work; the save button reads "保存中…".
+        saving,
+        /// The store holds the rule but could not write it to disk; the sheet tells why and
+        /// closes when that is acknowledged.
+        stored,
+    };
+
+    /// Awaits the store's save and has the sheet follow it while the sheet is open.
+    static QCoro::Task<void> runSave(QPointer<StockAlertEditorView> view, QCoro::Task<void> save);
+    void finishSave(const AlertStoreOutcome &outcome);
 
     std::optional<StockQuote> currentQuote() const;
     bool stockIsWatched() const;
@@ -73,8 +86,8 @@ private:
     /// Closes the sheet as cancelled when its stock or its rule has gone.
     void closeIfSubjectLeft();
     void selectCondition(int index);
-    void setSaving(bool saving);
-    void showError(const std::optional<QString> &message);
+    void setSaveState(SaveState state);
+    void showError(const QString &message);
     void updateTexts();
     void showIcon();
     void centreOverParent();
@@ -84,7 +97,7 @@ private:
     Stock m_stock;
     std::optional<StockAlertRule> m_rule;
     StockAlertCondition m_condition;
-    bool m_isSaving = false;
+    SaveState m_saveState = SaveState::editing;
     bool m_dismissed = false;
 
     QLabel *m_icon;

@@ -58,8 +58,9 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     m_valueColumn->setFixedWidth(valueColumnWidth);
 
     auto *layout = new QHBoxLayout(this);
-    // A little air above and below: the three lines of text fill the row's height nearly whole.
-    layout->setContentsMargins(18, 6, 18, 6);
+    // The card adds no inset: the row brings the air above and below its three lines of text,
+    // as much as a settings row keeps, so the first and last rules do not touch the card's edges.
+    layout->setContentsMargins(18, 12, 18, 12);
     layout->setSpacing(14);
     layout->addWidget(m_tile, 0, Qt::AlignVCenter);
     layout->addLayout(texts, 1);

@@ -12,8 +12,10 @@
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionLabel.h"
+#include "ui/kit/KestrionRowLayout.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -373,6 +375,46 @@ private Q_SLOTS:
         QVERIFY(!orphanItem->isValid());
     }
 
+    void rulesFillTheirCardAsSettingsRowsDo()
+    {
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        harness.deliverQuotes({quoteOf(stock, 10)});
+        addManyRules(harness, stock, 3);
+        auto view = makeView(harness);
+        auto *card = fixture::child<KestrionGlassCard>(view.get(), "rulesCard");
+        AlertRuleList *list = ruleList(*view);
+
+        // The card adds no inset: the list fills it edge to edge...
+        QTRY_COMPARE(list->geometry(), card->rect());
+        // ...and the rows bring their own, as far from the card's edges as a settings row's texts.
+        QWidget settingsRow;
+        const kestrionrow::Labels settings =
+            kestrionrow::build(&settingsRow, QStringLiteral("登录时启动"), QStringLiteral("登录 Linux 后自动启动"),
+                               new ToggleSwitch, kestrionrow::tallHeight);
+        settingsRow.resize(card->width(), settingsRow.sizeHint().height());
+        settingsRow.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&settingsRow));
+        const int settingsTop = settings.title->y();
+        const int settingsBottom = settingsRow.height() - settings.subtitle->geometry().bottom() - 1;
+
+        const QList<StockAlertRuleRow *> rows = list->rows();
+        QCOMPARE(rows.size(), 3);
+        const auto textsIn = [card](const StockAlertRuleRow *row) {
+            QRect texts;
+            for (const KestrionLabel *label : row->findChildren<KestrionLabel *>()) {
+                if (label->isVisible())
+                    texts |= QRect(label->mapTo(card, QPoint()), label->size());
+            }
+            return texts;
+        };
+        const int rulesTop = textsIn(rows.first()).top();
+        const int rulesBottom = card->height() - textsIn(rows.last()).bottom() - 1;
+        QVERIFY2(rulesTop >= settingsTop, qPrintable(QStringLiteral("%1 < %2").arg(rulesTop).arg(settingsTop)));
+        QVERIFY2(rulesBottom >= settingsBottom,
+                 qPrintable(QStringLiteral("%1 < %2").arg(rulesBottom).arg(settingsBottom)));
+    }
+
     void aFailedSaveIsToldUntilASaveWorks()
     {
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
@@ -644,21 +686,47 @@ private Q_SLOTS:
                  QStringLiteral("贵州茅台"));
     }
 
+    void aSwitchOutlivesThePane_data()
+    {
+        QTest::addColumn<bool>("master");
+        QTest::addColumn<bool>("granted");
+        QTest::newRow("a rule, granted") << false << true;
+        QTest::newRow("a rule, refused") << false << false;
+        QTest::newRow("all alerts, granted") << true << true;
+        QTest::newRow("all alerts, refused") << true << false;
+    }
+
     void aSwitchOutlivesThePane()
     {
+        QFETCH(bool, master);
+        QFETCH(bool, granted);
+
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Harness harness({stock});
         harness.deliverQuotes({quoteOf(stock, 10)});
         const StockAlertRule rule = harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));
-        fixture::waitForCompletion(harness.alerts->setRuleEnabled(rule, false, std::nullopt));
+        // Either switch, moved on, first asks for the permission.
+        if (master)
+            fixture::waitForCompletion(harness.alerts->setGloballyEnabled(false));
+        else
+            fixture::waitForCompletion(harness.alerts->setRuleEnabled(rule, false, std::nullopt));
         auto view = makeView(harness);
         harness.notifier.hold = true;
+        if (!granted)
+            harness.notifier.status = StockAlertAuthorization::denied;
 
-        QTest::mouseClick(ruleList(*view)->row(rule.id)->enabledSwitch(), Qt::LeftButton);
+        ToggleSwitch *toggle = master ? fixture::child<ToggleSwitch>(
+                                   fixture::child<AlertMasterSwitchRow>(view.get(), "masterSwitch"), "enabledSwitch")
+                                      : ruleList(*view)->row(rule.id)->enabledSwitch();
+        QTest::mouseClick(toggle, Qt::LeftButton);
         QVERIFY(harness.notifier.isHolding());
         view.reset();
+        // The change runs to its end; its answer finds no pane to tell.
         harness.notifier.release();
-        QVERIFY(harness.alerts->rules().first().isEnabled);
+        QCOMPARE(master ? harness.alerts->isGloballyEnabled() : harness.alerts->rules().first().isEnabled, granted);
+        const QWidgetList windows = QApplication::topLevelWidgets();
+        QVERIFY(std::none_of(windows.cbegin(), windows.cend(),
+                             [](const QWidget *window) { return qobject_cast<const MessageAlert *>(window); }));
     }
 };
 

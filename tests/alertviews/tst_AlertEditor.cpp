@@ -8,6 +8,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -128,9 +130,9 @@ private Q_SLOTS:
             << std::optional<double>(10) << 2.5 << QStringList{"10.10", "9.90", "3.50", "1.00"};
         QTest::newRow("price 10, change -2.5")
             << std::optional<double>(10) << -2.5 << QStringList{"10.10", "9.90", "1.00", "3.50"};
-        // A cent above, as the price shows as 0.01; nothing below 0.01 is suggested.
+        // Nothing below 0.01 is suggested.
         QTest::newRow("price 0.005") << std::optional<double>(0.005) << 0.0
-                                     << QStringList{"0.02", "0.01", "1.00", "1.00"};
+                                     << QStringList{"0.01", "0.01", "1.00", "1.00"};
     }
 
     void suggestionsFollowThePicker()
@@ -161,50 +163,79 @@ private Q_SLOTS:
             QVERIFY(showsText(editor, QStringLiteral("等待行情")));
     }
 
-    void priceSuggestionsAreACentAwayAndSave_data()
+    void suggestionsLieBeyondTheQuoteAndSave_data()
     {
         QTest::addColumn<double>("price");
+        QTest::addColumn<double>("changePercent");
         QTest::addColumn<StockAlertCondition>("condition");
         QTest::addColumn<QString>("suggestion");
-        QTest::addColumn<double>("saved");
+        QTest::addColumn<std::optional<double>>("saved"); // none: the store refuses it as met
 
-        // One per cent of a price below about 0.50 rounds back onto the price.
-        const QList<std::tuple<double, const char *, double, const char *, double>> rows{
-            {0.05, "0.06", 0.06, "0.04", 0.04},
-            {0.3, "0.31", 0.31, "0.29", 0.29},
-            {0.49, "0.50", 0.5, "0.48", 0.48},
-            {12.34, "12.46", 12.46, "12.22", 12.22},
-            {1234.5, "1,246.85", 1246.85, "1,222.16", 1222.16},
-        };
-        for (const auto &[price, above, savedAbove, below, savedBelow] : rows) {
-            QTest::addRow("%g above", price)
-                << price << StockAlertCondition::priceAbove << QString::fromLatin1(above) << savedAbove;
-            QTest::addRow("%g below", price)
-                << price << StockAlertCondition::priceBelow << QString::fromLatin1(below) << savedBelow;
-        }
+        const auto above = StockAlertCondition::priceAbove;
+        const auto below = StockAlertCondition::priceBelow;
+        const auto rise = StockAlertCondition::percentRise;
+        const auto fall = StockAlertCondition::percentFall;
+        const QList<std::tuple<const char *, double, double, StockAlertCondition, const char *, std::optional<double>>>
+            rows{
+                {"one per cent above", 10, 0, above, "10.10", 10.1},
+                {"one per cent below", 10, 0, below, "9.90", 9.9},
+                {"rounded to cents above", 1234.5, 0, above, "1,246.85", 1246.85},
+                {"rounded to cents below", 1234.5, 0, below, "1,222.16", 1222.16},
+                {"12.34 above", 12.34, 0, above, "12.46", 12.46},
+                {"12.34 below", 12.34, 0, below, "12.22", 12.22},
+                // The smallest price the field shows is beyond a price under a cent: no cent added.
+                {"under a cent above", 0.005, 0, above, "0.01", 0.01},
+                {"under a cent below", 0.005, 0, below, "0.01", std::nullopt},
+                // One per cent rounds back onto the price: a cent beyond it instead.
+                {"0.05 above", 0.05, 0, above, "0.06", 0.06},
+                {"0.05 below", 0.05, 0, below, "0.04", 0.04},
+                {"0.30 above", 0.3, 0, above, "0.31", 0.31},
+                {"0.30 below", 0.3, 0, below, "0.29", 0.29},
+                {"0.49 above", 0.49, 0, above, "0.50", 0.5},
+                {"0.49 below", 0.49, 0, below, "0.48", 0.48},
+                // Rounded, one per cent of a price between cents already lies beyond it.
+                {"0.555 above", 0.555, 0, above, "0.56", 0.56},
+                {"0.555 below", 0.555, 0, below, "0.55", 0.55},
+                {"a point beyond a rise", 10, 2.5, rise, "3.50", 3.5},
+                {"at least a point against a rise", 10, 2.5, fall, "1.00", 1.0},
+                {"a point beyond a fall", 10, -2.5, fall, "3.50", 3.5},
+                {"at least a point against a fall", 10, -2.5, rise, "1.00", 1.0},
+                {"a point beyond a small rise", 10, 1.234, rise, "2.23", 2.23},
+                {"unchanged rise", 10, 0, rise, "1.00", 1.0},
+                {"unchanged fall", 10, 0, fall, "1.00", 1.0},
+            };
+        for (const auto &[name, price, changePercent, condition, suggestion, saved] : rows)
+            QTest::newRow(name) << price << changePercent << condition << QString::fromUtf8(suggestion) << saved;
     }
 
-    void priceSuggestionsAreACentAwayAndSave()
+    void suggestionsLieBeyondTheQuoteAndSave()
     {
         QFETCH(double, price);
+        QFETCH(double, changePercent);
         QFETCH(StockAlertCondition, condition);
         QFETCH(QString, suggestion);
-        QFETCH(double, saved);
+        QFETCH(std::optional<double>, saved);
 
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
         Harness harness({stock});
-        harness.deliverQuotes({quoteOf(stock, price)});
+        harness.deliverQuotes({quoteOf(stock, price, changePercent)});
         StockAlertEditorView *editor = openNew(harness, stock);
         pickCondition(editor, condition);
         QCOMPARE(editor->thresholdText(), suggestion);
 
         // The store takes the suggestion as it stands.
         QTest::mouseClick(button(editor, QStringLiteral("保存")), Qt::LeftButton);
+        if (!saved) {
+            QCOMPARE(editor->errorMessage(),
+                     std::optional<QString>(QStringLiteral("当前行情已经满足该条件，请调整提醒值。")));
+            QVERIFY(harness.alerts->rules().isEmpty());
+            return;
+        }
         QCOMPARE(editor->errorMessage(), std::optional<QString>());
         QCOMPARE(editor->result(), int(QDialog::Accepted));
         QCOMPARE(harness.alerts->rules().size(), 1);
         QCOMPARE(harness.alerts->rules().first().condition, condition);
-        QCOMPARE(harness.alerts->rules().first().threshold, saved);
+        QCOMPARE(harness.alerts->rules().first().threshold, *saved);
     }
 
     void choosingTheSelectedConditionKeepsTheTypedText()
@@ -256,23 +287,23 @@ private Q_SLOTS:
         QCOMPARE(harness.alerts->rules().first().threshold, threshold);
     }
 
-    void thresholdUnitFollowsMarketAndCondition_data()
+    void thresholdTitleFollowsTheConditionOnly_data()
     {
         QTest::addColumn<StockMarket>("market");
-        QTest::addColumn<QString>("priceTitle");
 
-        QTest::newRow("Shanghai") << StockMarket::shanghai << QStringLiteral("提醒值（元）");
-        QTest::newRow("Shenzhen") << StockMarket::shenzhen << QStringLiteral("提醒值（元）");
-        QTest::newRow("Beijing") << StockMarket::beijing << QStringLiteral("提醒值（元）");
-        QTest::newRow("Hong Kong") << StockMarket::hongKong << QStringLiteral("提醒值（港元）");
-        QTest::newRow("United States") << StockMarket::unitedStates << QStringLiteral("提醒值（美元）");
+        QTest::newRow("Shanghai") << StockMarket::shanghai;
+        QTest::newRow("Shenzhen") << StockMarket::shenzhen;
+        QTest::newRow("Beijing") << StockMarket::beijing;
+        QTest::newRow("Hong Kong") << StockMarket::hongKong;
+        QTest::newRow("United States") << StockMarket::unitedStates;
     }
 
-    void thresholdUnitFollowsMarketAndCondition()
+    void thresholdTitleFollowsTheConditionOnly()
     {
         QFETCH(StockMarket, market);
-        QFETCH(QString, priceTitle);
 
+        // A price threshold reads in 元 whatever the market quotes in.
+        const QString priceTitle = QStringLiteral("提醒值（元）");
         const Stock stock = stockOf(QStringLiteral("00700"), QStringLiteral("某股票"), market);
         Harness harness({stock});
         StockAlertEditorView *editor = openNew(harness, stock);
@@ -401,6 +432,68 @@ private Q_SLOTS:
         QCOMPARE(harness.alerts->rules().first().threshold, 150.0);
         QVERIFY(!harness.alerts->rules().first().isEnabled);
         QCOMPARE(harness.savedRules(), harness.alerts->rules());
+    }
+
+    void aSaveThatCannotReachTheDiskIsToldInTheSheet_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("a new rule") << false;
+        QTest::newRow("an edited rule") << true;
+    }
+
+    void aSaveThatCannotReachTheDiskIsToldInTheSheet()
+    {
+        QFETCH(bool, editing);
+
+        const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        Harness harness({stock});
+        harness.deliverQuotes({quoteOf(stock, 10)});
+        std::optional<StockAlertRule> edited;
+        if (editing)
+            edited = harness.addRule(stock, StockAlertCondition::priceAbove, 11, quoteOf(stock, 10));
+        // A folder where the file goes: no write can replace it, also for root.
+        const QString file = *harness.persistence().filePath;
+        QFile::remove(file);
+        QVERIFY(QDir().mkpath(file));
+
+        QPointer<StockAlertEditorView> editor = edited ? openExisting(harness, *edited) : openNew(harness, stock);
+        QSignalSpy finished(editor.data(), &QDialog::finished);
+        typeThreshold(editor, QStringLiteral("12"));
+        QTest::mouseClick(button(editor, QStringLiteral("保存")), Qt::LeftButton);
+
+        // The rule is in the store and armed; the sheet says why it is not on disk.
+        QCOMPARE(harness.alerts->rules().size(), 1);
+        const StockAlertRule stored = harness.alerts->rules().first();
+        QCOMPARE(stored.threshold, 12.0);
+        QVERIFY(stored.isEnabled);
+        const QString reason = harness.alerts->saveFailureReason();
+        QVERIFY(!reason.isEmpty());
+        auto *alert = editor->findChild<MessageAlert *>();
+        QVERIFY(alert);
+        QTRY_VERIFY(alert->isVisible());
+        QCOMPARE(alert->title(), QStringLiteral("无法保存提醒"));
+        QVERIFY2(alert->message().startsWith(reason), qPrintable(alert->message()));
+        QVERIFY(editor->isVisible());
+        QCOMPARE(finished.size(), 0);
+
+        // No second save can make the rule twice.
+        QPushButton *save = button(editor, QStringLiteral("保存"));
+        QVERIFY(save && !save->isEnabled());
+        QTest::keyClick(thresholdField(editor), Qt::Key_Return);
+        editor->saveRule();
+        QCOMPARE(harness.alerts->rules(), QList<StockAlertRule>{stored});
+
+        // Once read, the sheet closes as after a save.
+        acknowledgeError(editor);
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(finished.at(0).at(0).toInt(), int(QDialog::Accepted));
+        QTRY_VERIFY(!editor);
+        QCOMPARE(harness.alerts->rules(), QList<StockAlertRule>{stored});
+
+        // The store writes the rule once the disk takes it again.
+        QVERIFY(QDir().rmdir(file));
+        fixture::waitForCompletion(harness.alerts->evaluate({}, {}));
+        QCOMPARE(harness.savedRules(), QList<StockAlertRule>{stored});
     }
 
     void escapeCancelsAndReturnOnlySaves()

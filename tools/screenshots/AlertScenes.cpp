@@ -268,6 +268,26 @@ const bool registered = ScreenshotRegistry::add({
         },
     })
     && ScreenshotRegistry::add({
+        QStringLiteral("alert-editor-save-failed"),
+        [](ScreenshotContext &context) -> QWidget * {
+            QWidget *page = editorScene(context, [&context](AlertSceneStores &stores) {
+                // A folder where the alerts file goes: the rule is taken, but not written.
+                QDir().mkpath(*StockAlertPersistence::inDirectory(context.folder.path()).filePath);
+                auto *editor = new StockAlertEditorView(*stores.store, *stores.alerts,
+                                                        stores.stock(QStringLiteral("600519")), std::nullopt);
+                editor->saveRule();
+                return editor;
+            });
+            // The sheet's alert over the sheet, as the window shows it.
+            if (auto *alert = page->findChild<MessageAlert *>()) {
+                alert->setParent(page, Qt::Widget);
+                alert->move((page->width() - alert->width()) / 2, (page->height() - alert->height()) / 2);
+                alert->raise();
+            }
+            return page;
+        },
+    })
+    && ScreenshotRegistry::add({
         QStringLiteral("alert-error-sheet"),
         [](ScreenshotContext &) -> QWidget * {
             return new MessageAlert(QStringLiteral("无法保存提醒"),
