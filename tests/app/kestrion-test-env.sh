@@ -1,7 +1,7 @@
 # Shell helpers for running the real kestrion binary in a sealed environment: a private X
-# server, a fake notification server, the loopback market-data server and a temporary home.
-# Sourced by smoke-test.sh and the start-up benchmark; every helper records what it started
-# so that env_cleanup can stop it. Needs bash.
+# server (with a real window manager where asked), a fake notification server, the loopback
+# market-data server and a temporary home. Sourced by the end-to-end tests and the start-up
+# benchmark; every helper records what it started so that env_cleanup can stop it. Needs bash.
 
 env_pids=()
 env_work=""
@@ -55,6 +55,32 @@ env_start_xvfb() {
     env_pids+=($!)
     env_wait_for 10 env_file_has_line "$displayfile" || env_fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$displayfile")"
+}
+
+# env_start_openbox: the openbox window manager on the private display, with its stock
+# settings; returns once it manages the screen.
+env_start_openbox() {
+    openbox --sm-disable >"$env_work/openbox.log" 2>&1 &
+    env_pids+=($!)
+    env_wait_for 10 env_window_manager_running || env_fail "openbox did not start"
+}
+
+env_window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# env_find_window TITLE_REGEX: a viewable window so titled; sets env_found_window to its id.
+env_find_window() {
+    env_found_window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [[ -n "$env_found_window" ]]
+}
+
+env_no_window() { ! env_find_window "$1"; }
+
+# env_show_main_window PROGRAM: a second start, which asks the running one to show its main
+# window; sets env_main_window once the window is on screen.
+env_show_main_window() {
+    "$1" >"$env_work/second.log" 2>&1 || env_fail "the second start did not hand over"
+    env_wait_for 20 env_find_window '^Kestrion$' || env_fail "the main window did not show"
+    env_main_window=$env_found_window
 }
 
 # env_start_notifications PROGRAM: the fake notification server, logging to $env_work/notifications.log.
