@@ -5,6 +5,7 @@
 
 env_pids=()
 env_work=""
+env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 env_fail() {
     echo "FAIL: $*" >&2
@@ -82,6 +83,20 @@ env_show_main_window() {
     env_wait_for 20 env_find_window '^Kestrion$' || env_fail "the main window did not show"
     env_main_window=$env_found_window
 }
+
+# env_start_accessibility_bus: the accessibility bus of this session alone, as a desktop starts it.
+env_start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$env_work/atspi.log" 2>&1 &
+    env_pids+=($!)
+    env_wait_for 10 env_accessibility_bus_up || env_fail "the accessibility bus did not start"
+}
+
+env_accessibility_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+
+# env_a11y ARGS...: a11y-tree.py on the running program (see there).
+env_a11y() { /usr/bin/python3 "$env_dir/a11y-tree.py" kestrion "$@"; }
 
 # env_start_notifications PROGRAM: the fake notification server, logging to $env_work/notifications.log.
 env_start_notifications() {
