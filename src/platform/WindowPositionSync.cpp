@@ -1,13 +1,11 @@
 #include "WindowPositionSync.h"
 
 #include "ui/NativePixels.h"
-#include "ui/XcbReply.h"
+#include "ui/XcbWindowPlace.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -31,17 +29,12 @@ void placeWhereItStands(xcb_connection_t *connection, QWindow *window)
     // A maximised or full-screen window stands where the window manager keeps it.
     if (window->windowStates() != Qt::WindowNoState)
         return;
-    const auto id = xcb_window_t(window->winId());
-    const auto geometry = xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, id), nullptr));
-    if (!geometry)
-        return;
-    const auto place = xcbReply(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, id, geometry->root, 0, 0), nullptr));
+    const std::optional<XcbWindowPlace> place = xcbWindowPlace(connection, xcb_window_t(window->winId()));
     if (!place)
         return;
     // The window's own geometry, not its widget's: the widget may not have heard of the wrong
     // place yet, and follows the window when it does.
-    window->setPosition(fromNativePixels(window, QPointF(place->dst_x, place->dst_y)));
+    window->setPosition(fromNativePixels(window, place->geometry.topLeft()));
 }
 
 } // namespace

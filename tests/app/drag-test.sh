@@ -19,19 +19,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
 
-stocks=2
 env_setup
 trap 'status=$?; ((status == 0)) || { echo "--- grabs"; cat "$env_work/grabs.log" 2>/dev/null; echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT
 env_start_xvfb
 env_start_openbox
-env_write_routes "$stocks"
-env_start_fixture "$fixture"
-env_write_settings
-env_write_watchlist "$stocks"
-env_start_kestrion "$kestrion"
-env_pids+=("$env_kestrion_pid")
-env_wait_for 30 env_watchlist_named "$stocks" || env_fail "the quotes never arrived"
-env_show_main_window "$kestrion"
+env_start_shown_kestrion "$kestrion" "$fixture" 2
 
 grabs="$env_work/grabs.log"
 "$grab_watch" "$env_main_window" >"$grabs" &

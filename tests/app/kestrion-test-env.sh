@@ -76,10 +76,19 @@ env_find_window() {
 
 env_no_window() { ! env_find_window "$1"; }
 
-# env_show_main_window PROGRAM: a second start, which asks the running one to show its main
-# window; sets env_main_window once the window is on screen.
-env_show_main_window() {
-    "$1" >"$env_work/second.log" 2>&1 || env_fail "the second start did not hand over"
+# env_start_shown_kestrion PROGRAM FIXTURE_SERVER COUNT: the program over the loopback
+# market-data server with the first COUNT fixture stocks, once their quotes arrived, with its
+# main window on screen (shown by a second start, which hands over); sets env_main_window.
+env_start_shown_kestrion() {
+    local program=$1 fixture=$2 count=$3
+    env_write_routes "$count"
+    env_start_fixture "$fixture"
+    env_write_settings
+    env_write_watchlist "$count"
+    env_start_kestrion "$program"
+    env_pids+=("$env_kestrion_pid")
+    env_wait_for 30 env_watchlist_named "$count" || env_fail "the quotes never arrived"
+    "$program" >"$env_work/second.log" 2>&1 || env_fail "the second start did not hand over"
     env_wait_for 20 env_find_window '^Kestrion$' || env_fail "the main window did not show"
     env_main_window=$env_found_window
 }

@@ -7,9 +7,7 @@
 // ungrabbing is done by the time the line is printed. Runs until killed.
 //
 // usage: kestrion-grab-watch WINDOW
-#include "ui/XcbReply.h"
-
-#include <xcb/xcb.h>
+#include "ui/XcbWindowPlace.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,15 +16,11 @@ namespace {
 
 void report(xcb_connection_t *connection, xcb_window_t window, const char *what)
 {
-    const auto geometry = xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    if (!geometry)
-        return;
-    const auto place = xcbReply(xcb_translate_coordinates_reply(
-        connection, xcb_translate_coordinates(connection, window, geometry->root, 0, 0), nullptr));
-    if (!place)
-        return;
-    std::printf("%s %d %d %d %d\n", what, place->dst_x, place->dst_y, geometry->width, geometry->height);
-    std::fflush(stdout);
+    if (const std::optional<XcbWindowPlace> place = xcbWindowPlace(connection, window)) {
+        const QRect &geometry = place->geometry;
+        std::printf("%s %d %d %d %d\n", what, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+        std::fflush(stdout);
+    }
 }
 
 } // namespace
@@ -43,14 +37,14 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "cannot connect to the X server\n");
         return 1;
     }
-    const auto geometry = xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
-    if (!geometry) {
+    const std::optional<XcbWindowPlace> place = xcbWindowPlace(connection, window);
+    if (!place) {
         std::fprintf(stderr, "no window %s\n", argv[1]);
         return 1;
     }
     // Crossing events go to every client that asks for them, beside the window's own program.
     const uint32_t mask = XCB_EVENT_MASK_ENTER_WINDOW | XCB_EVENT_MASK_LEAVE_WINDOW;
-    for (const xcb_window_t watched : {window, geometry->root}) {
+    for (const xcb_window_t watched : {window, place->root}) {
         if (xcb_generic_error_t *error = xcb_request_check(
                 connection, xcb_change_window_attributes_checked(connection, watched, XCB_CW_EVENT_MASK, &mask))) {
             std::fprintf(stderr, "cannot watch window %u (error %d)\n", watched, error->error_code);
