@@ -9,6 +9,7 @@
 #include "platform/SingleInstance.h"
 #include "platform/TerminationSignals.h"
 #include "platform/UnresponsiveInstanceNotice.h"
+#include "platform/WindowPositionSync.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -21,6 +22,7 @@ int runKestrion(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrion"));
     QApplication::setDesktopFileName(QStringLiteral("io.kestrion.Kestrion"));
     QtTranslations::install();
+    WindowPositionSync windowPositions;
 
     const bool loginItemLaunch = QApplication::arguments().contains(AutostartEntry::launchArgument());
 

@@ -1,11 +1,12 @@
 #include "FramelessWindowFrame.h"
 
+#include "WindowManagerDrag.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QStyleHints>
 #include <QWidget>
-#include <QWindow>
 
 namespace {
 
@@ -35,7 +36,7 @@ void follow(QWidget *window, const QRect &start, Qt::Edges edges, QPoint delta)
 void PendingWindowDrag::press(QMouseEvent *event, QWidget *window)
 {
     m_state = State::Pressed;
-    m_pressGlobal = event->globalPosition().toPoint();
+    m_pressGlobal = event->globalPosition();
     m_startGeometry = window->geometry();
 }
 
@@ -48,16 +49,22 @@ bool PendingWindowDrag::move(QMouseEvent *event, QWidget *window, Qt::Edges edge
         m_state = State::Idle;
         return false;
     }
-    const QPoint delta = event->globalPosition().toPoint() - m_pressGlobal;
     if (m_state == State::BySystem)
         return true;
-    if (m_state == State::Pressed && delta.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
-        return true;
-    // Before the window manager takes over, the window catches up with the pointer: the manager
-    // anchors its move or resize where the pointer is now, so the part already dragged would be lost.
+    const QPoint delta = (event->globalPosition() - m_pressGlobal).toPoint();
+    if (m_state == State::Pressed) {
+        if (delta.manhattanLength() < QGuiApplication::styleHints()->startDragDistance())
+            return true;
+        // The window stays where it stood at the press: the manager takes the part already
+        // dragged from the press point. Moving the window first would race the manager, which
+        // reads the window's place when it takes the drag.
+        if (starter(window->windowHandle(), edges, m_pressGlobal)) {
+            m_state = State::BySystem;
+            return true;
+        }
+        m_state = State::ByHand;
+    }
     follow(window, m_startGeometry, edges, delta);
-    if (m_state == State::Pressed)
-        m_state = starter(window->windowHandle(), edges) ? State::BySystem : State::ByHand;
     return true;
 }
 
@@ -124,11 +131,7 @@ private:
 FramelessWindowFrame::FramelessWindowFrame(QWidget *content)
     : QObject(content)
     , m_content(content)
-    , m_starter([](QWindow *window, Qt::Edges edges) {
-        if (!window)
-            return false;
-        return edges ? window->startSystemResize(edges) : window->startSystemMove();
-    })
+    , m_starter(&windowmanagerdrag::start)
 {
     const std::array<Qt::Edges, 8> edges{
         Qt::TopEdge,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QObject>
-#include <QPoint>
+#include <QPointF>
 #include <QPointer>
 #include <QRect>
 
@@ -18,8 +18,10 @@ class QWindow;
 class PendingWindowDrag
 {
 public:
-    /// Hands a drag to the window manager; no edges means a move. False when it cannot take it.
-    using SystemDragStarter = std::function<bool(QWindow *window, Qt::Edges edges)>;
+    /// Hands a drag to the window manager, anchored at the press point (global): the manager
+    /// moves the window by all the pointer moved since the press. No edges means a move. False
+    /// when it cannot take it.
+    using SystemDragStarter = std::function<bool(QWindow *window, Qt::Edges edges, QPointF pressPoint)>;
 
     void press(QMouseEvent *event, QWidget *window);
     /// True when the motion belongs to the drag; a drag the window manager refused is done here.
@@ -29,7 +31,7 @@ public:
 private:
     enum class State { Idle, Pressed, BySystem, ByHand };
     State m_state = State::Idle;
-    QPoint m_pressGlobal;
+    QPointF m_pressGlobal;
     QRect m_startGeometry;
 };
 
@@ -51,7 +53,7 @@ public:
     /// The grips, in the order top, bottom, left, right, then the four corners.
     QList<QWidget *> grips() const;
 
-    /// Replaces the call into the window manager (QWindow::startSystemMove / startSystemResize).
+    /// Replaces the call into the window manager (windowmanagerdrag::start).
     void setSystemDragStarter(PendingWindowDrag::SystemDragStarter starter);
     const PendingWindowDrag::SystemDragStarter &systemDragStarter() const { return m_starter; }
 

@@ -20,7 +20,7 @@ panel=${3:?fake panel}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
-tree() { /usr/bin/python3 "$here/a11y-tree.py" kestrion "$@"; }
+tree() { env_a11y "$@"; }
 
 stocks=4
 env_setup
@@ -29,11 +29,7 @@ env_start_xvfb
 "$panel" >"$env_work/panel.log" &
 env_pids+=($!)
 env_wait_for 10 grep -q '^ready$' "$env_work/panel.log" || env_fail "the fake panel did not start"
-# The accessibility bus of this session alone, as a desktop starts it.
-/usr/libexec/at-spi-bus-launcher --launch-immediately >"$env_work/atspi.log" 2>&1 &
-env_pids+=($!)
-a11y_bus_up() { dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1; }
-env_wait_for 10 a11y_bus_up || env_fail "the accessibility bus did not start"
+env_start_accessibility_bus
 env_write_routes "$stocks"
 env_start_fixture "$fixture"
 fixture_pid=${env_pids[-1]}

@@ -4,6 +4,10 @@
 usage: a11y-tree.py APPNAME             prints one line per showing object: depth, role|name|description|text
        a11y-tree.py APPNAME --press NAME  does the first action of the first object so named
        a11y-tree.py APPNAME --focus NAME  gives the keyboard focus to the first focusable object so named
+       a11y-tree.py APPNAME --where NAME [ROLE]
+                                          prints "X Y WIDTH HEIGHT" of the first showing object so
+                                          named (and of that role), on the screen as the
+                                          application places it
        a11y-tree.py APPNAME --hear KIND TEXT SECONDS
                                           listens until the application announces TEXT, then prints
                                           "heard"; KIND "name" is a changed name (a live region),
@@ -33,12 +37,13 @@ def walk(node, depth):
             walk(child, depth + 1)
 
 
-def find(node, name, state=None):
-    if (node.name or "") == name and (state is None or node.getState().contains(state)):
+def find(node, name, state=None, role=None):
+    if ((node.name or "") == name and (state is None or node.getState().contains(state))
+            and (role is None or node.getRoleName() == role)):
         return node
     for i in range(node.childCount):
         child = node.getChildAtIndex(i)
-        found = find(child, name, state) if child is not None else None
+        found = find(child, name, state, role) if child is not None else None
         if found is not None:
             return found
     return None
@@ -98,6 +103,13 @@ def main():
     if len(sys.argv) > 3 and sys.argv[2] == "--focus":
         node = find(app, sys.argv[3], pyatspi.STATE_FOCUSABLE)
         return 0 if node is not None and node.queryComponent().grabFocus() else 1
+    if len(sys.argv) > 3 and sys.argv[2] == "--where":
+        node = find(app, sys.argv[3], pyatspi.STATE_SHOWING, sys.argv[4] if len(sys.argv) > 4 else None)
+        if node is None:
+            return 1
+        extents = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(extents.x, extents.y, extents.width, extents.height)
+        return 0
     if len(sys.argv) > 3 and sys.argv[2] == "--press":
         node = find(app, sys.argv[3])
         if node is None:

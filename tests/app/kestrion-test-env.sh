@@ -1,10 +1,11 @@
 # Shell helpers for running the real kestrion binary in a sealed environment: a private X
-# server, a fake notification server, the loopback market-data server and a temporary home.
-# Sourced by smoke-test.sh and the start-up benchmark; every helper records what it started
-# so that env_cleanup can stop it. Needs bash.
+# server (with a real window manager where asked), a fake notification server, the loopback
+# market-data server and a temporary home. Sourced by the end-to-end tests and the start-up
+# benchmark; every helper records what it started so that env_cleanup can stop it. Needs bash.
 
 env_pids=()
 env_work=""
+env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 env_fail() {
     echo "FAIL: $*" >&2
@@ -56,6 +57,55 @@ env_start_xvfb() {
     env_wait_for 10 env_file_has_line "$displayfile" || env_fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$displayfile")"
 }
+
+# env_start_openbox: the openbox window manager on the private display, with its stock
+# settings; returns once it manages the screen.
+env_start_openbox() {
+    openbox --sm-disable >"$env_work/openbox.log" 2>&1 &
+    env_pids+=($!)
+    env_wait_for 10 env_window_manager_running || env_fail "openbox did not start"
+}
+
+env_window_manager_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# env_find_window TITLE_REGEX: a viewable window so titled; sets env_found_window to its id.
+env_find_window() {
+    env_found_window=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n1)
+    [[ -n "$env_found_window" ]]
+}
+
+env_no_window() { ! env_find_window "$1"; }
+
+# env_start_shown_kestrion PROGRAM FIXTURE_SERVER COUNT: the program over the loopback
+# market-data server with the first COUNT fixture stocks, once their quotes arrived, with its
+# main window on screen (shown by a second start, which hands over); sets env_main_window.
+env_start_shown_kestrion() {
+    local program=$1 fixture=$2 count=$3
+    env_write_routes "$count"
+    env_start_fixture "$fixture"
+    env_write_settings
+    env_write_watchlist "$count"
+    env_start_kestrion "$program"
+    env_pids+=("$env_kestrion_pid")
+    env_wait_for 30 env_watchlist_named "$count" || env_fail "the quotes never arrived"
+    "$program" >"$env_work/second.log" 2>&1 || env_fail "the second start did not hand over"
+    env_wait_for 20 env_find_window '^Kestrion$' || env_fail "the main window did not show"
+    env_main_window=$env_found_window
+}
+
+# env_start_accessibility_bus: the accessibility bus of this session alone, as a desktop starts it.
+env_start_accessibility_bus() {
+    /usr/libexec/at-spi-bus-launcher --launch-immediately >"$env_work/atspi.log" 2>&1 &
+    env_pids+=($!)
+    env_wait_for 10 env_accessibility_bus_up || env_fail "the accessibility bus did not start"
+}
+
+env_accessibility_bus_up() {
+    dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1
+}
+
+# env_a11y ARGS...: a11y-tree.py on the running program (see there).
+env_a11y() { /usr/bin/python3 "$env_dir/a11y-tree.py" kestrion "$@"; }
 
 # env_start_notifications PROGRAM: the fake notification server, logging to $env_work/notifications.log.
 env_start_notifications() {

@@ -1,7 +1,9 @@
 // The frameless window's move and resize: a press only arms a drag; the window manager is asked
 // to take it on the first motion past the drag distance with the button held, and a tap (press
-// and release without motion) starts nothing and leaves the window where it is. When the drag
-// starts, the window first catches up with the pointer, so the grab point stays under it.
+// and release without motion) starts nothing and leaves the window where it is. The manager is
+// handed the press point, with the window still where it stood at the press, so that it moves the
+// window by all the pointer moved and the grab point stays under it; where no manager takes the
+// drag, the window follows the pointer by hand.
 
 #include "mainwindow/FramelessWindowFrame.h"
 
@@ -34,6 +36,7 @@ private:
     {
         QWindow *window;
         Qt::Edges edges;
+        QPointF pressPoint;
         QRect geometry; ///< The window's, when the window manager was asked to take the drag.
     };
 
@@ -47,8 +50,8 @@ private:
         m_window->setMinimumSize(200, 150);
         m_window->setGeometry(100, 100, 400, 300);
         m_frame = new FramelessWindowFrame(m_window.get());
-        m_frame->setSystemDragStarter([this, systemTakesDrags](QWindow *window, Qt::Edges edges) {
-            m_started.append({window, edges, m_window->geometry()});
+        m_frame->setSystemDragStarter([this, systemTakesDrags](QWindow *window, Qt::Edges edges, QPointF pressPoint) {
+            m_started.append({window, edges, pressPoint, m_window->geometry()});
             return systemTakesDrags;
         });
         m_window->show();
@@ -70,14 +73,15 @@ private:
         QCoreApplication::sendEvent(target, &event);
     }
 
-    void play(int grip, const QList<PointerStep> &steps)
+    /// Plays the steps from the target's centre; returns the press point (global).
+    QPoint play(int grip, const QList<PointerStep> &steps)
     {
         QWidget *widget = target(grip);
-        const QPoint start = widget->rect().center();
         // Local points are taken against where the target stood at the press, as a pointer's would be.
-        const QPoint pressGlobal = widget->mapToGlobal(start);
+        const QPoint pressGlobal = widget->mapToGlobal(widget->rect().center());
         for (const PointerStep &step : steps)
             send(widget, step.step, widget->mapFromGlobal(pressGlobal + step.offset));
+        return pressGlobal;
     }
 
 private Q_SLOTS:
@@ -99,6 +103,8 @@ private Q_SLOTS:
 
         const QList<PointerStep> tap{{Step::Press, {}}, {Step::Release, {}}};
         const QList<PointerStep> drag{{Step::Press, {}}, {Step::MoveHeld, past}, {Step::MoveHeld, past * 3}};
+        const QList<PointerStep> farFirst{
+            {Step::Press, {}}, {Step::MoveHeld, QPoint(30, -20)}, {Step::MoveHeld, past * 9}};
         QTest::newRow("tap on the background") << -1 << tap << false << Qt::Edges{};
         QTest::newRow("tap on the top edge") << 0 << tap << false << Qt::Edges{};
         QTest::newRow("tap on a corner") << 7 << tap << false << Qt::Edges{};
@@ -114,6 +120,11 @@ private Q_SLOTS:
         QTest::newRow("drag on the right edge resizes") << 3 << drag << true << Qt::Edges(Qt::RightEdge);
         QTest::newRow("drag on the top-left corner resizes")
             << 4 << drag << true << Qt::Edges(Qt::TopEdge | Qt::LeftEdge);
+        QTest::newRow("first motion far past the distance, background") << -1 << farFirst << true << Qt::Edges{};
+        QTest::newRow("first motion far past the distance, left edge")
+            << 2 << farFirst << true << Qt::Edges(Qt::LeftEdge);
+        QTest::newRow("first motion far past the distance, bottom-left corner")
+            << 6 << farFirst << true << Qt::Edges(Qt::BottomEdge | Qt::LeftEdge);
     }
 
     void onlyMotionPastTheDragDistanceStartsADrag()
@@ -125,67 +136,19 @@ private Q_SLOTS:
         showWindow(true);
         const QRect before = m_window->geometry();
 
-        play(grip, steps);
+        const QPoint pressPoint = play(grip, steps);
 
         QCOMPARE(m_started.size(), starts ? 1 : 0);
         if (starts) {
             QCOMPARE(m_started.first().window, m_window->windowHandle());
             QCOMPARE(m_started.first().edges, edges);
+            // The manager takes the part already dragged from the press point, with the window
+            // where it stood at the press: a window moved first would lose that part.
+            QCOMPARE(m_started.first().pressPoint, QPointF(pressPoint));
+            QCOMPARE(m_started.first().geometry, before);
         }
-        // Once the window manager took the drag the frame moves nothing more; without a drag
-        // the window stays where it was.
-        QCOMPARE(m_window->geometry(), starts ? m_started.first().geometry : before);
-    }
-
-    void theWindowCatchesUpWithThePointerBeforeTheHandOff_data()
-    {
-        QTest::addColumn<int>("grip");
-        QTest::addColumn<QPoint>("offset");
-        QTest::addColumn<bool>("systemTakesDrags");
-        QTest::addColumn<QRect>("expected");
-        // The window stands at (100, 100, 400, 300) with a minimum of 200 x 150.
-        const QPoint d(60, 40);
-        const struct
-        {
-            const char *name;
-            int grip;
-            QPoint offset;
-            QRect expected;
-        } cases[]{
-            {"background", -1, d, {160, 140, 400, 300}},
-            {"top edge", 0, d, {100, 140, 400, 260}},
-            {"bottom edge", 1, d, {100, 100, 400, 340}},
-            {"left edge", 2, d, {160, 100, 340, 300}},
-            {"right edge", 3, d, {100, 100, 460, 300}},
-            {"top-left corner", 4, d, {160, 140, 340, 260}},
-            {"top-right corner", 5, d, {100, 140, 460, 260}},
-            {"bottom-left corner", 6, d, {160, 100, 340, 340}},
-            {"bottom-right corner", 7, d, {100, 100, 460, 340}},
-            {"top-left corner, outwards", 4, -d, {40, 60, 460, 340}},
-            {"top edge, down to the minimum height", 0, QPoint(0, 200), {100, 250, 400, 150}},
-            {"left edge, down to the minimum width", 2, QPoint(250, 0), {300, 100, 200, 300}},
-        };
-        for (const auto &c : cases) {
-            QTest::addRow("%s, window manager", c.name) << c.grip << c.offset << true << c.expected;
-            QTest::addRow("%s, by hand", c.name) << c.grip << c.offset << false << c.expected;
-        }
-    }
-
-    void theWindowCatchesUpWithThePointerBeforeTheHandOff()
-    {
-        QFETCH(int, grip);
-        QFETCH(QPoint, offset);
-        QFETCH(bool, systemTakesDrags);
-        QFETCH(QRect, expected);
-        QVERIFY(offset.manhattanLength() >= QGuiApplication::styleHints()->startDragDistance());
-        showWindow(systemTakesDrags);
-
-        play(grip, {{Step::Press, {}}, {Step::MoveHeld, offset}});
-
-        // The window manager anchors at the pointer where it is asked: the grab point must be there.
-        QCOMPARE(m_started.size(), 1);
-        QCOMPARE(m_started.first().geometry, expected);
-        QCOMPARE(m_window->geometry(), expected);
+        // The frame itself moves nothing, before the hand-off or after it.
+        QCOMPARE(m_window->geometry(), before);
     }
 
     void aDragTheWindowManagerRefusesIsDoneByHand_data()
@@ -193,8 +156,19 @@ private Q_SLOTS:
         QTest::addColumn<int>("grip");
         QTest::addColumn<QPoint>("offset");
         QTest::addColumn<QRect>("expected");
-        QTest::newRow("background") << -1 << QPoint(30, -20) << QRect(130, 80, 400, 300);
-        QTest::newRow("bottom-right corner") << 7 << QPoint(30, 20) << QRect(100, 100, 430, 320);
+        // The window stands at (100, 100, 400, 300) with a minimum of 200 x 150.
+        const QPoint d(60, 40);
+        QTest::newRow("background") << -1 << d << QRect(160, 140, 400, 300);
+        QTest::newRow("top edge") << 0 << d << QRect(100, 140, 400, 260);
+        QTest::newRow("bottom edge") << 1 << d << QRect(100, 100, 400, 340);
+        QTest::newRow("left edge") << 2 << d << QRect(160, 100, 340, 300);
+        QTest::newRow("right edge") << 3 << d << QRect(100, 100, 460, 300);
+        QTest::newRow("top-left corner") << 4 << d << QRect(160, 140, 340, 260);
+        QTest::newRow("top-right corner") << 5 << d << QRect(100, 140, 460, 260);
+        QTest::newRow("bottom-left corner") << 6 << d << QRect(160, 100, 340, 340);
+        QTest::newRow("bottom-right corner") << 7 << d << QRect(100, 100, 460, 340);
+        QTest::newRow("top-left corner, outwards") << 4 << -d << QRect(40, 60, 460, 340);
+        QTest::newRow("top edge, down to the minimum height") << 0 << QPoint(0, 200) << QRect(100, 250, 400, 150);
         QTest::newRow("left edge, down to the minimum width") << 2 << QPoint(250, 0) << QRect(300, 100, 200, 300);
     }
 

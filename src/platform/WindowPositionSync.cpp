@@ -1,0 +1,68 @@
+#include "WindowPositionSync.h"
+
+#include "ui/NativePixels.h"
+#include "ui/XcbWindowPlace.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QWindow>
+
+namespace {
+
+xcb_connection_t *x11Connection()
+{
+    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->connection() : nullptr;
+}
+
+/// Popups and tooltips stand where the program puts them: no window manager frames them.
+bool framedByWindowManager(const QWindow *window)
+{
+    const Qt::WindowType type = window->type();
+    return window->isTopLevel() && type != Qt::Popup && type != Qt::ToolTip
+        && !window->flags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+/// Places the window where the X server has it, if Qt believes it elsewhere.
+void placeWhereItStands(xcb_connection_t *connection, QWindow *window)
+{
+    // A maximised or full-screen window stands where the window manager keeps it.
+    if (window->windowStates() != Qt::WindowNoState)
+        return;
+    const std::optional<XcbWindowPlace> place = xcbWindowPlace(connection, xcb_window_t(window->winId()));
+    if (!place)
+        return;
+    // The window's own geometry, not its widget's: the widget may not have heard of the wrong
+    // place yet, and follows the window when it does.
+    window->setPosition(fromNativePixels(window, place->geometry.topLeft()));
+}
+
+} // namespace
+
+WindowPositionSync::WindowPositionSync(QObject *parent)
+    : QObject(parent)
+{
+    if (x11Connection())
+        qGuiApp->installEventFilter(this);
+}
+
+bool WindowPositionSync::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::Show && event->type() != QEvent::Expose)
+        return false;
+    auto *window = qobject_cast<QWindow *>(watched);
+    if (!window || !framedByWindowManager(window))
+        return false;
+    if (event->type() == QEvent::Show) {
+        m_shown.insert(window);
+        connect(window, &QObject::destroyed, this, &WindowPositionSync::forget, Qt::UniqueConnection);
+    } else if (window->isExposed() && m_shown.remove(window)) {
+        placeWhereItStands(x11Connection(), window);
+    }
+    return false;
+}
+
+void WindowPositionSync::forget(QObject *window)
+{
+    m_shown.remove(window);
+}
