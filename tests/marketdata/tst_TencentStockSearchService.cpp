@@ -4,6 +4,7 @@
 #include "marketdata/records/StockSearchError.h"
 #include "support/AwaitTask.h"
 #include "support/FixtureServer.h"
+#include "support/ManualHttpTimers.h"
 
 #include <QNetworkAccessManager>
 #include <QStringEncoder>
@@ -26,12 +27,14 @@ class TestTencentStockSearchService : public QObject
 private:
     QNetworkAccessManager m_manager;
     FixtureServer m_server;
+    std::shared_ptr<ManualHttpTimers> m_timers;
 
     TencentStockSearchService service()
     {
         const QString base = m_server.baseUrl();
-        return TencentStockSearchService(
-            HttpClient(m_manager), {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")}, 500ms);
+        // Requests time out only when a test fires their timers.
+        return TencentStockSearchService(HttpClient(m_manager, m_timers),
+                                         {base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
     }
 
     Result<QList<StockSearchResult>> search(const QString &query)
@@ -46,6 +49,7 @@ private Q_SLOTS:
         QVERIFY(m_server.isListening());
         m_server.clearRoutes();
         m_server.clearRequests();
+        m_timers = std::make_shared<ManualHttpTimers>();
     }
 
     void findsStocksAndSendsTheTrimmedQuery()
@@ -97,11 +101,8 @@ private Q_SLOTS:
             QStringLiteral("v_hint=\"sh~600519~贵州茅台~gzmt~GP-A\";"))
                                       << unavailable;
         QTest::newRow("no quotes") << FixtureReply::withBody("<html>") << unavailable;
-        QTest::newRow("slow") << [] {
-            FixtureReply r = FixtureReply::withBody("v=\"\";");
-            r.delay = 5s;
-            return r;
-        }() << HttpError(HttpError::Kind::timedOut).message();
+        QTest::newRow("no answer in time")
+            << FixtureReply::failing(FixtureFailure::neverAnswer) << HttpError(HttpError::Kind::timedOut).message();
         QTest::newRow("truncated") << FixtureReply::failing(FixtureFailure::truncatedBody)
                                    << HttpError(HttpError::Kind::network).message();
     }
@@ -111,7 +112,12 @@ private Q_SLOTS:
         QFETCH(FixtureReply, reply);
         QFETCH(QString, message);
         m_server.setRoute(searchPath, reply);
-        const auto result = search(QStringLiteral("maotai"));
+        TencentStockSearchService searcher = service();
+        QCoro::Task<QList<StockSearchResult>> search = searcher.search(QStringLiteral("maotai"));
+        QTRY_COMPARE(m_server.requests().size(), 1);
+        // A request still waiting has had its time.
+        m_timers->fire(HttpTimerRole::deadline);
+        const auto result = fixture::waitForResult(std::move(search));
         QVERIFY(!result.hasValue());
         QCOMPARE(result.errorMessage(), message);
     }
