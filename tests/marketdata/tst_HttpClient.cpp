@@ -282,7 +282,8 @@ private Q_SLOTS:
             reply.delay = 100ms;
             return reply;
         }());
-        const auto result = fixture::waitForResult(HttpClient(m_manager).get(requestFor(QStringLiteral("/slow"), 1s)));
+        // The limit is the test's to pass, so a loaded machine cannot turn slow into too slow.
+        const auto result = fixture::waitForResult(manualClient().get(requestFor(QStringLiteral("/slow"), 1s)));
         QVERIFY2(result.hasValue(), qPrintable(result.errorMessage()));
         QCOMPARE(result.value().body, QByteArray("late but fine"));
     }
