@@ -22,7 +22,7 @@ namespace {
 class EveryQuote final : public StockQuoteProvider
 {
 public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         QuoteResults results;
         for (qsizetype i = 0; i < stocks.size(); ++i) {

@@ -42,7 +42,7 @@ inline QList<Stock> numberedStocks(int count)
 class MovingQuotes final : public StockQuoteProvider
 {
 public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         ++m_round;
         QuoteResults results;

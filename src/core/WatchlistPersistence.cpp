@@ -3,6 +3,9 @@
 #include "JsonFile.h"
 #include "UniqueIDs.h"
 
+#include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/parsing/StockName.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -55,8 +58,13 @@ std::optional<QList<Stock>> WatchlistPersistence::decode(const QByteArray &data)
         if (!value.isObject())
             return std::nullopt;
         std::optional<Stock> stock = Stock::fromJson(value.toObject());
-        if (!stock || stock->symbol.size() > maximumTextLength || stock->name.size() > maximumTextLength)
+        if (!stock)
             return std::nullopt;
+        // A symbol longer than any code names no stock, and one such entry costs only itself.
+        if (stock->symbol.size() > longestResolvedCode)
+            continue;
+        // What an older version saved from a garbled reply keeps its stock, under a cut name.
+        stock->name = stockname::watchedName(stock->name, stock->symbol);
         stocks.append(std::move(*stock));
     }
     return stocks;

@@ -13,9 +13,6 @@
 class WatchlistPersistence final
 {
 public:
-    /// Longer symbols or names are no stock's: a file holding one does not decode.
-    static constexpr qsizetype maximumTextLength = 300;
-
     /// The file in the user's data folder: GenericDataLocation + "/Kestrion/watchlist.json".
     WatchlistPersistence();
     /// The file "watchlist.json" in the given folder; an empty folder means no file at all
@@ -28,8 +25,8 @@ public:
     /// ".bak.1", ".bak.2", ...
     QString backupFilePath() const;
 
-    /// The stocks in file order, exactly as stored (no sorting, no renumbering), except that a
-    /// stock whose id an earlier stock already has gets a fresh id, and the file is saved so.
+    /// The stocks in file order as decode() reads them (no sorting, no renumbering), except that
+    /// a stock whose id an earlier stock already has gets a fresh id, and the file is saved so.
     /// A missing, empty or undecodable file gives an empty list.
     QList<Stock> load() const;
     /// Writes the whole list atomically, creating the folder first. False when the file could
@@ -37,7 +34,9 @@ public:
     /// reason.
     bool save(const QList<Stock> &stocks, QString *failureReason = nullptr) const;
 
-    /// The strict reading of a watchlist file's content: any fault rejects the whole array.
+    /// The reading of a watchlist file's content: a fault of the array or of any stock's keys
+    /// rejects the whole array. A name beyond stockname::maximumLength is cut; a stock whose
+    /// symbol is longer than any code (longestResolvedCode) is left out.
     static std::optional<QList<Stock>> decode(const QByteArray &data);
     static QByteArray encode(const QList<Stock> &stocks);
 

@@ -116,7 +116,8 @@ public:
 
     /// Selects a stock of the watchlist, switches to the stock list and shows the main window.
     void openStock(const QUuid &stockID);
-    /// Resolves the typed code and appends the stock, then refreshes. Throws the resolver's
+    /// Resolves the typed code and appends the stock under the name (limited as every stock
+    /// name is; the code when that leaves nothing), then refreshes. Throws the resolver's
     /// QuoteProviderError for a code it cannot read; a stock already in the list (same code in
     /// any letter case, same market) is silently ignored.
     QCoro::Task<void> addStock(QString typedCode, QString name);

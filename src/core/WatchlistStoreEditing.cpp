@@ -6,6 +6,7 @@
 #include "WatchlistOrdering.h"
 
 #include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/parsing/StockName.h"
 #include "marketdata/records/ReferenceDate.h"
 
 #include <algorithm>
@@ -28,8 +29,8 @@ QCoro::Task<void> WatchlistStore::addStock(QString typedCode, QString name)
     if (alreadyListed)
         co_return;
 
-    m_stocks.append(Stock{QUuid::createUuid(), resolved.code, name.isEmpty() ? resolved.code : name, resolved.market,
-                          m_stocks.size(), referencedate::secondsFrom(m_now())});
+    m_stocks.append(Stock{QUuid::createUuid(), resolved.code, stockname::watchedName(name, resolved.code),
+                          resolved.market, m_stocks.size(), referencedate::secondsFrom(m_now())});
     announce(&WatchlistStore::stocksChanged);
     save();
 

@@ -7,6 +7,8 @@
 #include "StockAlertEvaluating.h"
 #include "UsableQuote.h"
 
+#include "marketdata/parsing/StockName.h"
+
 #include <algorithm>
 
 namespace {
@@ -134,8 +136,9 @@ UuidHash<StockQuote> WatchlistStore::mergeQuotes(const QuoteResults &results, in
         // empty name is none, or it would be saved and never corrected.
         const auto position = std::find_if(m_stocks.begin(), m_stocks.end(),
                                            [&](const Stock &candidate) { return candidate.id == stock.id; });
-        if (position != m_stocks.end() && position->name == position->symbol && !quote.name.trimmed().isEmpty()) {
-            position->name = quote.name;
+        const QString name = stockname::limited(quote.name);
+        if (position != m_stocks.end() && position->name == position->symbol && !name.trimmed().isEmpty()) {
+            position->name = name;
             announce(&WatchlistStore::stocksChanged);
         }
     }

@@ -1,31 +1,38 @@
 #include "AddStockSheetModel.h"
 
+#include "AddStockCodeCheck.h"
+
 #include "core/DetachedTask.h"
 #include "core/WatchlistStore.h"
 #include "marketdata/http/HttpCancellation.h"
-#include "marketdata/parsing/StockCodeResolver.h"
-#include "marketdata/providers/StockDataProviders.h"
 #include "marketdata/providers/StockSearchService.h"
-#include "marketdata/records/QuoteProviderError.h"
 #include "marketdata/records/UserFacingError.h"
 
 #include <algorithm>
 
 AddStockSheetModel::AddStockSheetModel(WatchlistStore &store, StockSearchService &searchService,
                                        StockQuoteProvider &quoteProvider, std::unique_ptr<SearchDebounce> debounce,
-                                       QObject *parent)
+                                       std::shared_ptr<HttpTimers> checkTimers, QObject *parent)
     : QObject(parent)
     , m_store(&store)
     , m_searchService(searchService)
     , m_quoteProvider(quoteProvider)
     , m_debounce(std::move(debounce))
+    , m_checkTimers(std::move(checkTimers))
+    , m_dismissal(new HttpCancellation(this))
 {
 }
 
 AddStockSheetModel::~AddStockSheetModel()
 {
+    dismiss();
+}
+
+void AddStockSheetModel::dismiss()
+{
     m_debounce->cancel();
     abortRunningRequest();
+    m_dismissal->cancel();
 }
 
 void AddStockSheetModel::setQuery(const QString &query)
@@ -171,36 +178,21 @@ void AddStockSheetModel::addSelectedStock()
     startDetached(runAdd(*request, typed), QStringLiteral("Adding a stock"));
 }
 
-QCoro::Task<bool> AddStockSheetModel::isUnknownStock(QString code)
-{
-    const ResolvedStockCode resolved = resolveStockCode(code);
-    Stock probe;
-    probe.id = QUuid::createUuid();
-    probe.symbol = resolved.code;
-    probe.name = resolved.code;
-    probe.market = resolved.market;
-    const QUuid probeID = probe.id;
-    QList<Stock> stocks;
-    stocks.append(std::move(probe));
-    const QuoteResults results = co_await m_quoteProvider.fetchQuotes(std::move(stocks));
-    const Result<StockQuote> result = results.value(probeID);
-    // Both services answered, with no data for the code; an unreachable service or a garbled
-    // reply tells nothing about the stock.
-    const std::optional<QuoteProviderError> error = result.errorAs<QuoteProviderError>();
-    co_return error && error->kind() == QuoteProviderError::Kind::missingData;
-}
-
 QCoro::Task<void> AddStockSheetModel::runAdd(AddStockRequest request, bool typed)
 {
     const QPointer<AddStockSheetModel> self(this);
-    // An add once started goes through, also when the sheet closes during the check.
-    const QPointer<WatchlistStore> store = m_store;
     std::optional<QString> failure;
     try {
-        if (typed && co_await isUnknownStock(request.code))
+        const TypedCodeVerdict verdict = typed
+            ? co_await addstockcheck::check(m_quoteProvider, *m_checkTimers, request.code, m_dismissal)
+            : TypedCodeVerdict::known;
+        // A sheet closed while the services were asked adds nothing: the user has left it.
+        if (!self || m_dismissal->isCancelled())
+            co_return;
+        if (verdict == TypedCodeVerdict::unknown)
             failure = unknownStockMessage;
-        else if (store)
-            co_await store->addStock(request.code, request.name);
+        else if (m_store)
+            co_await m_store->addStock(request.code, request.name);
     } catch (...) {
         failure = ::errorMessage(std::current_exception());
     }

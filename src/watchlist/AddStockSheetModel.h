@@ -3,6 +3,7 @@
 #include "AddStockChoice.h"
 #include "SearchDebounce.h"
 
+#include "marketdata/http/HttpTimers.h"
 #include "marketdata/providers/StockSearchService.h"
 #include "marketdata/records/StockSearchResult.h"
 
@@ -39,11 +40,12 @@ public:
     static inline const QString unknownStockMessage = QStringLiteral("未找到该股票");
 
     /// The store and the services must outlive the model. `quoteProvider` checks a typed code
-    /// that is none of the search's results before it is added.
+    /// that is none of the search's results before it is added, for as long as a timer of
+    /// `checkTimers` allows.
     AddStockSheetModel(WatchlistStore &store, StockSearchService &searchService, StockQuoteProvider &quoteProvider,
                        std::unique_ptr<SearchDebounce> debounce = std::make_unique<TimerSearchDebounce>(),
-                       QObject *parent = nullptr);
-    /// Aborts the search still running.
+                       std::shared_ptr<HttpTimers> checkTimers = HttpTimers::system(), QObject *parent = nullptr);
+    /// Dismisses the sheet (see dismiss()).
     ~AddStockSheetModel() override;
 
     const QString &query() const { return m_query; }
@@ -71,9 +73,13 @@ public:
     /// Adds the selected result, or the typed code; does nothing when it cannot, or while an add
     /// runs. A typed code is first asked for its quote: when the services answer that they know
     /// no such stock, nothing is added and errorMessage() is unknownStockMessage; when they
-    /// cannot be reached, the code is added all the same. A failure leaves its message in
-    /// errorMessage().
+    /// cannot be reached within addstockcheck::deadline, the code is added all the same. A
+    /// failure leaves its message in errorMessage().
     void addSelectedStock();
+
+    /// The sheet is going away: aborts the search and a typed code's check, which then adds
+    /// nothing.
+    void dismiss();
 
 Q_SIGNALS:
     void changed();
@@ -87,13 +93,14 @@ private:
     void failSearch(const QString &message);
     void abortRunningRequest();
     QCoro::Task<void> runAdd(AddStockRequest request, bool typed);
-    /// Whether the quote services answered that they know no stock of the typed code.
-    QCoro::Task<bool> isUnknownStock(QString code);
 
     QPointer<WatchlistStore> m_store;
     StockSearchService &m_searchService;
     StockQuoteProvider &m_quoteProvider;
     std::unique_ptr<SearchDebounce> m_debounce;
+    std::shared_ptr<HttpTimers> m_checkTimers;
+    /// Cancelled when the sheet is dismissed; a typed code's check ends with it.
+    HttpCancellation *m_dismissal;
 
     QString m_query;
     QList<StockSearchResult> m_results;

@@ -90,9 +90,11 @@ protected:
 } // namespace
 
 AddStockView::AddStockView(WatchlistStore &store, StockSearchService &searchService, StockQuoteProvider &quoteProvider,
-                           QWidget *parent, std::unique_ptr<SearchDebounce> debounce)
+                           QWidget *parent, std::unique_ptr<SearchDebounce> debounce,
+                           std::shared_ptr<HttpTimers> checkTimers)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , m_model(new AddStockSheetModel(store, searchService, quoteProvider, std::move(debounce), this))
+    , m_model(new AddStockSheetModel(store, searchService, quoteProvider, std::move(debounce), std::move(checkTimers),
+                                     this))
 {
     setObjectName(QStringLiteral("addStockSheet"));
     setWindowTitle(QStringLiteral("添加股票"));
@@ -141,6 +143,7 @@ QWidget *AddStockView::buildHeader()
     layout->addStretch(1);
 
     m_closeButton = new PlainSymbolButton(QStringLiteral("xmark.circle.fill"), 16);
+    m_closeButton->setObjectName(QStringLiteral("closeButton"));
     m_closeButton->setToolTip(QStringLiteral("关闭"));
     connect(m_closeButton, &QAbstractButton::clicked, this, &QDialog::reject);
     layout->addWidget(m_closeButton, 0, Qt::AlignTop);
@@ -316,9 +319,11 @@ bool AddStockView::eventFilter(QObject *watched, QEvent *event)
 
 void AddStockView::done(int result)
 {
-    // A sheet goes away once, whichever of close, cancel, Escape or a finished add comes first.
+    // A sheet goes away once, whichever of close, cancel, Escape or a finished add comes first,
+    // and takes the add it was still checking with it.
     if (m_dismissed)
         return;
     m_dismissed = true;
+    m_model->dismiss();
     QDialog::done(result);
 }

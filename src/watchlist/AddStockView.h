@@ -2,6 +2,8 @@
 
 #include "SearchDebounce.h"
 
+#include "marketdata/http/HttpTimers.h"
+
 #include <QDialog>
 
 #include <memory>
@@ -24,7 +26,8 @@ class WatchlistStore;
 /// user types a Chinese name, pinyin initials or a code; a debounced search lists up to twelve
 /// matches with the first selected; Add (or Return) adds the selected match, or else the typed
 /// text as a code, and a successful add closes the sheet. Up and Down move the selection,
-/// Escape closes. Each sheet is built afresh, empty, with the search field focused.
+/// Escape closes. However it closes, nothing is added after that. Each sheet is built afresh,
+/// empty, with the search field focused.
 class AddStockView final : public QDialog
 {
     Q_OBJECT
@@ -32,10 +35,12 @@ class AddStockView final : public QDialog
 public:
     static constexpr QSize sheetSize{560, 480};
 
-    /// The store and the services must outlive the sheet; `quoteProvider` checks a typed code.
+    /// The store and the services must outlive the sheet; `quoteProvider` checks a typed code,
+    /// on a deadline timed by `checkTimers`.
     AddStockView(WatchlistStore &store, StockSearchService &searchService, StockQuoteProvider &quoteProvider,
                  QWidget *parent = nullptr,
-                 std::unique_ptr<SearchDebounce> debounce = std::make_unique<TimerSearchDebounce>());
+                 std::unique_ptr<SearchDebounce> debounce = std::make_unique<TimerSearchDebounce>(),
+                 std::shared_ptr<HttpTimers> checkTimers = HttpTimers::system());
     ~AddStockView() override;
 
     AddStockSheetModel &model() const { return *m_model; }

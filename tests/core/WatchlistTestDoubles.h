@@ -117,7 +117,10 @@ class ManualQuoteProvider final : public StockQuoteProvider
 {
 public:
     ManualCalls<QuoteResults, QList<Stock>> fetches;
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override { return fetches.handle(std::move(stocks)); }
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
+    {
+        return fetches.handle(std::move(stocks));
+    }
 };
 
 class ManualIntradayProvider final : public StockIntradayProvider

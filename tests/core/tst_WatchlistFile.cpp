@@ -2,6 +2,8 @@
 
 #include "core/WatchlistOrdering.h"
 #include "core/WatchlistPersistence.h"
+#include "marketdata/parsing/StockCodeResolver.h"
+#include "marketdata/parsing/StockName.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -84,17 +86,6 @@ private Q_SLOTS:
         QTest::newRow("one good, one bad")
             << "[" + storedStock(QStringLiteral("shanghai")) + "," + storedStock(QStringLiteral("Shanghai")) + "]";
         QTest::newRow("missing key") << QByteArray(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])");
-        // No stock has a name or code of this size; such a file was not written by us.
-        QTest::newRow("absurd name") << QStringLiteral(
-                                            R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519",)"
-                                            R"("name":"%1","market":"shanghai","sortIndex":0,"createdAt":1}])")
-                                            .arg(QString(301, u'名'))
-                                            .toUtf8();
-        QTest::newRow("absurd symbol") << QStringLiteral(
-                                              R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"%1",)"
-                                              R"("name":"x","market":"shanghai","sortIndex":0,"createdAt":1}])")
-                                              .arg(QString(301, u'6'))
-                                              .toUtf8();
         QTest::newRow("sortIndex below 64 bits")
             << QByteArray(R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519",)"
                           R"("name":"x","market":"shanghai","sortIndex":-9223372036854775809,"createdAt":1}])");
@@ -115,6 +106,41 @@ private Q_SLOTS:
         store.moveStocks({}, 0);
         QCOMPARE(readFile(persistence.filePath()), QByteArray("[]"));
         QCOMPARE(readFile(persistence.backupFilePath()), content);
+    }
+
+    void aStockOfAbsurdSizeCostsOnlyItself_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("kept");
+        QTest::addColumn<QString>("keptName");
+        // A garbled quote could name a stock so before names were limited.
+        QTest::newRow("a name beyond the limit")
+            << "600519" << QString(301, u'名') << true << QString(stockname::maximumLength, u'名');
+        // No code is this long: the entry is no stock.
+        QTest::newRow("a symbol longer than any code")
+            << QString(longestResolvedCode + 1, u'6') << "x" << false << QString();
+        QTest::newRow("an absurd symbol") << QString(301, u'6') << "x" << false << QString();
+    }
+
+    void aStockOfAbsurdSizeCostsOnlyItself()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(QString, name);
+        QFETCH(bool, kept);
+        QFETCH(QString, keptName);
+        StoreHarness harness;
+        const Stock first = makeStock(QStringLiteral("000001"), QStringLiteral("平安银行"), StockMarket::shenzhen, 0);
+        Stock absurd = makeStock(symbol, name, StockMarket::shanghai, 1);
+        const Stock last = makeStock(QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 2);
+        const QByteArray content = WatchlistPersistence::encode({first, absurd, last});
+        writeFile(harness.persistence().filePath(), content);
+
+        const WatchlistStore &store = harness.makeStore();
+        absurd.name = keptName;
+        QCOMPARE(store.stocks(), kept ? (QList<Stock>{first, absurd, last}) : (QList<Stock>{first, last}));
+        QVERIFY(!QFile::exists(harness.persistence().backupFilePath()));
+        QCOMPARE(readFile(harness.persistence().filePath()), content); // untouched until the next save
     }
 
     void anEmptyFileLoadsEmptyAndIsNotKept()

@@ -11,10 +11,12 @@
 #include "support/AccessibleTree.h"
 #include "support/Children.h"
 #include "support/FixtureServer.h"
+#include "support/ManualHttpTimers.h"
 #include "support/QuoteReplies.h"
 #include "support/TabStops.h"
 #include "ui/ActivitySpinner.h"
 #include "ui/kit/KestrionLabel.h"
+#include "watchlist/AddStockCodeCheck.h"
 #include "watchlist/AddStockResultList.h"
 #include "watchlist/AddStockSearchBox.h"
 #include "watchlist/AddStockSheetModel.h"
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
@@ -39,8 +42,15 @@ namespace {
 const QString searchPath = QStringLiteral("/s3/");
 const QString eastMoneyQuotePath = QStringLiteral("/api/qt/stock/get");
 
-/// How each quote service answers a typed code's check.
-enum class QuoteAnswer { quote, noSuchStock, unreachable };
+/// How each quote service answers a typed code's check: as real services do, slow ones
+/// included (one that never answers, one that sends its reply a byte a second).
+enum class QuoteAnswer { quote, noSuchStock, unreachable, hanging, trickling };
+
+FixtureReply trickled(FixtureReply reply)
+{
+    reply.trickle = 1s;
+    return reply;
+}
 
 FixtureReply tencentAnswer(QuoteAnswer answer, const QString &code)
 {
@@ -51,6 +61,8 @@ FixtureReply tencentAnswer(QuoteAnswer answer, const QString &code)
             fixture::tencentQuoteText(resolved.tencentSymbol, resolved.code, QStringLiteral("样本"), 12.5));
     case QuoteAnswer::noSuchStock: return FixtureReply::withBody("v_pv_none_match=\"1\";\n");
     case QuoteAnswer::unreachable: return FixtureReply::failing(FixtureFailure::closeConnection);
+    case QuoteAnswer::hanging: return FixtureReply::failing(FixtureFailure::neverAnswer);
+    case QuoteAnswer::trickling: return trickled(tencentAnswer(QuoteAnswer::quote, code));
     }
     return {};
 }
@@ -61,6 +73,8 @@ FixtureReply eastMoneyAnswer(QuoteAnswer answer, const QString &code)
     case QuoteAnswer::quote: return FixtureReply::json(fixture::eastMoneyQuoteJson(code, QStringLiteral("样本"), 12.5));
     case QuoteAnswer::noSuchStock: return FixtureReply::json(R"({"rc":0,"rt":4,"data":null})");
     case QuoteAnswer::unreachable: return FixtureReply::failing(FixtureFailure::closeConnection);
+    case QuoteAnswer::hanging: return FixtureReply::failing(FixtureFailure::neverAnswer);
+    case QuoteAnswer::trickling: return trickled(eastMoneyAnswer(QuoteAnswer::quote, code));
     }
     return {};
 }
@@ -86,6 +100,9 @@ public:
     }
 };
 
+/// The ways a sheet goes away.
+enum class SheetClose { escape, closeButton, cancelButton, windowClosed, destroyed };
+
 } // namespace
 
 class TestAddStockView : public QObject
@@ -95,6 +112,8 @@ class TestAddStockView : public QObject
 private:
     FixtureServer m_server;
     std::unique_ptr<QNetworkAccessManager> m_manager;
+    /// The limits of the requests and of a typed code's check end when the test says so.
+    std::shared_ptr<ManualHttpTimers> m_timers;
     /// The reply for each query text; other queries find nothing.
     QHash<QString, FixtureReply> m_replies;
     std::unique_ptr<StoreHarness> m_harness;
@@ -116,7 +135,7 @@ private:
     {
         auto debounce = std::make_unique<ManualSearchDebounce>();
         m_debounce = debounce.get();
-        m_sheet = std::make_unique<AddStockView>(store(), search, *m_quotes, nullptr, std::move(debounce));
+        m_sheet = std::make_unique<AddStockView>(store(), search, *m_quotes, nullptr, std::move(debounce), m_timers);
         m_sheet->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_sheet.get()));
         QTRY_VERIFY(field()->hasFocus());
@@ -156,6 +175,39 @@ private:
         QTest::mouseClick(list, Qt::LeftButton, {}, list->rowRect(row).center());
     }
 
+    /// The quote services answer the typed code's check so.
+    ResolvedStockCode answerQuotes(const QString &query, FixtureReply tencent, QuoteAnswer eastMoney)
+    {
+        const ResolvedStockCode code = resolveStockCode(query);
+        m_server.setRoute(QStringLiteral("/q=") + code.tencentSymbol, std::move(tencent));
+        m_server.setHandler(eastMoneyQuotePath, [eastMoney, code](const FixtureRequest &) {
+            return eastMoneyAnswer(eastMoney, code.code);
+        });
+        return code;
+    }
+
+    /// Types a code and presses Return before any search: the code is checked at once.
+    void addTypedCode(const QString &code)
+    {
+        type(code);
+        m_debounce->cancel();
+        QTest::keyClick(field(), Qt::Key_Return);
+        QVERIFY(model().isAdding());
+        QCOMPARE(addButton()->text(), QStringLiteral("添加中…"));
+    }
+
+    /// The running deadlines of typed codes' checks.
+    QList<ManualHttpTimers::Timer *> checkDeadlines() const
+    {
+        QList<ManualHttpTimers::Timer *> running;
+        for (ManualHttpTimers::Timer *timer : m_timers->alive(HttpTimerRole::deadline))
+            if (timer->running && timer->interval == addstockcheck::deadline)
+                running.append(timer);
+        return running;
+    }
+
+    bool requestsInFlight() const { return !m_manager->findChildren<QNetworkReply *>().isEmpty(); }
+
 private Q_SLOTS:
     void init()
     {
@@ -169,15 +221,16 @@ private Q_SLOTS:
             return m_replies.value(request.queryValue(u"q"), searchReply({}));
         });
         m_manager = std::make_unique<QNetworkAccessManager>();
+        m_timers = std::make_shared<ManualHttpTimers>();
         m_harness = std::make_unique<StoreHarness>();
         m_harness->makeStore();
         m_harness->answerEverythingAtOnce();
         const QString base = m_server.baseUrl();
         m_search = std::make_unique<TencentStockSearchService>(
-            HttpClient(*m_manager),
+            HttpClient(*m_manager, m_timers),
             MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
         m_quotes = std::make_unique<TencentQuoteProvider>(
-            HttpClient(*m_manager),
+            HttpClient(*m_manager, m_timers),
             MarketDataEndpoints{base, base, base, base, base, QStringLiteral("https://finance.qq.com/")});
     }
 
@@ -188,6 +241,7 @@ private Q_SLOTS:
         m_search.reset();
         m_harness.reset();
         m_manager.reset();
+        m_timers.reset();
     }
 
     void opensEmptyInThePromptState()
@@ -492,11 +546,7 @@ private Q_SLOTS:
         QFETCH(QuoteAnswer, tencent);
         QFETCH(QuoteAnswer, eastMoney);
         QFETCH(bool, added);
-        const ResolvedStockCode code = resolveStockCode(query);
-        m_server.setRoute(QStringLiteral("/q=") + code.tencentSymbol, tencentAnswer(tencent, query));
-        m_server.setHandler(eastMoneyQuotePath, [eastMoney, code](const FixtureRequest &) {
-            return eastMoneyAnswer(eastMoney, code.code);
-        });
+        const ResolvedStockCode code = answerQuotes(query, tencentAnswer(tencent, query), eastMoney);
         openSheet(*m_search);
         QSignalSpy finished(m_sheet.get(), &QDialog::finished);
         type(query);
@@ -522,6 +572,105 @@ private Q_SLOTS:
         QVERIFY(errorLabel()->isVisible());
         QCOMPARE(field()->text(), query); // the typed text stays, to be corrected
         QVERIFY(addButton()->isEnabled());
+    }
+
+    void aSlowCheckEndsAtItsDeadlineAndAdds_data()
+    {
+        QTest::addColumn<QuoteAnswer>("tencent");
+        QTest::addColumn<QuoteAnswer>("eastMoney");
+        QTest::addColumn<bool>("eastMoneyAsked");
+        QTest::newRow("Tencent never answers") << QuoteAnswer::hanging << QuoteAnswer::noSuchStock << false;
+        QTest::newRow("Tencent trickles") << QuoteAnswer::trickling << QuoteAnswer::noSuchStock << false;
+        QTest::newRow("East Money never answers") << QuoteAnswer::noSuchStock << QuoteAnswer::hanging << true;
+        QTest::newRow("East Money trickles") << QuoteAnswer::noSuchStock << QuoteAnswer::trickling << true;
+    }
+
+    void aSlowCheckEndsAtItsDeadlineAndAdds()
+    {
+        QFETCH(QuoteAnswer, tencent);
+        QFETCH(QuoteAnswer, eastMoney);
+        QFETCH(bool, eastMoneyAsked);
+        const QString query = QStringLiteral("600519");
+        const ResolvedStockCode code = answerQuotes(query, tencentAnswer(tencent, query), eastMoney);
+        const QString slowPath = eastMoneyAsked ? eastMoneyQuotePath : QStringLiteral("/q=") + code.tencentSymbol;
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        addTypedCode(query);
+
+        QTRY_COMPARE(m_server.requestsTo(slowPath).size(), 1);
+        // A trickling reply has begun: its idle limit starts over with every sign of life.
+        if (tencent == QuoteAnswer::trickling || eastMoney == QuoteAnswer::trickling)
+            QTRY_VERIFY(m_timers->alive(HttpTimerRole::idle).size() == 1
+                        && m_timers->alive(HttpTimerRole::idle).first()->starts > 1);
+        QVERIFY(model().isAdding());
+        QVERIFY(store().stocks().isEmpty());
+
+        // One limit bounds the whole check, whatever the services do meanwhile.
+        QCOMPARE(checkDeadlines().size(), 1);
+        m_timers->fire(HttpTimerRole::deadline, addstockcheck::deadline);
+        QTRY_COMPARE(finished.size(), 1);
+        QCOMPARE(finished.first().first().toInt(), int(QDialog::Accepted));
+        QCOMPARE(store().stocks().size(), 1);
+        QCOMPARE(store().stocks().first().symbol, code.code);
+        // The slow request is aborted, not left running, and no service is asked after it.
+        QTRY_VERIFY(!requestsInFlight());
+        QCOMPARE(!m_server.requestsTo(eastMoneyQuotePath).isEmpty(), eastMoneyAsked);
+    }
+
+    void closingTheSheetDuringTheCheckAddsNothing_data()
+    {
+        QTest::addColumn<SheetClose>("close");
+        QTest::newRow("Escape") << SheetClose::escape;
+        QTest::newRow("close button") << SheetClose::closeButton;
+        QTest::newRow("cancel button") << SheetClose::cancelButton;
+        QTest::newRow("window closed") << SheetClose::windowClosed;
+        QTest::newRow("sheet destroyed") << SheetClose::destroyed;
+    }
+
+    void closingTheSheetDuringTheCheckAddsNothing()
+    {
+        QFETCH(SheetClose, close);
+        const QString query = QStringLiteral("600519");
+        // Tencent knows the stock, but answers only when the test lets it.
+        FixtureReply slowQuote = tencentAnswer(QuoteAnswer::quote, query);
+        slowQuote.held = true;
+        const ResolvedStockCode code = answerQuotes(query, slowQuote, QuoteAnswer::quote);
+        openSheet(*m_search);
+        QSignalSpy finished(m_sheet.get(), &QDialog::finished);
+        addTypedCode(query);
+        QTRY_COMPARE(m_server.requestsTo(QStringLiteral("/q=") + code.tencentSymbol).size(), 1);
+        QVERIFY(requestsInFlight());
+
+        switch (close) {
+        case SheetClose::escape: QTest::keyClick(m_sheet.get(), Qt::Key_Escape); break;
+        case SheetClose::closeButton:
+            QTest::mouseClick(fixture::child<PlainSymbolButton>(m_sheet.get(), "closeButton"), Qt::LeftButton);
+            break;
+        case SheetClose::cancelButton:
+            QTest::mouseClick(fixture::child<QPushButton>(m_sheet.get(), "cancelButton"), Qt::LeftButton);
+            break;
+        case SheetClose::windowClosed: QVERIFY(m_sheet->close()); break;
+        case SheetClose::destroyed: m_sheet.reset(); break;
+        }
+        if (m_sheet) {
+            QCOMPARE(finished.size(), 1);
+            QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
+            QVERIFY(!m_sheet->isVisible());
+        }
+
+        // The check's request is aborted at once, and its limit goes with it.
+        QTRY_VERIFY(!requestsInFlight());
+        QTRY_VERIFY(checkDeadlines().isEmpty());
+        // The quote the service would still send, and any limit left to run, add nothing.
+        m_server.releaseHeld();
+        m_timers->fire(HttpTimerRole::deadline);
+        QCoreApplication::processEvents();
+        QVERIFY(store().stocks().isEmpty());
+        QVERIFY(m_harness->savedStocks().isEmpty());
+        QVERIFY(m_server.requestsTo(eastMoneyQuotePath).isEmpty());
+        QVERIFY(!requestsInFlight());
+        if (m_sheet)
+            QCOMPARE(finished.size(), 1);
     }
 
     void blankQueryAsksNothingAndClearEmptiesIt()
@@ -590,22 +739,25 @@ private Q_SLOTS:
 
     void closedDuringAnAddStaysClosed()
     {
-        m_harness->quoteProvider->fetches.answer = nullptr;
+        m_harness->quoteProvider->fetches.answer = nullptr; // the add's refresh waits
+        m_replies.insert(QStringLiteral("600519"), searchReply({moutai}));
         openSheet(*m_search);
         QSignalSpy finished(m_sheet.get(), &QDialog::finished);
         type(QStringLiteral("600519"));
+        search();
         QTest::mouseClick(addButton(), Qt::LeftButton);
         QVERIFY(model().isAdding());
+        QCOMPARE(store().stocks().size(), 1); // a listed result is added at once
         QTest::keyClick(m_sheet.get(), Qt::Key_Escape);
         QCOMPARE(finished.size(), 1);
         QCOMPARE(finished.first().first().toInt(), int(QDialog::Rejected));
 
-        // The add goes on after the typed code's check.
+        // The add's refresh ends after the sheet has gone: the sheet stays gone, the stock stays.
         QTRY_COMPARE(m_harness->quoteProvider->fetches.calls.size(), 1);
         m_harness->quoteProvider->fetches.last().complete({});
         QTRY_VERIFY(!store().isRefreshing());
         QCOMPARE(finished.size(), 1);
-        QCOMPARE(store().stocks().size(), 1); // the add itself went through
+        QCOMPARE(store().stocks().size(), 1);
     }
 };
 

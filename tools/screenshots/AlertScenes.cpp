@@ -39,7 +39,7 @@ class FixedQuotes final : public StockQuoteProvider
 {
 public:
     QHash<QString, StockQuote> bySymbol;
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         QuoteResults results;
         for (const Stock &stock : stocks) {

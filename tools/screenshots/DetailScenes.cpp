@@ -156,7 +156,7 @@ KLineSeries candles(StockChartPeriod period)
 class AnsweringQuotes final : public StockQuoteProvider
 {
 public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         QuoteResults results;
         for (const Stock &stock : stocks)

@@ -31,7 +31,7 @@ namespace {
 class FixtureQuotes final : public StockQuoteProvider
 {
 public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         QuoteResults results;
         for (const Stock &stock : stocks) {

@@ -70,7 +70,7 @@ class FixtureQuotes final : public StockQuoteProvider
 {
 public:
     bool failOne = false;
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         QuoteResults results;
         for (const Stock &stock : stocks) {

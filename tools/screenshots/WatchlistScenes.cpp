@@ -66,7 +66,7 @@ const FixtureStock *fixtureFor(const Stock &stock)
 class FixtureQuotes final : public StockQuoteProvider
 {
 public:
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation>) override
     {
         QuoteResults results;
         for (const Stock &stock : stocks) {

@@ -1,6 +1,7 @@
 #include "EastMoneyQuoteReply.h"
 
 #include "marketdata/parsing/JsonReader.h"
+#include "marketdata/parsing/StockName.h"
 #include "marketdata/records/QuoteProviderError.h"
 
 #include <cmath>
@@ -54,7 +55,7 @@ StockQuote eastMoneyQuote(const EastMoneyEnvelope &envelope, const ResolvedStock
 
     StockQuote quote;
     quote.symbol = item.symbol.value_or(code.code);
-    quote.name = item.name.value_or(code.code);
+    quote.name = stockname::limited(item.name.value_or(code.code));
     quote.price = *item.price;
     quote.change = item.change.value_or(0);
     quote.changePercent = item.percent.value_or(0);

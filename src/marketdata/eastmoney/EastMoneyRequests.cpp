@@ -56,9 +56,11 @@ QUrl eastMoneyKLineUrl(const QString &base, const ResolvedStockCode &code, Stock
 
 QCoro::Task<StockQuote> requestEastMoneyQuote(HttpClient client, const MarketDataEndpoints &endpoints,
                                               std::chrono::milliseconds timeout, ResolvedStockCode code,
-                                              std::shared_ptr<const Clock> clock)
+                                              std::shared_ptr<const Clock> clock,
+                                              QPointer<HttpCancellation> cancellation)
 {
     HttpRequest request = eastMoneyServiceRequest(eastMoneyQuoteUrl(endpoints.eastMoneyQuote, code), timeout);
+    request.cancellation = cancellation;
     return fetchServiceReply<QuoteProviderError>(
         std::move(client), std::move(request),
         [code, clock](const QByteArray &body) { return parseEastMoneyQuoteReply(body, code, clock->now()); });

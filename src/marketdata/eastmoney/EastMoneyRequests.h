@@ -51,9 +51,11 @@ QUrl eastMoneyKLineUrl(const QString &base, const ResolvedStockCode &code, Stock
 // 200-299, then what its reply parser throws), JsonReplyError or HttpError.
 
 /// The quote of one stock, the fallback when Tencent fails; `clock` stands in for a missing time.
+/// Cancelling `cancellation` aborts the request.
 QCoro::Task<StockQuote> requestEastMoneyQuote(HttpClient client, const MarketDataEndpoints &endpoints,
                                               std::chrono::milliseconds timeout, ResolvedStockCode code,
-                                              std::shared_ptr<const Clock> clock);
+                                              std::shared_ptr<const Clock> clock,
+                                              QPointer<HttpCancellation> cancellation = {});
 
 /// The day's minutes.
 QCoro::Task<IntradaySeries> requestEastMoneyTrends(HttpClient client, const MarketDataEndpoints &endpoints,

@@ -11,9 +11,8 @@
 
 namespace {
 
-// No market has codes of more than ten characters (US tickers), and a character takes at most
-// two UTF-16 units (digits outside the BMP); a market prefix adds two.
-constexpr qsizetype longestCodeUnits = 2 + 10 * 2;
+// A market prefix adds two units to the longest code.
+constexpr qsizetype longestCodeUnits = 2 + longestResolvedCode;
 
 // "Characters" here are what a user sees as one character (grapheme clusters), so that a
 // digit written as two UTF-16 units, or a digit with a combining mark, counts once.

@@ -18,6 +18,10 @@ struct ResolvedStockCode
     bool operator==(const ResolvedStockCode &) const = default;
 };
 
+/// No code the resolver gives takes more UTF-16 units than this: no market has codes of more than
+/// ten characters (United States tickers), and a character takes at most two units.
+inline constexpr qsizetype longestResolvedCode = 10 * 2;
+
 /// Resolves a code as a user types it ("600519", "hk 700", "aapl", "SZ000001"). A market
 /// prefix alone ("SH") is no code. Pure: no state, no files, no network.
 /// Throws QuoteProviderError::unsupportedSymbol carrying `text` exactly as passed in.

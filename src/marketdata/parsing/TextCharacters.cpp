@@ -44,4 +44,15 @@ QStringView leading(QStringView text, qsizetype n)
     return prefix(text, n).value_or(text);
 }
 
+QStringView within(QStringView text, qsizetype units)
+{
+    if (text.size() <= units)
+        return text;
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text.data(), text.size());
+    qsizetype kept = 0;
+    for (qsizetype end = finder.toNextBoundary(); end > 0 && end <= units; end = finder.toNextBoundary())
+        kept = end;
+    return text.first(kept);
+}
+
 } // namespace textcharacters

@@ -12,4 +12,7 @@ qsizetype count(QStringView text);
 std::optional<QStringView> prefix(QStringView text, qsizetype n);
 /// The first n characters, or the whole text when it is shorter.
 QStringView leading(QStringView text, qsizetype n);
+/// The longest run of whole characters from the start that takes at most `units` UTF-16 units:
+/// never half a surrogate pair or a letter without its combining marks.
+QStringView within(QStringView text, qsizetype units);
 } // namespace textcharacters

@@ -8,7 +8,10 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QPointer>
 #include <QUuid>
+
+class HttpCancellation;
 
 // The data sources the stores hold. Each is one coroutine; the Tencent implementations
 // fall back to East Money themselves.
@@ -20,8 +23,11 @@ class StockQuoteProvider
 {
 public:
     virtual ~StockQuoteProvider() = default;
-    /// Never fails as a whole: every stock of the list gets its quote or its error.
-    virtual QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) = 0;
+    /// Never fails as a whole: every stock of the list gets its quote or its error. Cancelling
+    /// `cancellation` aborts the requests under way and every one still to come, which then fail
+    /// with HttpError::Kind::cancelled.
+    virtual QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks,
+                                                  QPointer<HttpCancellation> cancellation = {}) = 0;
 };
 
 class StockIntradayProvider

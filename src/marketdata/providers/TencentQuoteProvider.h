@@ -16,10 +16,10 @@ public:
     /// Every stock gets its quote or its error. Each stock resolves its symbol (behind its stored
     /// market's prefix), asks Tencent, and on any failure East Money, whose error is the one
     /// kept when both fail.
-    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks) override;
+    QCoro::Task<QuoteResults> fetchQuotes(QList<Stock> stocks, QPointer<HttpCancellation> cancellation = {}) override;
 
 private:
-    static QCoro::Task<StockQuote> quote(ServiceContext context, Stock stock);
+    static QCoro::Task<StockQuote> quote(ServiceContext context, Stock stock, QPointer<HttpCancellation> cancellation);
 
     ServiceContext m_context;
 };

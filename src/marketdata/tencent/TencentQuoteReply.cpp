@@ -2,6 +2,7 @@
 
 #include "marketdata/parsing/MarketDateParser.h"
 #include "marketdata/parsing/ServiceNumber.h"
+#include "marketdata/parsing/StockName.h"
 #include "marketdata/parsing/TextCharacters.h"
 #include "marketdata/records/QuoteProviderError.h"
 
@@ -59,7 +60,7 @@ StockQuote parseTencentQuote(const QString &text, StockMarket market, const QDat
         throw QuoteProviderError::missingData();
 
     StockQuote quote;
-    quote.name = fields.at(1);
+    quote.name = stockname::limited(fields.at(1));
     quote.symbol = fields.at(2);
     quote.price = *price;
     quote.previousClose = number(4);

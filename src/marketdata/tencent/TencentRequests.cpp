@@ -47,9 +47,10 @@ QUrl tencentSearchUrl(const QString &base, const QString &query)
 
 QCoro::Task<StockQuote> requestTencentQuote(HttpClient client, const MarketDataEndpoints &endpoints,
                                             std::chrono::milliseconds timeout, ResolvedStockCode code,
-                                            std::shared_ptr<const Clock> clock)
+                                            std::shared_ptr<const Clock> clock, QPointer<HttpCancellation> cancellation)
 {
     HttpRequest request = tencentServiceRequest(tencentQuoteUrl(endpoints.tencentQuote, code), endpoints, timeout);
+    request.cancellation = cancellation;
     return fetchServiceReply<QuoteProviderError>(
         std::move(client), std::move(request),
         [code, clock](const QByteArray &body) { return parseTencentQuoteReply(body, code, clock->now()); });

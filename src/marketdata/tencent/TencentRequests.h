@@ -44,9 +44,11 @@ QUrl tencentSearchUrl(const QString &base, const QString &query);
 // 200-299, then what its reply parser throws), JsonReplyError or HttpError.
 
 /// The quote of one stock, read in the market's time zone; `clock` stands in for a missing time.
+/// Cancelling `cancellation` aborts the request.
 QCoro::Task<StockQuote> requestTencentQuote(HttpClient client, const MarketDataEndpoints &endpoints,
                                             std::chrono::milliseconds timeout, ResolvedStockCode code,
-                                            std::shared_ptr<const Clock> clock);
+                                            std::shared_ptr<const Clock> clock,
+                                            QPointer<HttpCancellation> cancellation = {});
 
 /// The day's minutes.
 QCoro::Task<IntradaySeries> requestTencentMinutes(HttpClient client, const MarketDataEndpoints &endpoints,

@@ -1,5 +1,6 @@
 #include "marketdata/tencent/TencentSearchReply.h"
 
+#include "marketdata/parsing/StockName.h"
 #include "marketdata/records/StockSearchError.h"
 
 #include <QStringDecoder>
@@ -140,7 +141,7 @@ std::optional<StockSearchResult> parseSearchEntry(const QString &entry, QSet<QSt
     result.symbol = normalizedSearchSymbol(fields.at(1), *market);
     if (result.symbol.isEmpty())
         return std::nullopt;
-    result.name = fields.at(2);
+    result.name = stockname::limited(fields.at(2));
     result.initials = fields.at(3).toUpper();
     const QString id = result.id();
     if (seenIDs.contains(id))
