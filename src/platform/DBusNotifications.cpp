@@ -75,6 +75,11 @@ QCoro::Task<bool> DBusNotifications::isAvailable()
 
 QCoro::Task<void> DBusNotifications::post(Notification notification)
 {
+    co_await notify(std::move(notification));
+}
+
+QCoro::Task<bool> DBusNotifications::notify(Notification notification)
+{
     const QPointer<DBusNotifications> self(this);
     const QDBusConnection connection = m_connection;
 
@@ -83,7 +88,7 @@ QCoro::Task<void> DBusNotifications::post(Notification notification)
     const QDBusMessage capabilities = co_await capabilitiesCall;
     // A server that does not answer now will not answer the notification either.
     if (!self || timedOut(capabilities))
-        co_return;
+        co_return false;
     const bool clickable = capabilities.type() == QDBusMessage::ReplyMessage
         && capabilities.arguments().value(0).toStringList().contains(QStringLiteral("actions"));
 
@@ -96,19 +101,20 @@ QCoro::Task<void> DBusNotifications::post(Notification notification)
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
         {QStringLiteral("suppress-sound"), true},
     };
-    QDBusMessage notify = notificationsCall(QStringLiteral("Notify"));
-    notify << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
+    QDBusMessage request = notificationsCall(QStringLiteral("Notify"));
+    request << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
            << actions << hints << qint32(-1);
-    const QDBusPendingCall notifyCall = connection.asyncCall(notify, timeoutMilliseconds());
+    const QDBusPendingCall notifyCall = connection.asyncCall(request, timeoutMilliseconds());
     const QDBusMessage reply = co_await notifyCall;
     if (!self || reply.type() != QDBusMessage::ReplyMessage)
-        co_return;
+        co_return false;
     const uint serverID = reply.arguments().value(0).toUInt();
     if (serverID == 0)
-        co_return;
+        co_return false;
     m_stockIDs.remove(replacesID);
     m_stockIDs.insert(serverID, notification.stockID);
     m_serverIDs.insert(notification.identifier, serverID);
+    co_return true;
 }
 
 bool DBusNotifications::canOpenSettings() const

@@ -11,8 +11,8 @@
 /// The desktop's notification server over D-Bus (org.freedesktop.Notifications): available
 /// while a server owns its name or the bus can start one; low urgency and no sound for the
 /// quiet presentation; the program's icon; a "default" action labelled "查看" where the server
-/// supports actions (some servers show the label), whose ActionInvoked opens the stock. Every bus call gives up after
-/// the time-out, so a hung server cannot hold up a refresh.
+/// supports actions (some servers show the label), whose ActionInvoked opens the stock. Every
+/// bus call gives up after the time-out, so a hung server cannot hold up a refresh.
 class DBusNotifications final : public QObject, public DesktopNotifications
 {
     Q_OBJECT
@@ -28,6 +28,9 @@ public:
 
     QCoro::Task<bool> isAvailable() override;
     QCoro::Task<void> post(Notification notification) override;
+    /// Posts as `post` does; true once the server has taken the notification, false when it
+    /// refused it, is not there or did not answer in time.
+    QCoro::Task<bool> notify(Notification notification);
     void setOnClicked(std::function<void(QUuid stockID)> onClicked) override;
     /// GNOME's or KDE's settings program, the desktop's own first.
     bool canOpenSettings() const override;

@@ -57,9 +57,10 @@ env_start_xvfb() {
     export DISPLAY=":$(head -n1 "$displayfile")"
 }
 
-# env_start_notifications PROGRAM: the fake notification server, logging to $env_work/notifications.log.
+# env_start_notifications PROGRAM [ARGS...]: the fake notification server, logging to
+# $env_work/notifications.log.
 env_start_notifications() {
-    "$1" >"$env_work/notifications.log" &
+    "$@" >"$env_work/notifications.log" &
     env_pids+=($!)
     env_wait_for 10 grep -q '^ready$' "$env_work/notifications.log" || env_fail "notification server did not start"
 }
