@@ -5,14 +5,16 @@
 #include <QDBusConnection>
 #include <QHash>
 #include <QObject>
+#include <QVariant>
 
 #include <chrono>
 
 /// The desktop's notification server over D-Bus (org.freedesktop.Notifications): available
 /// while a server owns its name or the bus can start one; low urgency and no sound for the
-/// quiet presentation; the program's icon; a "default" action labelled "查看" where the server
-/// supports actions (some servers show the label), whose ActionInvoked opens the stock. Every
-/// bus call gives up after the time-out, so a hung server cannot hold up a refresh.
+/// quiet presentation; the program's icon, by name and as a picture; a "default" action labelled
+/// "查看" where the server supports actions (some servers show the label), whose ActionInvoked
+/// opens the stock. Every bus call gives up after the time-out, so a hung server cannot hold up
+/// a refresh.
 class DBusNotifications final : public QObject, public DesktopNotifications
 {
     Q_OBJECT
@@ -43,6 +45,8 @@ private Q_SLOTS:
 
 private:
     int timeoutMilliseconds() const { return int(m_timeout.count()); }
+    /// The program's logo as the protocol's "image-data" hint, drawn at the first notification.
+    QVariant logoHint();
 
     QDBusConnection m_connection;
     std::chrono::milliseconds m_timeout;
@@ -52,4 +56,5 @@ private:
     QHash<uint, QUuid> m_stockIDs;
     /// The server's id of each identifier's notification, so a later one replaces it.
     QHash<QString, uint> m_serverIDs;
+    QVariant m_logoHint;
 };
