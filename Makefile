@@ -5,6 +5,7 @@
 # make format - format every C++ file of the tree with .clang-format
 # make format-check - fail if a tracked C++ file is not formatted as .clang-format says
 # WERROR=ON     - with any build target: compiler warnings are errors (CI sets it)
+# CMAKE_GENERATOR=Ninja - a new build folder is built with Ninja instead of make
 # make fuzz  - build the fuzzing harnesses with clang and run each for FUZZ_SECONDS (60)
 BUILD_DIR ?= build
 ASAN_DIR  ?= build-asan
@@ -17,6 +18,11 @@ WERROR    ?= OFF
 FUZZ_FLAGS = -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -gline-tables-only" \
              -DKESTRION_FUZZ=ON -DKESTRION_BUILD_TESTS=OFF -DKESTRION_WERROR=$(WERROR)
 CMAKE_FLAGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRION_WERROR=$(WERROR)
+
+# The make that CMake's Makefile generator runs is a child of this one and would announce every
+# folder it enters. Said through MAKEFLAGS, which only a make reads, so a Ninja build folder
+# (CMAKE_GENERATOR=Ninja) builds too.
+MAKEFLAGS += --no-print-directory
 
 # Paths under the checkout are hashed relative to it, and the build folder that debug info
 # names is left out of the hash, so a fresh clone elsewhere reuses the cached objects.
@@ -32,7 +38,7 @@ configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
-	@cmake --build $(BUILD_DIR) -j $(JOBS) -- --no-print-directory
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
 	$(BUILD_DIR)/src/app/kestrion
@@ -42,7 +48,7 @@ test: build
 
 test-asan: deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON -DKESTRION_WERROR=$(WERROR) >/dev/null
-	@cmake --build $(ASAN_DIR) -j $(JOBS) -- --no-print-directory
+	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	scripts/run-tests.sh $(ASAN_DIR)
 
 bench: build
@@ -59,7 +65,7 @@ format-check: deps
 
 fuzz-build: deps
 	@cmake -S . -B $(FUZZ_DIR) $(FUZZ_FLAGS) >/dev/null
-	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestrion_fuzzers -- --no-print-directory
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestrion_fuzzers
 
 fuzz: fuzz-build
 	scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)

@@ -33,7 +33,7 @@ int runKestrion(int argc, char *argv[])
     case SingleInstance::Role::secondary: return 0;
     case SingleInstance::Role::unresponsive: {
         // Running as a second instance would write the same files as the first.
-        DBusNotifications notifications;
+        DBusNotifications notifications(QDBusConnection::sessionBus(), unresponsiveinstance::notificationTimeout);
         QCoro::waitFor(unresponsiveinstance::tell(notifications, [](const QString &message) {
             QMessageBox::warning(nullptr, QStringLiteral("Kestrion"), message);
         }));

@@ -16,6 +16,7 @@
 #include "mainwindow/MainWindowView.h"
 #include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
+#include "platform/AppLogo.h"
 #include "platform/SystemColorScheme.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
@@ -167,7 +168,7 @@ void KestrionApp::didFinishLaunching()
         installStatusItem();
     buildMainWindowContent();
 
-    const QString logo = QStringLiteral(":/KestrionLogo.svg");
+    const QString logo = AppLogo::resourcePath();
     if (QFile::exists(logo))
         QApplication::setWindowIcon(QIcon(logo));
 

@@ -1,8 +1,10 @@
 #include "DBusNotifications.h"
 
+#include "AppLogo.h"
 #include "DesktopSettingsPrograms.h"
 
 #include <QCoroDBusPendingCall>
+#include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QPointer>
@@ -13,6 +15,8 @@ const QString notificationsService = QStringLiteral("org.freedesktop.Notificatio
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString defaultAction = QStringLiteral("default");
+/// Servers scale the picture to their icon size (dunst's default is 32 to 128 pixels).
+constexpr int logoSide = 64;
 
 QDBusMessage notificationsCall(const QString &method)
 {
@@ -75,6 +79,11 @@ QCoro::Task<bool> DBusNotifications::isAvailable()
 
 QCoro::Task<void> DBusNotifications::post(Notification notification)
 {
+    co_await notify(std::move(notification));
+}
+
+QCoro::Task<bool> DBusNotifications::notify(Notification notification)
+{
     const QPointer<DBusNotifications> self(this);
     const QDBusConnection connection = m_connection;
 
@@ -83,7 +92,7 @@ QCoro::Task<void> DBusNotifications::post(Notification notification)
     const QDBusMessage capabilities = co_await capabilitiesCall;
     // A server that does not answer now will not answer the notification either.
     if (!self || timedOut(capabilities))
-        co_return;
+        co_return false;
     const bool clickable = capabilities.type() == QDBusMessage::ReplyMessage
         && capabilities.arguments().value(0).toStringList().contains(QStringLiteral("actions"));
 
@@ -92,23 +101,45 @@ QCoro::Task<void> DBusNotifications::post(Notification notification)
     if (clickable)
         actions << defaultAction << defaultActionLabel;
     // Low urgency and no sound: the notification only joins the list, like a quiet one.
-    const QVariantMap hints{
+    QVariantMap hints{
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
         {QStringLiteral("suppress-sound"), true},
     };
-    QDBusMessage notify = notificationsCall(QStringLiteral("Notify"));
-    notify << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
-           << actions << hints << qint32(-1);
-    const QDBusPendingCall notifyCall = connection.asyncCall(notify, timeoutMilliseconds());
+    if (const QVariant logo = logoHint(); logo.isValid())
+        hints.insert(QStringLiteral("image-data"), logo);
+    QDBusMessage request = notificationsCall(QStringLiteral("Notify"));
+    request << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
+            << actions << hints << qint32(-1);
+    const QDBusPendingCall notifyCall = connection.asyncCall(request, timeoutMilliseconds());
     const QDBusMessage reply = co_await notifyCall;
     if (!self || reply.type() != QDBusMessage::ReplyMessage)
-        co_return;
+        co_return false;
     const uint serverID = reply.arguments().value(0).toUInt();
     if (serverID == 0)
-        co_return;
+        co_return false;
     m_stockIDs.remove(replacesID);
     m_stockIDs.insert(serverID, notification.stockID);
     m_serverIDs.insert(notification.identifier, serverID);
+    co_return true;
+}
+
+QVariant DBusNotifications::logoHint()
+{
+    // The icon name alone shows nothing until an installation has put the icon into the theme.
+    if (m_logoHint.isValid())
+        return m_logoHint;
+    const QImage logo = AppLogo::image(logoSide).convertToFormat(QImage::Format_RGBA8888);
+    if (logo.isNull())
+        return {};
+    // (iiibiiay): width, height, bytes per row, alpha, bits per sample, samples per pixel, the
+    // pixels as unpremultiplied RGBA bytes.
+    QDBusArgument image;
+    image.beginStructure();
+    image << logo.width() << logo.height() << int(logo.bytesPerLine()) << true << 8 << 4
+          << QByteArray(reinterpret_cast<const char *>(logo.constBits()), int(logo.sizeInBytes()));
+    image.endStructure();
+    m_logoHint = QVariant::fromValue(image);
+    return m_logoHint;
 }
 
 bool DBusNotifications::canOpenSettings() const

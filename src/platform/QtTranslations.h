@@ -10,7 +10,8 @@ namespace QtTranslations {
 
 /// Loads Qt's translation of its base texts for `locale` from `folder` (by default where Qt's
 /// translations are installed) and installs it in the application, which owns it. Only the one
-/// file that fits is read. Null when Qt has none for the locale.
+/// file that fits is read: the locale's own, else that of its language in the same script (Hong
+/// Kong's Chinese reads Taiwan's). Null when Qt has none for the locale.
 QTranslator *install(const QLocale &locale = QLocale::system(), const QString &folder = QString());
 
 } // namespace QtTranslations

@@ -4,15 +4,15 @@
 
 namespace unresponsiveinstance {
 
-QCoro::Task<void> tell(DesktopNotifications &notifications, std::function<void(const QString &)> showDialog)
+QCoro::Task<void> tell(DBusNotifications &notifications, std::function<void(const QString &)> showDialog)
 {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    const bool available = co_await notifications.isAvailable();
-    if (available) {
-        co_await notifications.post({QStringLiteral("kestrion-unresponsive"), QStringLiteral("Kestrion"), message, {}});
-        co_return;
-    }
-    showDialog(message);
+    bool shown = co_await notifications.isAvailable();
+    if (shown)
+        shown = co_await notifications.notify(
+            {QStringLiteral("kestrion-unresponsive"), QStringLiteral("Kestrion"), message, {}});
+    if (!shown)
+        showDialog(message);
 }
 
 } // namespace unresponsiveinstance

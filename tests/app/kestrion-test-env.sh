@@ -107,9 +107,10 @@ env_accessibility_bus_up() {
 # env_a11y ARGS...: a11y-tree.py on the running program (see there).
 env_a11y() { /usr/bin/python3 "$env_dir/a11y-tree.py" kestrion "$@"; }
 
-# env_start_notifications PROGRAM: the fake notification server, logging to $env_work/notifications.log.
+# env_start_notifications PROGRAM [ARGS...]: the fake notification server, logging to
+# $env_work/notifications.log.
 env_start_notifications() {
-    "$1" >"$env_work/notifications.log" &
+    "$@" >"$env_work/notifications.log" &
     env_pids+=($!)
     env_wait_for 10 grep -q '^ready$' "$env_work/notifications.log" || env_fail "notification server did not start"
 }

@@ -45,6 +45,8 @@ grep -Eq '"triggeredAt":[0-9.e+]+' "$alerts" || env_fail "the alert rule has no 
 env_wait_for 30 grep -q "^Notify.*$(env_stock_name 0)" "$env_work/notifications.log" ||
     env_fail "no notification was posted"
 [[ $(grep -c '^Notify' "$env_work/notifications.log") -eq 1 ]] || env_fail "more than one notification"
+# Run from its build folder, where no icon theme knows its icon name, it still shows its logo.
+grep -Eq $'\timage=[0-9]+x[0-9]+$' "$env_work/notifications.log" || env_fail "the notification carries no picture"
 
 # A second start hands over to the running one and leaves at once.
 timeout 20 "$kestrion" >"$env_work/second.log" 2>&1 || env_fail "the second start did not exit with 0"

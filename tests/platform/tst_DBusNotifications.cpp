@@ -10,9 +10,14 @@
 #include <QDBusMessage>
 #include <QFile>
 #include <QLocale>
+#include <QPainter>
 #include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 using namespace std::chrono_literals;
 
@@ -112,12 +117,55 @@ private Q_SLOTS:
         QCOMPARE(sent.summary, QStringLiteral("贵州茅台 已达到提醒条件"));
         QCOMPARE(sent.body, QStringLiteral("涨幅达到 +3.00%，当前值 +3.46%"));
         QCOMPARE(sent.actions, (QStringList{QStringLiteral("default"), QStringLiteral("查看")}));
-        QCOMPARE(sent.hints.keys(), (QStringList{QStringLiteral("suppress-sound"), QStringLiteral("urgency")}));
+        QCOMPARE(
+            sent.hints.keys(),
+            (QStringList{QStringLiteral("image-data"), QStringLiteral("suppress-sound"), QStringLiteral("urgency")}));
         QCOMPARE(sent.hints.value(QStringLiteral("urgency")).metaType(), QMetaType::fromType<uchar>());
         QCOMPARE(sent.hints.value(QStringLiteral("urgency")).value<uchar>(), uchar(0));
         QCOMPARE(sent.hints.value(QStringLiteral("suppress-sound")).metaType(), QMetaType::fromType<bool>());
         QCOMPARE(sent.hints.value(QStringLiteral("suppress-sound")).toBool(), true);
         QCOMPARE(sent.expireTimeout, -1);
+    }
+
+    void notificationShowsTheLogoWithoutAnInstalledIcon()
+    {
+        // The icon name finds nothing before an installation: the picture goes along with it,
+        // on every notification.
+        startServer();
+        startService();
+        for (const double price : {11.0, 12.0}) {
+            const StockAlertRule rule = makeRule(StockAlertCondition::priceAbove, 10);
+            deliver(rule, stockOf(rule, QStringLiteral("A")), quoteAt(price, 0));
+        }
+        QCOMPARE(m_server->notifications.size(), 2);
+        for (const FakeNotificationServer::Notification &sent : std::as_const(m_server->notifications)) {
+            const QImage shown = FakeNotificationServer::image(sent.hints.value(QStringLiteral("image-data")));
+            QVERIFY2(!shown.isNull(), "no picture a server can read");
+            // Big enough for a server's icon, and no screenful of bytes on the bus.
+            QCOMPARE(shown.width(), shown.height());
+            QVERIFY2(shown.width() >= 32 && shown.width() <= 256, qPrintable(QString::number(shown.width())));
+
+            QSvgRenderer logo(QFINDTESTDATA("../../resources/KestrionLogo.svg"));
+            QVERIFY(logo.isValid());
+            QImage expected(shown.size(), QImage::Format_ARGB32_Premultiplied);
+            expected.fill(Qt::transparent);
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            logo.render(&painter);
+            painter.end();
+            expected.convertTo(QImage::Format_RGBA8888);
+            QCOMPARE(expected.pixelColor(expected.rect().center()).alpha(), 255);
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QColor seen = shown.pixelColor(x, y);
+                    const QColor drawn = expected.pixelColor(x, y);
+                    const int difference =
+                        std::max({std::abs(seen.red() - drawn.red()), std::abs(seen.green() - drawn.green()),
+                                  std::abs(seen.blue() - drawn.blue()), std::abs(seen.alpha() - drawn.alpha())});
+                    QVERIFY2(difference <= 2, qPrintable(QStringLiteral("pixel %1,%2").arg(x).arg(y)));
+                }
+            }
+        }
     }
 
     void laterFiringReplacesTheRulesNotification()

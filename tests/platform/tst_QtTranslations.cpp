@@ -29,10 +29,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("undo");
-        QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << QStringLiteral("撤消(&U)");
-        QTest::newRow("zh_TW") << QStringLiteral("zh_TW") << QStringLiteral("復原(&U)");
+        const QString simplified = QStringLiteral("撤消(&U)");
+        const QString traditional = QStringLiteral("復原(&U)");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN") << simplified;
+        QTest::newRow("zh_TW") << QStringLiteral("zh_TW") << traditional;
+        // Qt has no file of their own: they read their script's.
+        QTest::newRow("zh_HK") << QStringLiteral("zh_HK") << traditional;
+        QTest::newRow("zh_MO") << QStringLiteral("zh_MO") << traditional;
+        QTest::newRow("zh_SG") << QStringLiteral("zh_SG") << simplified;
+        QTest::newRow("zh_Hans_HK") << QStringLiteral("zh_Hans_HK") << simplified;
+        QTest::newRow("pt_PT") << QStringLiteral("pt_PT") << QStringLiteral("&Desfazer");
         QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("&Rückgängig");
         QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("&Undo");
+        // Neither Swahili nor its script's fallback is translated: Qt's own English stays.
+        QTest::newRow("sw_KE") << QStringLiteral("sw_KE") << QStringLiteral("&Undo");
     }
 
     void textFieldMenuSpeaksTheLocale()

@@ -21,28 +21,40 @@ private Q_SLOTS:
     void saidWhereTheUserSeesIt_data()
     {
         QTest::addColumn<bool>("server");
-        QTest::newRow("as a notification") << true;
-        QTest::newRow("in a dialog without a notification service") << false;
+        QTest::addColumn<QStringList>("unanswered");
+        QTest::addColumn<bool>("notified");
+
+        const QStringList everything{QStringLiteral("GetCapabilities"), QStringLiteral("Notify")};
+        QTest::newRow("as a notification") << true << QStringList{} << true;
+        QTest::newRow("in a dialog without a notification service") << false << QStringList{} << false;
+        // It owns its name, so it counts as there, and takes the calls it never answers.
+        QTest::newRow("in a dialog when the server is frozen") << true << everything << false;
+        QTest::newRow("in a dialog when the notification is not answered")
+            << true << QStringList{QStringLiteral("Notify")} << false;
     }
 
     void saidWhereTheUserSeesIt()
     {
         QFETCH(bool, server);
+        QFETCH(QStringList, unanswered);
+        QFETCH(bool, notified);
         std::unique_ptr<FakeNotificationServer> fake;
         if (server) {
             fake = std::make_unique<FakeNotificationServer>();
+            fake->silentMethods = unanswered;
             QVERIFY(fake->start());
         }
-        DBusNotifications notifications(QDBusConnection::sessionBus(), 2s);
+        // Long enough for any answer to come, short where none will.
+        DBusNotifications notifications(QDBusConnection::sessionBus(), unanswered.isEmpty() ? 10s : 100ms);
         QStringList dialogs;
         bool done = false;
         QCoro::connect(
             unresponsiveinstance::tell(notifications, [&dialogs](const QString &message) { dialogs.append(message); }),
             this, [&done] { done = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
 
         const QString message = QStringLiteral("Kestrion 已在运行，但没有回应。");
-        if (server) {
+        if (notified) {
             QCOMPARE(fake->notifications.size(), 1);
             QCOMPARE(fake->notifications.first().body, message);
             QCOMPARE(fake->notifications.first().summary, QStringLiteral("Kestrion"));

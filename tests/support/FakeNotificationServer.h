@@ -11,6 +11,7 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
+#include <QImage>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -73,6 +74,29 @@ public:
         m_bus.unregisterService(serviceName);
         m_bus.unregisterObject(objectPath);
         m_started = false;
+    }
+
+    /// The picture of an "image-data" hint as a server reads it to show it: null unless the hint
+    /// is the protocol's (iiibiiay) and its bytes fit its sizes exactly (as dunst checks).
+    static QImage image(const QVariant &hint)
+    {
+        if (!hint.canConvert<QDBusArgument>())
+            return {};
+        const QDBusArgument argument = hint.value<QDBusArgument>();
+        if (argument.currentSignature() != QLatin1String("(iiibiiay)"))
+            return {};
+        int width = 0, height = 0, rowStride = 0, bitsPerSample = 0, channels = 0;
+        bool hasAlpha = false;
+        QByteArray data;
+        argument.beginStructure();
+        argument >> width >> height >> rowStride >> hasAlpha >> bitsPerSample >> channels >> data;
+        argument.endStructure();
+        if (width <= 0 || height <= 0 || bitsPerSample != 8 || channels != (hasAlpha ? 4 : 3)
+            || rowStride < width * channels || data.size() != qsizetype(height - 1) * rowStride + width * channels)
+            return {};
+        const QImage view(reinterpret_cast<const uchar *>(data.constData()), width, height, rowStride,
+                          hasAlpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+        return view.copy();
     }
 
     /// The user clicks the notification (its default action unless another key is given).
