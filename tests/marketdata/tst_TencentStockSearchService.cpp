@@ -112,12 +112,13 @@ private Q_SLOTS:
         QFETCH(FixtureReply, reply);
         QFETCH(QString, message);
         m_server.setRoute(searchPath, reply);
-        TencentStockSearchService searcher = service();
-        QCoro::Task<QList<StockSearchResult>> search = searcher.search(QStringLiteral("maotai"));
-        QTRY_COMPARE(m_server.requests().size(), 1);
-        // A request still waiting has had its time.
-        m_timers->fire(HttpTimerRole::deadline);
-        const auto result = fixture::waitForResult(std::move(search));
+        // The time limit passes once the server holds a request it will never answer.
+        if (reply.failure == FixtureFailure::neverAnswer)
+            connect(
+                &m_server, &FixtureServer::requestReceived, this, [this] { m_timers->fire(HttpTimerRole::deadline); },
+                Qt::QueuedConnection);
+        const auto result = search(QStringLiteral("maotai"));
+        disconnect(&m_server, &FixtureServer::requestReceived, this, nullptr);
         QVERIFY(!result.hasValue());
         QCOMPARE(result.errorMessage(), message);
     }
