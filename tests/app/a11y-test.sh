@@ -41,8 +41,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 env_start_kestrion "$kestrion"
 env_pids+=("$env_kestrion_pid")
 env_wait_for 30 env_watchlist_named "$stocks" || env_fail "the quotes never arrived"
-env_wait_for 10 grep -q '^registered' "$env_work/panel.log" || env_fail "no tray item registered"
-item=$(awk '/^registered/ { print $2; exit }' "$env_work/panel.log")
+env_wait_for 10 grep -q '^shown' "$env_work/panel.log" || env_fail "the panel shows no tray item"
+item=$(awk '/^shown/ { print $2; exit }' "$env_work/panel.log")
 dbus-send --session --print-reply --dest="${item%%/*}" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
     int32:600 int32:10 >/dev/null || env_fail "the tray item did not take the click"
 

@@ -6,6 +6,7 @@
 #include "core/WatchlistStoreHarness.h"
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/IsolatedDesktop.h"
+#include "support/StatusNotifierItemClient.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -98,7 +99,7 @@ private:
         if (!QTest::qWaitFor([&] { return m_watcher.items().size() == tray.registeredBefore + 1; }, 5000))
             return false;
         tray.item = std::make_unique<StatusNotifierItemClient>(m_watcher.items().constLast());
-        return true;
+        return tray.item->waitForReads();
     }
 
 private Q_SLOTS:
@@ -390,7 +391,7 @@ private Q_SLOTS:
         QVERIFY(install(tray));
         const QColor color = StatusItem::badgeColor;
         // A panel prefers a name over pixels and looks it up in the icon theme.
-        QTRY_COMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
+        QCOMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
 
         // IconPixmap: a(iiay), each image ARGB32 in network byte order.
         const QDBusArgument images = tray.item->itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>();
