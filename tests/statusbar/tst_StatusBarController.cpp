@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 using namespace watchlisttest;
 
@@ -247,6 +248,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("atTheHostsPoint");
         QTest::newRow("a host that gives the point") << hostPoint << true;
         QTest::newRow("a host that gives 0,0") << QPoint(0, 0) << false;
+        // A point on no screen counts as none, however far off it lies.
+        constexpr int least = std::numeric_limits<int>::min();
+        constexpr int most = std::numeric_limits<int>::max();
+        QTest::newRow("a point past the screen's right edge") << QPoint(available.right() + 200, 10) << false;
+        QTest::newRow("a point at the least x and y") << QPoint(least, least) << false;
+        QTest::newRow("a point at the most x and y") << QPoint(most, most) << false;
+        QTest::newRow("a point at the least x, the most y") << QPoint(least, most) << false;
+        QTest::newRow("a point at the most x, the least y") << QPoint(most, least) << false;
     }
 
     void thePopupOpensWhereTheHostActivatedTheIcon()
