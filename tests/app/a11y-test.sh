@@ -9,17 +9,13 @@
 # usage: a11y-test.sh KESTRION FIXTURE_SERVER FAKE_PANEL
 set -euo pipefail
 
-if [[ -z "${KESTRION_A11Y_SESSION:-}" ]]; then
-    export KESTRION_A11Y_SESSION=1
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 panel=${3:?fake panel}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 tree() { env_a11y "$@"; }
 
 stocks=4

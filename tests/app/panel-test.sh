@@ -7,18 +7,13 @@
 # usage: panel-test.sh KESTRION FIXTURE_SERVER SCREEN_PROBE
 set -euo pipefail
 
-if [[ -z "${KESTRION_PANEL_SESSION:-}" ]]; then
-    export KESTRION_PANEL_SESSION=1
-    # The tests' bus configuration: no program of the host can be started on this bus.
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 probe=${3:?screen probe}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 
 # The icon's badge, StatusItem::badgeColor: the one thing of that colour on the panel.
 badge=2F6FDF

@@ -97,10 +97,8 @@ private:
     bool install(TrayFixture &tray)
     {
         tray.controller->installStatusItem(tray.statusItem);
-        if (!QTest::qWaitFor([&] { return m_watcher.items().size() == tray.registeredBefore + 1; }, 5000))
-            return false;
-        tray.item = std::make_unique<StatusNotifierItemClient>(m_watcher.items().constLast());
-        return tray.item->waitForReads();
+        tray.item = StatusNotifierItemClient::readNextItem(m_watcher, tray.registeredBefore);
+        return tray.item != nullptr;
     }
 
 private Q_SLOTS:

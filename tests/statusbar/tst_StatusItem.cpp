@@ -40,10 +40,7 @@ private:
     {
         const qsizetype before = m_watcher.items().size();
         show();
-        if (!QTest::qWaitFor([&] { return m_watcher.items().size() == before + 1; }, 5000))
-            return {};
-        auto client = std::make_unique<StatusNotifierItemClient>(m_watcher.items().constLast());
-        return client->waitForReads() ? std::move(client) : nullptr;
+        return StatusNotifierItemClient::readNextItem(m_watcher, before);
     }
 
 private Q_SLOTS:

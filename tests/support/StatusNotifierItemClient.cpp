@@ -1,5 +1,7 @@
 #include "StatusNotifierItemClient.h"
 
+#include "FakeStatusNotifierWatcher.h"
+
 #include <QCryptographicHash>
 #include <QDBusArgument>
 #include <QDBusError>
@@ -60,6 +62,15 @@ StatusNotifierItemClient::StatusNotifierItemClient(QString service, QObject *par
     for (const QString &name : changeSignals)
         m_bus.connect(m_service, itemPath, itemInterface, name, this, SLOT(readProperties()));
     readProperties();
+}
+
+std::unique_ptr<StatusNotifierItemClient>
+StatusNotifierItemClient::readNextItem(const FakeStatusNotifierWatcher &watcher, qsizetype registeredBefore)
+{
+    if (!QTest::qWaitFor([&] { return watcher.items().size() > registeredBefore; }, callTimeoutMs))
+        return nullptr;
+    auto item = std::make_unique<StatusNotifierItemClient>(watcher.items().at(registeredBefore));
+    return item->waitForReads() ? std::move(item) : nullptr;
 }
 
 bool StatusNotifierItemClient::waitForReads(int count, int timeoutMs) const

@@ -6,6 +6,9 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <memory>
+
+class FakeStatusNotifierWatcher;
 class QDBusError;
 
 /// Reads and drives a registered StatusNotifierItem as desktop panels do (Plasma's, Xfce's,
@@ -36,6 +39,11 @@ public:
 
     /// Starts reading the item that registered as `service`.
     explicit StatusNotifierItemClient(QString service, QObject *parent = nullptr);
+
+    /// Waits for the item that registers with `watcher` after the first `registeredBefore`, and
+    /// for its first read; null when either does not come within the watchdog's time.
+    static std::unique_ptr<StatusNotifierItemClient> readNextItem(const FakeStatusNotifierWatcher &watcher,
+                                                                  qsizetype registeredBefore);
 
     /// Waits until the item has answered `count` reads (the first at registration, one more
     /// after each New* signal); false when it has not within the watchdog's time.
