@@ -54,10 +54,7 @@ xfconfd=$(sed -n 's/^Exec=//p' /usr/share/dbus-1/services/org.xfce.Xfconf.servic
 "$xfconfd" >"$env_work/xfconfd.log" 2>&1 &
 env_pids+=($!)
 env_wait_for 20 bus_has org.xfce.Xfconf || env_fail "xfconfd did not start"
-openbox --sm-disable >"$env_work/openbox.log" 2>&1 &
-env_pids+=($!)
-wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
-env_wait_for 20 wm_running || env_fail "openbox did not start"
+env_start_openbox
 # No first-start question; the window manager is known to be there.
 XFCE_PANEL_MIGRATE_DEFAULT=1 NO_AT_BRIDGE=1 xfce4-panel --disable-wm-check >"$env_work/panel.log" 2>&1 &
 env_pids+=($!)
