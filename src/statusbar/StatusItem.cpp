@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -76,7 +77,12 @@ void StatusItem::show()
         }
     });
     m_trayIcon->show();
-    StatusNotifierItemRelay::install([this](std::optional<QPoint> point) { m_pendingActivation = point; });
+    StatusNotifierItemRelay::install([this](std::optional<QPoint> point) {
+        // A point on no screen is no place to open anything at: as if the host gave none.
+        if (point && !QGuiApplication::screenAt(*point))
+            point.reset();
+        m_pendingActivation = point;
+    });
 }
 
 bool StatusItem::eventFilter(QObject *watched, QEvent *event)

@@ -47,7 +47,7 @@ public:
     QRect geometry() const;
     /// Where the tray host said the icon was activated (a StatusNotifierItem host passes a point
     /// with Activate, which QSystemTrayIcon drops), while clicked() is being emitted; none when
-    /// the host gave no point (or 0,0) and outside clicked().
+    /// the host gave no point (or 0,0) or one outside every screen, and outside clicked().
     std::optional<QPoint> activationPoint() const { return m_activationPoint; }
 
 Q_SIGNALS:

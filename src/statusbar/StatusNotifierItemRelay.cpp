@@ -1,7 +1,9 @@
 #include "StatusNotifierItemRelay.h"
 
 #include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusMetaType>
 #include <QMetaClassInfo>
 
 namespace {
@@ -23,10 +25,88 @@ QDBusAbstractAdaptor *qtItemAdaptor(QObject *trayObject)
     return nullptr;
 }
 
+QString signatureOf(const QVariant &value)
+{
+    // A value read from the bus stays in its D-Bus form.
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
+}
+
+/// Appends Qt's value when it has the D-Bus type `signature`; false when it is missing or of
+/// another type, which would make the whole reply malformed.
+bool appendQtValue(QDBusArgument &argument, const QVariant &qtValue, QLatin1StringView signature)
+{
+    if (signatureOf(qtValue) != signature)
+        return false;
+    argument.appendVariant(qtValue);
+    return true;
+}
+
 } // namespace
+
+namespace statusnotifier {
+
+QDBusArgument &operator<<(QDBusArgument &argument, const IconImage &image)
+{
+    argument.beginStructure();
+    argument << image.width << image.height << image.argb;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, IconImage &image)
+{
+    argument.beginStructure();
+    argument >> image.width >> image.height >> image.argb;
+    argument.endStructure();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const IconImages &images)
+{
+    if (!appendQtValue(argument, images.qtValue, QLatin1StringView("a(iiay)"))) {
+        argument.beginArray(QMetaType::fromType<IconImage>());
+        argument.endArray();
+    }
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, IconImages &images)
+{
+    images.qtValue = argument.asVariant();
+    return argument;
+}
+
+QDBusArgument &operator<<(QDBusArgument &argument, const ToolTip &toolTip)
+{
+    if (!appendQtValue(argument, toolTip.qtValue, QLatin1StringView("(sa(iiay)ss)"))) {
+        argument.beginStructure();
+        argument << QString() << IconImages() << QString() << QString();
+        argument.endStructure();
+    }
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, ToolTip &toolTip)
+{
+    toolTip.qtValue = argument.asVariant();
+    return argument;
+}
+
+} // namespace statusnotifier
 
 StatusNotifierItemRelay *StatusNotifierItemRelay::install(ActivationHandler onActivate)
 {
+    // Before QtDBus reads a property of ours.
+    static const bool typesRegistered = [] {
+        qDBusRegisterMetaType<statusnotifier::IconImage>();
+        qDBusRegisterMetaType<statusnotifier::IconImages>();
+        qDBusRegisterMetaType<statusnotifier::ToolTip>();
+        return true;
+    }();
+    Q_UNUSED(typesRegistered)
+
     // Qt gives each tray icon a bus connection of its own, named after the item it registers:
     // "org.kde.StatusNotifierItem-<pid>-<n>", n counting the icons of the process. The newest
     // one still registered is the one just shown.

@@ -9,6 +9,42 @@
 #include <functional>
 #include <optional>
 
+class QDBusArgument;
+
+namespace statusnotifier {
+
+/// One image of an icon, ARGB32 in network byte order: the D-Bus struct (iiay). It gives the
+/// empty image list its element type.
+struct IconImage
+{
+    int width = 0;
+    int height = 0;
+    QByteArray argb;
+};
+
+/// Qt's images of one of the item's icons, a(iiay), passed on as Qt marshals them; an empty
+/// list when Qt gives none.
+struct IconImages
+{
+    QVariant qtValue;
+};
+
+/// Qt's tooltip of the item, (sa(iiay)ss): icon name, icon images, title and text, passed on
+/// as Qt marshals it.
+struct ToolTip
+{
+    QVariant qtValue;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const IconImage &image);
+const QDBusArgument &operator>>(const QDBusArgument &argument, IconImage &image);
+QDBusArgument &operator<<(QDBusArgument &argument, const IconImages &images);
+const QDBusArgument &operator>>(const QDBusArgument &argument, IconImages &images);
+QDBusArgument &operator<<(QDBusArgument &argument, const ToolTip &toolTip);
+const QDBusArgument &operator>>(const QDBusArgument &argument, ToolTip &toolTip);
+
+} // namespace statusnotifier
+
 /// Qt's StatusNotifierItem drops the point a tray host passes with Activate(x, y). This adaptor
 /// takes the place of Qt's own on Qt's tray object: it notes the point, then hands every call,
 /// property and signal through to Qt's adaptor, so the host meets the same item as before.
@@ -45,21 +81,22 @@ class StatusNotifierItemRelay final : public QDBusAbstractAdaptor
                 "<signal name=\"NewOverlayIcon\"/><signal name=\"NewMenu\"/><signal name=\"NewToolTip\"/>"
                 "<signal name=\"NewStatus\"><arg name=\"status\" type=\"s\"/></signal>"
                 "</interface>")
-    // Each property is Qt's value as it stands, in Qt's own D-Bus types.
-    Q_PROPERTY(QVariant Category READ category)
-    Q_PROPERTY(QVariant Id READ id)
-    Q_PROPERTY(QVariant Title READ title)
-    Q_PROPERTY(QVariant Status READ status)
-    Q_PROPERTY(QVariant IconName READ iconName)
-    Q_PROPERTY(QVariant IconPixmap READ iconPixmap)
-    Q_PROPERTY(QVariant OverlayIconName READ overlayIconName)
-    Q_PROPERTY(QVariant OverlayIconPixmap READ overlayIconPixmap)
-    Q_PROPERTY(QVariant AttentionIconName READ attentionIconName)
-    Q_PROPERTY(QVariant AttentionIconPixmap READ attentionIconPixmap)
-    Q_PROPERTY(QVariant AttentionMovieName READ attentionMovieName)
-    Q_PROPERTY(QVariant ToolTip READ toolTip)
-    Q_PROPERTY(QVariant ItemIsMenu READ itemIsMenu)
-    Q_PROPERTY(QVariant Menu READ menu)
+    // Each property is Qt's value as it stands, in its D-Bus type: QtDBus leaves a property out of
+    // GetAll unless its C++ type has a D-Bus signature.
+    Q_PROPERTY(QString Category READ category)
+    Q_PROPERTY(QString Id READ id)
+    Q_PROPERTY(QString Title READ title)
+    Q_PROPERTY(QString Status READ status)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(statusnotifier::IconImages IconPixmap READ iconPixmap)
+    Q_PROPERTY(QString OverlayIconName READ overlayIconName)
+    Q_PROPERTY(statusnotifier::IconImages OverlayIconPixmap READ overlayIconPixmap)
+    Q_PROPERTY(QString AttentionIconName READ attentionIconName)
+    Q_PROPERTY(statusnotifier::IconImages AttentionIconPixmap READ attentionIconPixmap)
+    Q_PROPERTY(QString AttentionMovieName READ attentionMovieName)
+    Q_PROPERTY(statusnotifier::ToolTip ToolTip READ toolTip)
+    Q_PROPERTY(bool ItemIsMenu READ itemIsMenu)
+    Q_PROPERTY(QDBusObjectPath Menu READ menu)
 
 public:
     /// Called with the host's point before Qt reports the click; none when it gave 0,0.
@@ -69,20 +106,20 @@ public:
     /// when Qt shows no such item (an XEmbed tray, or none).
     static StatusNotifierItemRelay *install(ActivationHandler onActivate);
 
-    QVariant category() const { return forwarded("Category"); }
-    QVariant id() const { return forwarded("Id"); }
-    QVariant title() const { return forwarded("Title"); }
-    QVariant status() const { return forwarded("Status"); }
-    QVariant iconName() const { return forwarded("IconName"); }
-    QVariant iconPixmap() const { return forwarded("IconPixmap"); }
-    QVariant overlayIconName() const { return forwarded("OverlayIconName"); }
-    QVariant overlayIconPixmap() const { return forwarded("OverlayIconPixmap"); }
-    QVariant attentionIconName() const { return forwarded("AttentionIconName"); }
-    QVariant attentionIconPixmap() const { return forwarded("AttentionIconPixmap"); }
-    QVariant attentionMovieName() const { return forwarded("AttentionMovieName"); }
-    QVariant toolTip() const { return forwarded("ToolTip"); }
-    QVariant itemIsMenu() const { return forwarded("ItemIsMenu"); }
-    QVariant menu() const { return forwarded("Menu"); }
+    QString category() const { return forwarded("Category").toString(); }
+    QString id() const { return forwarded("Id").toString(); }
+    QString title() const { return forwarded("Title").toString(); }
+    QString status() const { return forwarded("Status").toString(); }
+    QString iconName() const { return forwarded("IconName").toString(); }
+    statusnotifier::IconImages iconPixmap() const { return {forwarded("IconPixmap")}; }
+    QString overlayIconName() const { return forwarded("OverlayIconName").toString(); }
+    statusnotifier::IconImages overlayIconPixmap() const { return {forwarded("OverlayIconPixmap")}; }
+    QString attentionIconName() const { return forwarded("AttentionIconName").toString(); }
+    statusnotifier::IconImages attentionIconPixmap() const { return {forwarded("AttentionIconPixmap")}; }
+    QString attentionMovieName() const { return forwarded("AttentionMovieName").toString(); }
+    statusnotifier::ToolTip toolTip() const { return {forwarded("ToolTip")}; }
+    bool itemIsMenu() const { return forwarded("ItemIsMenu").toBool(); }
+    QDBusObjectPath menu() const { return forwarded("Menu").value<QDBusObjectPath>(); }
 
 public Q_SLOTS:
     void ContextMenu(int x, int y);

@@ -9,17 +9,13 @@
 # usage: a11y-test.sh KESTRION FIXTURE_SERVER FAKE_PANEL
 set -euo pipefail
 
-if [[ -z "${KESTRION_A11Y_SESSION:-}" ]]; then
-    export KESTRION_A11Y_SESSION=1
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 panel=${3:?fake panel}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 tree() { env_a11y "$@"; }
 
 stocks=4
@@ -41,8 +37,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 env_start_kestrion "$kestrion"
 env_pids+=("$env_kestrion_pid")
 env_wait_for 30 env_watchlist_named "$stocks" || env_fail "the quotes never arrived"
-env_wait_for 10 grep -q '^registered' "$env_work/panel.log" || env_fail "no tray item registered"
-item=$(awk '/^registered/ { print $2; exit }' "$env_work/panel.log")
+env_wait_for 10 grep -q '^shown' "$env_work/panel.log" || env_fail "the panel shows no tray item"
+item=$(awk '/^shown/ { print $2; exit }' "$env_work/panel.log")
 dbus-send --session --print-reply --dest="${item%%/*}" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
     int32:600 int32:10 >/dev/null || env_fail "the tray item did not take the click"
 

@@ -7,6 +7,15 @@ env_pids=()
 env_work=""
 env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
+# env_private_bus "$0" "$@": runs the calling script again, whole, on a session bus of its
+# own with the tests' bus configuration, on which no program of the host can be started;
+# returns at once in that second run.
+env_private_bus() {
+    [[ "${KESTRION_PRIVATE_BUS_OF:-}" == "$1" ]] && return 0
+    export KESTRION_PRIVATE_BUS_OF=$1
+    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$@"
+}
+
 env_fail() {
     echo "FAIL: $*" >&2
     exit 1

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <limits>
+
 class PopupPlacementTest final : public QObject
 {
     Q_OBJECT
@@ -37,6 +39,30 @@ private Q_SLOTS:
                                                     << QRect(1280, 0, 1280, 1024) << QPoint(2560 - 300, 30 + gap);
         QTest::newRow("popup taller than the screen keeps its top visible")
             << QSize(300, 900) << std::optional<QRect>() << QPoint(700, 10) << screen << QPoint(550, 0);
+
+        // A tray host may pass any point at all: it lands on the nearest edges, never wraps round.
+        constexpr int least = std::numeric_limits<int>::min();
+        constexpr int most = std::numeric_limits<int>::max();
+        const std::optional<QRect> noIcon;
+        const QSize icon(24, 24);
+        const QPoint right(1280 - 300, 0);
+        const QPoint bottom(0, 800 - 400);
+        QTest::newRow("pointer at the least x and y") << popup << noIcon << QPoint(least, least) << screen << QPoint();
+        QTest::newRow("pointer at the most x and y")
+            << popup << noIcon << QPoint(most, most) << screen << right + bottom;
+        QTest::newRow("pointer at the least x, the most y")
+            << popup << noIcon << QPoint(least, most) << screen << bottom;
+        QTest::newRow("pointer at the most x, the least y")
+            << popup << noIcon << QPoint(most, least) << screen << right;
+        QTest::newRow("pointer at the least x, on screen")
+            << popup << noIcon << QPoint(least, 10) << screen << QPoint(0, 10 + gap);
+        QTest::newRow("pointer on screen, at the most y")
+            << popup << noIcon << QPoint(700, most) << screen << QPoint(700 - 150, 800 - 400);
+        QTest::newRow("icon at the least x and y")
+            << popup << std::optional<QRect>(QRect(QPoint(least, least), icon)) << QPoint(5, 5) << screen << QPoint();
+        QTest::newRow("icon at the most x and y")
+            << popup << std::optional<QRect>(QRect(QPoint(most - 23, most - 23), QPoint(most, most))) << QPoint(5, 5)
+            << screen << right + bottom;
     }
 
     void placesThePopup()

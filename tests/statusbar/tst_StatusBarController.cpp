@@ -6,6 +6,7 @@
 #include "core/WatchlistStoreHarness.h"
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/IsolatedDesktop.h"
+#include "support/StatusNotifierItemClient.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -19,6 +20,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <limits>
 
 using namespace watchlisttest;
 
@@ -95,10 +97,8 @@ private:
     bool install(TrayFixture &tray)
     {
         tray.controller->installStatusItem(tray.statusItem);
-        if (!QTest::qWaitFor([&] { return m_watcher.items().size() == tray.registeredBefore + 1; }, 5000))
-            return false;
-        tray.item = std::make_unique<StatusNotifierItemClient>(m_watcher.items().constLast());
-        return true;
+        tray.item = StatusNotifierItemClient::readNextItem(m_watcher, tray.registeredBefore);
+        return tray.item != nullptr;
     }
 
 private Q_SLOTS:
@@ -246,6 +246,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("atTheHostsPoint");
         QTest::newRow("a host that gives the point") << hostPoint << true;
         QTest::newRow("a host that gives 0,0") << QPoint(0, 0) << false;
+        // A point on no screen counts as none, however far off it lies.
+        constexpr int least = std::numeric_limits<int>::min();
+        constexpr int most = std::numeric_limits<int>::max();
+        QTest::newRow("a point past the screen's right edge") << QPoint(available.right() + 200, 10) << false;
+        QTest::newRow("a point at the least x and y") << QPoint(least, least) << false;
+        QTest::newRow("a point at the most x and y") << QPoint(most, most) << false;
+        QTest::newRow("a point at the least x, the most y") << QPoint(least, most) << false;
+        QTest::newRow("a point at the most x, the least y") << QPoint(most, least) << false;
     }
 
     void thePopupOpensWhereTheHostActivatedTheIcon()
@@ -390,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(install(tray));
         const QColor color = StatusItem::badgeColor;
         // A panel prefers a name over pixels and looks it up in the icon theme.
-        QTRY_COMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
+        QCOMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
 
         // IconPixmap: a(iiay), each image ARGB32 in network byte order.
         const QDBusArgument images = tray.item->itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>();

@@ -1,19 +1,16 @@
 #pragma once
 
 // A stand-in for the desktop panel's org.kde.StatusNotifierWatcher, so that QSystemTrayIcon
-// registers a StatusNotifierItem on the test's private session bus, plus a client that clicks
-// the item and its menu the way a panel does. Header-only.
+// registers a StatusNotifierItem on the test's private session bus (StatusNotifierItemClient
+// reads and clicks the item as the panel would). Header-only.
 //
 // The watcher answers on its own connection and thread: Qt reads its properties with blocking
 // calls from the GUI thread, which a handler on that same thread could never answer.
 
-#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
-#include <QDateTime>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QStringList>
@@ -21,7 +18,6 @@
 #include <QVariantMap>
 
 #include <atomic>
-#include <optional>
 
 class FakeStatusNotifierWatcher final : public QDBusVirtualObject
 {
@@ -147,117 +143,4 @@ private:
     mutable QMutex m_mutex;
     QStringList m_items;
     std::atomic<bool> m_hostRegistered = true;
-};
-
-/// Drives a registered StatusNotifierItem as a panel does. Its calls spin the GUI event loop
-/// while they wait, so the item may live in the test's own process.
-class StatusNotifierItemClient
-{
-public:
-    static inline const QString itemPath = QStringLiteral("/StatusNotifierItem");
-    static inline const QString itemInterface = QStringLiteral("org.kde.StatusNotifierItem");
-    static inline const QString menuInterface = QStringLiteral("com.canonical.dbusmenu");
-
-    struct MenuItem
-    {
-        int id = 0;
-        QString label;
-        bool enabled = true;
-        bool visible = true;
-        QString shortcut;
-    };
-
-    explicit StatusNotifierItemClient(QString service)
-        : m_service(std::move(service))
-        , m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("fake-sni-panel")))
-    {
-    }
-
-    /// A left click on the icon.
-    bool activate(int x = 10, int y = 10) const { return callItem(QStringLiteral("Activate"), x, y); }
-    /// A right click on the icon.
-    bool contextMenu(int x = 10, int y = 10) const { return callItem(QStringLiteral("ContextMenu"), x, y); }
-
-    QVariant itemProperty(const QString &name) const
-    {
-        QDBusMessage get = QDBusMessage::createMethodCall(
-            m_service, itemPath, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-        get << itemInterface << name;
-        const QDBusMessage reply = m_bus.call(get, QDBus::BlockWithGui, 5000);
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return {};
-        return reply.arguments().value(0).value<QDBusVariant>().variant();
-    }
-
-    /// The top level of the item's exported menu.
-    QList<MenuItem> menuItems() const
-    {
-        const QString path = menuPath();
-        if (path.isEmpty())
-            return {};
-        QDBusMessage layout =
-            QDBusMessage::createMethodCall(m_service, path, menuInterface, QStringLiteral("GetLayout"));
-        layout << 0 << 1 << QStringList();
-        const QDBusMessage reply = m_bus.call(layout, QDBus::BlockWithGui, 5000);
-        if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().size() < 2)
-            return {};
-        QList<MenuItem> items;
-        const QDBusArgument root = reply.arguments().at(1).value<QDBusArgument>();
-        root.beginStructure();
-        int rootID = 0;
-        QVariantMap rootProperties;
-        root >> rootID >> rootProperties;
-        root.beginArray();
-        while (!root.atEnd()) {
-            QDBusVariant child;
-            root >> child;
-            const QDBusArgument entry = child.variant().value<QDBusArgument>();
-            MenuItem item;
-            QVariantMap properties;
-            entry.beginStructure();
-            entry >> item.id >> properties;
-            entry.beginArray();
-            while (!entry.atEnd()) {
-                QDBusVariant ignored;
-                entry >> ignored;
-            }
-            entry.endArray();
-            entry.endStructure();
-            item.label = properties.value(QStringLiteral("label")).toString();
-            item.enabled = properties.value(QStringLiteral("enabled"), true).toBool();
-            item.visible = properties.value(QStringLiteral("visible"), true).toBool();
-            items.append(item);
-        }
-        root.endArray();
-        root.endStructure();
-        return items;
-    }
-
-    /// Clicks the menu entry with this label; false when there is none.
-    bool clickMenuItem(const QString &label) const
-    {
-        for (const MenuItem &item : menuItems()) {
-            if (QString(item.label).remove(QLatin1Char('&')) != label)
-                continue;
-            QDBusMessage event =
-                QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("Event"));
-            event << item.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-                  << uint(QDateTime::currentSecsSinceEpoch());
-            return m_bus.call(event, QDBus::BlockWithGui, 5000).type() == QDBusMessage::ReplyMessage;
-        }
-        return false;
-    }
-
-private:
-    QString menuPath() const { return itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path(); }
-
-    bool callItem(const QString &method, int x, int y) const
-    {
-        QDBusMessage call = QDBusMessage::createMethodCall(m_service, itemPath, itemInterface, method);
-        call << x << y;
-        return m_bus.call(call, QDBus::BlockWithGui, 5000).type() == QDBusMessage::ReplyMessage;
-    }
-
-    QString m_service;
-    QDBusConnection m_bus;
 };
