@@ -7,7 +7,7 @@ class QPainter;
 /// A soft shadow around a rounded rectangle, painted by whoever holds the shape (a widget
 /// cannot paint outside itself): black at `opacity`, spread over `blur` pixels, `offsetY` down,
 /// and never under the shape itself. Rings of falling opacity stand in for a blur, cheap enough
-/// for every paint.
+/// for every paint once cut from a small prototype.
 void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal opacity, qreal blur,
                      qreal offsetY);
 
