@@ -9,12 +9,6 @@
 # usage: bench-startup.sh KESTRION FIXTURE_SERVER FAKE_NOTIFICATIONS FAKE_PANEL BARE_TRAY
 set -euo pipefail
 
-if [[ -z "${KESTRION_BENCH_SESSION:-}" ]]; then
-    export KESTRION_BENCH_SESSION=1
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration}" -- "$0" "$@" \
-        2> >(grep -v 'fd limit' >&2)
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 notifications=${3:?fake notification server}
@@ -26,6 +20,7 @@ stocks=50
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../../tests/app/kestrion-test-env.sh
 source "$here/../../tests/app/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 
 env_setup
 trap env_cleanup EXIT

@@ -7,17 +7,13 @@
 # usage: drag-test.sh KESTRION FIXTURE_SERVER GRAB_WATCH
 set -euo pipefail
 
-if [[ -z "${KESTRION_DRAG_SESSION:-}" ]]; then
-    export KESTRION_DRAG_SESSION=1
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 grab_watch=${3:?grab watch}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 
 env_setup
 trap 'status=$?; ((status == 0)) || { echo "--- grabs"; cat "$env_work/grabs.log" 2>/dev/null; echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT

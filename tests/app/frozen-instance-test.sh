@@ -7,18 +7,13 @@
 # usage: frozen-instance-test.sh KESTRION FIXTURE_SERVER FAKE_NOTIFICATIONS
 set -euo pipefail
 
-if [[ -z "${KESTRION_FROZEN_SESSION:-}" ]]; then
-    export KESTRION_FROZEN_SESSION=1
-    # The tests' bus configuration: no program of the host can be started on this bus.
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 notifications=${3:?fake notification server}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 
 second=""
 env_kestrion_pid=""

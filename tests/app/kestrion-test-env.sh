@@ -9,11 +9,13 @@ env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
 # env_private_bus "$0" "$@": runs the calling script again, whole, on a session bus of its
 # own with the tests' bus configuration, on which no program of the host can be started;
-# returns at once in that second run.
+# returns at once in that second run. The bus's complaint that an unprivileged user cannot
+# raise its file limit is left out of the output.
 env_private_bus() {
     [[ "${KESTRION_PRIVATE_BUS_OF:-}" == "$1" ]] && return 0
     export KESTRION_PRIVATE_BUS_OF=$1
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$@"
+    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration}" -- "$@" \
+        2> >(grep -v 'Failed to set fd limit' >&2)
 }
 
 env_fail() {

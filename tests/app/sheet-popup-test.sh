@@ -8,16 +8,12 @@
 # usage: sheet-popup-test.sh KESTRION FIXTURE_SERVER
 set -euo pipefail
 
-if [[ -z "${KESTRION_SHEET_POPUP_SESSION:-}" ]]; then
-    export KESTRION_SHEET_POPUP_SESSION=1
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 kestrion=${1:?kestrion binary}
 fixture=${2:?fixture server}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=kestrion-test-env.sh
 source "$here/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 
 env_setup
 trap 'status=$?; ((status == 0)) || { echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT

@@ -7,18 +7,13 @@
 # usage: install-test.sh BUILD_DIR BUILT_KESTRION LOGO
 set -euo pipefail
 
-if [[ -z "${KESTRION_INSTALL_SESSION:-}" ]]; then
-    export KESTRION_INSTALL_SESSION=1
-    # The tests' bus configuration: no program of the host can be started on this bus.
-    exec dbus-run-session --config-file="${KESTRION_TEST_BUS_CONFIG:?the tests bus configuration, set by ctest}" -- "$0" "$@"
-fi
-
 build=${1:?build folder}
 built=${2:?built kestrion}
 logo=${3:?logo}
 here=$(cd "$(dirname "$0")" && pwd)
 # shellcheck source=../app/kestrion-test-env.sh
 source "$here/../app/kestrion-test-env.sh"
+env_private_bus "$0" "$@"
 
 env_setup
 launched=""
