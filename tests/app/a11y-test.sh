@@ -20,7 +20,7 @@ tree() { env_a11y "$@"; }
 
 stocks=4
 env_setup
-trap 'status=$?; ((status == 0)) || { echo "--- tree"; cat "$env_work/tree.txt" 2>/dev/null; echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT
+env_cleanup_on_exit tree.txt kestrion.log
 env_start_xvfb
 "$panel" >"$env_work/panel.log" &
 env_pids+=($!)

@@ -16,7 +16,7 @@ source "$here/kestrion-test-env.sh"
 env_private_bus "$0" "$@"
 
 env_setup
-trap 'status=$?; ((status == 0)) || { echo "--- grabs"; cat "$env_work/grabs.log" 2>/dev/null; echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT
+env_cleanup_on_exit grabs.log kestrion.log
 env_start_xvfb
 env_start_openbox
 env_start_shown_kestrion "$kestrion" "$fixture" 2

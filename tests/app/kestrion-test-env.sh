@@ -4,6 +4,7 @@
 # benchmark; every helper records what it started so that env_cleanup can stop it. Needs bash.
 
 env_pids=()
+env_failure_logs=()
 env_work=""
 env_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 
@@ -32,6 +33,24 @@ env_setup() {
     mkdir -m 700 "$XDG_RUNTIME_DIR"
     unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION
     export QT_QPA_PLATFORM=xcb
+}
+
+# env_cleanup_on_exit [LOG...]: env_cleanup when the script ends; when it fails, the named
+# files of the work folder are printed first (what the program and its peers said).
+env_cleanup_on_exit() {
+    env_failure_logs=("$@")
+    trap env_exit EXIT
+}
+
+env_exit() {
+    local status=$? log
+    if ((status != 0)); then
+        for log in "${env_failure_logs[@]}"; do
+            echo "--- $log"
+            cat "$env_work/$log" 2>/dev/null || true
+        done
+    fi
+    env_cleanup
 }
 
 env_cleanup() {

@@ -19,7 +19,7 @@ env_private_bus "$0" "$@"
 badge=2F6FDF
 stocks=2
 env_setup
-trap 'status=$?; ((status == 0)) || { for log in panel kestrion; do echo "--- $log output"; cat "$env_work/$log.log" 2>/dev/null; done; }; env_cleanup' EXIT
+env_cleanup_on_exit panel.log kestrion.log
 
 # One panel along the top of the screen, with the status tray alone.
 mkdir -p "$XDG_CONFIG_HOME/xfce4/xfconf/xfce-perchannel-xml"

@@ -16,7 +16,7 @@ source "$here/kestrion-test-env.sh"
 env_private_bus "$0" "$@"
 
 env_setup
-trap 'status=$?; ((status == 0)) || { echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT
+env_cleanup_on_exit kestrion.log
 env_start_xvfb
 env_start_openbox
 env_start_accessibility_bus

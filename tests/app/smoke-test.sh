@@ -18,7 +18,7 @@ env_private_bus "$0" "$@"
 
 stocks=3
 env_setup
-trap 'status=$?; ((status == 0)) || { echo "--- kestrion output"; cat "$env_work/kestrion.log" 2>/dev/null; }; env_cleanup' EXIT
+env_cleanup_on_exit kestrion.log
 env_start_xvfb
 env_start_notifications "$notifications"
 env_write_routes "$stocks"
