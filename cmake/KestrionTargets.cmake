@@ -55,6 +55,15 @@ function(kestrion_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT}" LABELS "${ARG_LABELS}")
 endfunction()
 
+# kestrion_script_test(NAME SCRIPT TIMEOUT SECONDS ARGS ...)
+# A test script of the current folder run with ARGS, in the tests' environment; the scripts
+# that need a session bus start their own from its configuration.
+function(kestrion_script_test name script)
+    cmake_parse_arguments(ARG "" "TIMEOUT" "ARGS" ${ARGN})
+    add_test(NAME ${name} COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/${script} ${ARG_ARGS})
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT}")
+endfunction()
+
 # kestrion_folder_library(NAME [PUBLIC_LIBS ...])
 # A library of every .cpp below the current folder, so that adding a file needs no edit here.
 function(kestrion_folder_library name)
