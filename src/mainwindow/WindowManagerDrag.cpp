@@ -1,12 +1,10 @@
 #include "WindowManagerDrag.h"
 
 #include "ui/NativePixels.h"
+#include "ui/X11Connection.h"
 #include "ui/XcbReply.h"
 
-#include <QGuiApplication>
 #include <QWindow>
-
-#include <xcb/xcb.h>
 
 #include <algorithm>
 
@@ -77,9 +75,8 @@ bool windowmanagerdrag::start(QWindow *window, Qt::Edges edges, QPointF pressPoi
 {
     if (!window)
         return false;
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection())
-        return startOnX11(x11->connection(), window, edges, pressPoint);
+    if (xcb_connection_t *connection = x11Connection())
+        return startOnX11(connection, window, edges, pressPoint);
     // Elsewhere the compositor anchors the drag itself; the window cannot place itself anyway.
     return edges ? window->startSystemResize(edges) : window->startSystemMove();
 }

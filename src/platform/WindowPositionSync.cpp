@@ -1,6 +1,7 @@
 #include "WindowPositionSync.h"
 
 #include "ui/NativePixels.h"
+#include "ui/X11Connection.h"
 #include "ui/XcbWindowPlace.h"
 
 #include <QEvent>
@@ -8,12 +9,6 @@
 #include <QWindow>
 
 namespace {
-
-xcb_connection_t *x11Connection()
-{
-    const auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 /// Popups and tooltips stand where the program puts them: no window manager frames them.
 bool framedByWindowManager(const QWindow *window)
@@ -32,9 +27,11 @@ void placeWhereItStands(xcb_connection_t *connection, QWindow *window)
     const std::optional<XcbWindowPlace> place = xcbWindowPlace(connection, xcb_window_t(window->winId()));
     if (!place)
         return;
+    const QPoint standing = fromNativePixels(window, place->geometry.topLeft());
     // The window's own geometry, not its widget's: the widget may not have heard of the wrong
     // place yet, and follows the window when it does.
-    window->setPosition(fromNativePixels(window, place->geometry.topLeft()));
+    if (window->position() != standing)
+        window->setPosition(standing);
 }
 
 } // namespace
