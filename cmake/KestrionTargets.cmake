@@ -66,19 +66,16 @@ endfunction()
 
 # kestrion_folder_library(NAME [PUBLIC_LIBS ...])
 # A library of every .cpp below the current folder, so that adding a file needs no edit here.
+# A subfolder with a CMakeLists.txt of its own is a target of its own and is left out.
 function(kestrion_folder_library name)
     cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    list(FILTER sources INCLUDE REGEX "\\.cpp$")
-    if(NOT sources)
-        # A folder whose first file has not been written yet.
-        add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE ${ARG_PUBLIC_LIBS})
-        return()
-    endif()
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    file(GLOB_RECURSE own_targets CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    foreach(own_target ${own_targets})
+        get_filename_component(own_folder ${own_target} DIRECTORY)
+        list(FILTER sources EXCLUDE REGEX "^${own_folder}/")
+    endforeach()
     kestrion_library(${name} SOURCES ${sources} PUBLIC_LIBS ${ARG_PUBLIC_LIBS})
 endfunction()
 

@@ -1,8 +1,8 @@
 #include "WindowManagerDrag.h"
 
-#include "ui/NativePixels.h"
-#include "ui/X11Connection.h"
-#include "ui/XcbReply.h"
+#include "platform/x11/NativePixels.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QWindow>
 

@@ -1,7 +1,7 @@
 #include "SystemTrayWatch.h"
 
-#include "ui/X11Connection.h"
-#include "ui/XcbReply.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/XcbReply.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>

@@ -1,8 +1,8 @@
 #include "WindowPositionSync.h"
 
-#include "ui/NativePixels.h"
-#include "ui/X11Connection.h"
-#include "ui/XcbWindowPlace.h"
+#include "platform/x11/NativePixels.h"
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/XcbWindowPlace.h"
 
 #include <QEvent>
 #include <QGuiApplication>

@@ -7,7 +7,7 @@
 // ungrabbing is done by the time the line is printed. Runs until killed.
 //
 // usage: kestrion-grab-watch WINDOW
-#include "ui/XcbWindowPlace.h"
+#include "platform/x11/XcbWindowPlace.h"
 
 #include <cstdio>
 #include <cstdlib>

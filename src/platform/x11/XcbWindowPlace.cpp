@@ -1,23 +1,8 @@
-#pragma once
+#include "XcbWindowPlace.h"
 
 #include "XcbReply.h"
 
-#include <QRect>
-
-#include <xcb/xcb.h>
-
-#include <optional>
-
-/// Where an X window stands on its screen, in root coordinates and the server's pixels, as the
-/// server has it now, and the screen's root window.
-struct XcbWindowPlace
-{
-    xcb_window_t root;
-    QRect geometry;
-};
-
-/// Nothing when the server knows no such window.
-inline std::optional<XcbWindowPlace> xcbWindowPlace(xcb_connection_t *connection, xcb_window_t window)
+std::optional<XcbWindowPlace> xcbWindowPlace(xcb_connection_t *connection, xcb_window_t window)
 {
     const auto geometry = xcbReply(xcb_get_geometry_reply(connection, xcb_get_geometry(connection, window), nullptr));
     if (!geometry)
