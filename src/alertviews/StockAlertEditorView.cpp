@@ -298,7 +298,10 @@ void StockAlertEditorView::updateTexts()
                 m_stock = stock;
         }
     }
-    m_subtitle->setText(m_stock.name + QStringLiteral(" · ") + m_stock.symbol);
+    // A long name is cut short; the code after it stays whole.
+    const QString code = QStringLiteral(" · ") + m_stock.symbol;
+    m_subtitle->setElided(true, code.size());
+    m_subtitle->setText(m_stock.name + code);
     m_thresholdTitle->setText(alertThresholdFieldTitle(m_condition));
     m_currentValue->setText(alertCurrentValueText(m_condition, currentQuote()));
 }

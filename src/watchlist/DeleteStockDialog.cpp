@@ -1,19 +1,16 @@
 #include "DeleteStockDialog.h"
 
-#include "SymbolLabel.h"
+#include "ElidingButton.h"
 
 #include "ui/kit/KestrionLabel.h"
 
 #include "ui/Theme.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 constexpr int dialogWidth = 360;
@@ -24,8 +21,8 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
     , m_title(
           new KestrionLabel(QStringLiteral("删除股票"), Theme::font(Theme::TextStyle::headline), Theme::Label::primary))
     , m_message(new KestrionLabel(message, Theme::font(Theme::TextStyle::body), Theme::Label::secondary))
-    , m_delete(new QPushButton(deleteTitle))
-    , m_cancel(new QPushButton(QStringLiteral("取消")))
+    , m_delete(new ElidingButton(deleteTitle, buttonTextInset))
+    , m_cancel(new ElidingButton(QStringLiteral("取消"), buttonTextInset))
 {
     m_title->setObjectName(QStringLiteral("titleLabel"));
     m_message->setObjectName(QStringLiteral("messageLabel"));
@@ -52,11 +49,10 @@ DeleteStockDialog::DeleteStockDialog(const QString &message, const QString &dele
         button->setAutoDefault(false);
         button->setDefault(false);
         button->setFont(Theme::font(Theme::TextStyle::body));
-        // The style's own margin is a few pixels; a long name would touch the border.
-        const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
-        button->setMinimumSize(std::max(72, textWidth + 2 * buttonTextInset), 28);
         buttons->addWidget(button);
     }
+    // A long name is cut in the delete button; "取消" always shows whole beside it.
+    m_cancel->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     layout->addLayout(buttons);
     applyButtonColors();
     fitHeight();

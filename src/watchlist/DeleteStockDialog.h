@@ -7,8 +7,8 @@ class QPushButton;
 
 /// The confirmation before a stock is deleted: the title "删除股票", what goes with the stock,
 /// and the buttons in this order: the destructive "删除 <name>", then "取消". A small dialog of
-/// our own, so that no platform reorders the buttons. Accepted means confirmed; Escape and
-/// every other way out cancel.
+/// our own, so that no platform reorders the buttons; a name too long for the dialog is cut
+/// short in its button. Accepted means confirmed; Escape and every other way out cancel.
 class DeleteStockDialog final : public QDialog
 {
     Q_OBJECT

@@ -32,6 +32,7 @@ void KestrionLabel::setText(const QString &text)
     m_text = text;
     updateGeometry();
     update();
+    followCut();
     // Read as a live region: a status line that changes is announced.
     if (accessibleName().isEmpty()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
@@ -66,18 +67,39 @@ void KestrionLabel::setAlignment(Qt::Alignment alignment)
     update();
 }
 
-void KestrionLabel::setElided(bool elided)
+void KestrionLabel::setElided(bool elided, qsizetype wholeEnd)
 {
     m_elided = elided;
+    m_wholeEnd = wholeEnd;
     updateGeometry();
     update();
+    followCut();
+}
+
+QString KestrionLabel::wholeEnd() const
+{
+    return m_text.right(m_wholeEnd);
 }
 
 QString KestrionLabel::shownText() const
 {
     if (!m_elided || m_wordWrap)
         return m_text;
-    return fontMetrics().elidedText(m_text, Qt::ElideRight, contentsRect().width());
+    const QFontMetrics metrics = fontMetrics();
+    const int width = contentsRect().width();
+    if (metrics.horizontalAdvance(m_text) <= width)
+        return m_text;
+    const QString end = wholeEnd();
+    return metrics.elidedText(m_text.chopped(end.size()), Qt::ElideRight, width - metrics.horizontalAdvance(end)) + end;
+}
+
+void KestrionLabel::followCut()
+{
+    if (!m_elided)
+        return;
+    const bool cut = shownText() != m_text;
+    setToolTip(cut ? m_text : QString());
+    setAttribute(Qt::WA_TransparentForMouseEvents, !cut);
 }
 
 int KestrionLabel::textFlags() const
@@ -101,7 +123,8 @@ QSize KestrionLabel::minimumSizeHint() const
         // Room for a character or two and the ellipsis.
         const QMargins margins = contentsMargins();
         const QSize full = sizeHint();
-        const int narrow = fontMetrics().horizontalAdvance(QStringLiteral("…")) + fontMetrics().averageCharWidth() * 2;
+        const int narrow =
+            fontMetrics().horizontalAdvance(QStringLiteral("…") + wholeEnd()) + fontMetrics().averageCharWidth() * 2;
         return {qMin(full.width(), narrow + margins.left() + margins.right()), full.height()};
     }
     if (!m_wordWrap)
@@ -124,9 +147,17 @@ int KestrionLabel::heightForWidth(int width) const
 
 void KestrionLabel::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::FontChange)
+    if (event->type() == QEvent::FontChange) {
         updateGeometry();
+        followCut();
+    }
     QWidget::changeEvent(event);
+}
+
+void KestrionLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    followCut();
 }
 
 void KestrionLabel::paintEvent(QPaintEvent *)

@@ -32,8 +32,10 @@ public:
     void setWordWrap(bool wordWrap);
     /// Leading and vertically centred unless set.
     void setAlignment(Qt::Alignment alignment);
-    /// A one-line text that may be cut short with "…" instead of widening its row.
-    void setElided(bool elided);
+    /// A one-line text that may be cut short with "…" instead of widening its row. Its last
+    /// `wholeEnd` characters are never cut (the code after a name): the text before them is. While
+    /// the text is cut, the whole text is the label's tooltip.
+    void setElided(bool elided, qsizetype wholeEnd = 0);
     /// The text as painted at the current width.
     QString shownText() const;
 
@@ -45,13 +47,19 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int textFlags() const;
+    /// The end of the text an elided label keeps whole.
+    QString wholeEnd() const;
+    /// Gives a cut text its tooltip, and the pointer to the label to show it.
+    void followCut();
 
     QString m_text;
     ColorForAppearance m_color;
     bool m_wordWrap = false;
     bool m_elided = false;
+    qsizetype m_wholeEnd = 0;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
 };
