@@ -1,5 +1,6 @@
 // The alert centre and the alert editor from fixture data: a watchlist of stocks from three
-// markets with quotes, the real alert store on the scene's own folder, and rules in every state.
+// markets with quotes, one with a long name, the real alert store on the scene's own folder,
+// and rules in every state.
 
 #include "ScreenshotScene.h"
 
@@ -87,6 +88,8 @@ public:
             {QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 372.40, -0.85},
             {QStringLiteral("AAPL"), QStringLiteral("苹果"), StockMarket::unitedStates, 189.30, 0.42},
             {QStringLiteral("000001"), QStringLiteral("平安银行"), StockMarket::shenzhen, 10.52, -1.68},
+            {QStringLiteral("PTR"), QStringLiteral("中国石油天然气股份有限公司境外上市外资股美国存托凭证"),
+             StockMarket::unitedStates, 45.10, 0.67},
         };
         QList<Stock> stocks;
         for (const FixtureStock &fixture : fixtures) {
@@ -252,6 +255,15 @@ const bool registered = ScreenshotRegistry::add({
         [](ScreenshotContext &context) -> QWidget * {
             return editorScene(context, [](AlertSceneStores &stores) {
                 return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("600519")),
+                                                std::nullopt);
+            });
+        },
+    })
+    && ScreenshotRegistry::add({
+        QStringLiteral("alert-editor-long-name"),
+        [](ScreenshotContext &context) -> QWidget * {
+            return editorScene(context, [](AlertSceneStores &stores) {
+                return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("PTR")),
                                                 std::nullopt);
             });
         },

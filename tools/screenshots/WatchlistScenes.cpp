@@ -1,6 +1,6 @@
 // The watchlist pane with quotes and empty, during and after a row drag and with a stock opened,
-// its delete confirmation, and the add-stock sheet with search results and with a failed search,
-// from fixture data in the scene's own folder.
+// its delete confirmation (also of a long name), and the add-stock sheet with search results and
+// with a failed search, from fixture data in the scene's own folder.
 
 #include "SceneStandIns.h"
 #include "ScreenshotScene.h"
@@ -272,6 +272,17 @@ Stock moutai()
                  700000000.0};
 }
 
+/// A name longer than the delete button can hold.
+Stock longNamed()
+{
+    return Stock{QUuid::createUuid(),
+                 QStringLiteral("PTR"),
+                 QStringLiteral("中国石油天然气股份有限公司境外上市外资股美国存托凭证"),
+                 StockMarket::unitedStates,
+                 0,
+                 700000000.0};
+}
+
 /// The sheet owns its stores through this holder, so they go with it.
 class SheetScene final : public QWidget
 {
@@ -319,6 +330,8 @@ const bool registered =
                                     rule.stockID = stock.id;
                                     return deleteDialog(stock, {rule, rule});
                                 }})
+    && ScreenshotRegistry::add({QStringLiteral("watchlist-delete-dialog-long-name"),
+                                [](ScreenshotContext &) -> QWidget * { return deleteDialog(longNamed(), {}); }})
     && ScreenshotRegistry::add({QStringLiteral("add-stock-sheet-results"),
                                 [](ScreenshotContext &context) { return new SheetScene(context); },
                                 [](QWidget *scene) { typeQuery(scene, QStringLiteral("银行")); }})
