@@ -176,6 +176,14 @@ QWidget *editorScene(ScreenshotContext &context, const std::function<StockAlertE
     return page;
 }
 
+/// The sheet creating a rule for the stock of the code.
+QWidget *creationScene(ScreenshotContext &context, const QString &symbol)
+{
+    return editorScene(context, [symbol](AlertSceneStores &stores) {
+        return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(symbol), std::nullopt);
+    });
+}
+
 /// The pane on the main window's own backdrop; the page owns the stores and the pane.
 class AlertCentrePage final : public QWidget
 {
@@ -252,21 +260,11 @@ const bool registered = ScreenshotRegistry::add({
     })
     && ScreenshotRegistry::add({
         QStringLiteral("alert-editor-create"),
-        [](ScreenshotContext &context) -> QWidget * {
-            return editorScene(context, [](AlertSceneStores &stores) {
-                return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("600519")),
-                                                std::nullopt);
-            });
-        },
+        [](ScreenshotContext &context) { return creationScene(context, QStringLiteral("600519")); },
     })
     && ScreenshotRegistry::add({
         QStringLiteral("alert-editor-long-name"),
-        [](ScreenshotContext &context) -> QWidget * {
-            return editorScene(context, [](AlertSceneStores &stores) {
-                return new StockAlertEditorView(*stores.store, *stores.alerts, stores.stock(QStringLiteral("PTR")),
-                                                std::nullopt);
-            });
-        },
+        [](ScreenshotContext &context) { return creationScene(context, QStringLiteral("PTR")); },
     })
     && ScreenshotRegistry::add({
         QStringLiteral("alert-editor-edit"),
