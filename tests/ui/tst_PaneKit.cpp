@@ -222,6 +222,33 @@ private Q_SLOTS:
         QApplication::setPalette(AppPalettes::light());
         QTRY_COMPARE(title.textColor(), Theme::label(Theme::Label::primary, false));
     }
+
+    void aCutTextKeepsItsEndAndShowsWholeUnderThePointer()
+    {
+        // A name before its code: the name is cut as the label narrows, the code never. While cut,
+        // the pointer finds the label and its tooltip holds the whole text; shown whole, the
+        // pointer goes through the label as through every other text.
+        const QString code = QStringLiteral(" · 00939");
+        const QString text = QStringLiteral("中国建设银行股份有限公司境外上市外资股份有限公司") + code;
+        QWidget window;
+        KestrionLabel label(text, Theme::font(Theme::TextStyle::callout), Theme::Label::secondary, &window);
+        label.setElided(true, code.size());
+        const int whole = label.sizeHint().width();
+        window.resize(whole, 40);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        for (const int width : {whole, whole / 2, label.minimumSizeHint().width(), whole}) {
+            label.setGeometry(0, 0, width, 20);
+            const QString shown = label.shownText();
+            const bool cut = width < whole;
+            QCOMPARE(shown == text, !cut);
+            QVERIFY2(label.fontMetrics().horizontalAdvance(shown) <= width, qPrintable(shown));
+            QVERIFY2(shown.endsWith(cut ? QStringLiteral("…") + code : code), qPrintable(shown));
+            QVERIFY(shown.startsWith(QStringLiteral("中")));
+            QCOMPARE(label.toolTip(), cut ? text : QString());
+            QCOMPARE(window.childAt(5, 10), cut ? &label : nullptr);
+        }
+    }
 };
 
 QTEST_MAIN(PaneKitTest)

@@ -10,6 +10,7 @@
 
 #include "ui/ProminentButton.h"
 #include "watchlist/DeleteStockDialog.h"
+#include "watchlist/ElidingButton.h"
 #include "watchlist/WatchlistPaneParts.h"
 #include "watchlist/WatchlistPaneText.h"
 
@@ -295,10 +296,12 @@ private Q_SLOTS:
         QTest::newRow("four characters") << "腾讯控股";
         QTest::newRow("a ticker") << "AAPL";
         QTest::newRow("a long name") << "中国石油天然气";
+        QTest::newRow("a name longer than the dialog") << "中国建设银行股份有限公司境外上市外资股份有限公司";
     }
 
     void deleteSheetButtonsKeepTheirTextOffTheBorder()
     {
+        // A name too long for the dialog is cut short in its button, which tells it whole.
         QFETCH(QString, name);
         QWidget window;
         window.resize(800, 600);
@@ -306,15 +309,19 @@ private Q_SLOTS:
         DeleteStockDialog dialog(QStringLiteral("删除后将从自选股票中移除。"), QStringLiteral("删除 ") + name, &window);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        for (QPushButton *button : {fixture::child<QPushButton>(&dialog, "deleteButton"),
-                                    fixture::child<QPushButton>(&dialog, "cancelButton")}) {
-            const int textWidth = QFontMetrics(button->font()).horizontalAdvance(button->text());
+        for (auto *button : {fixture::child<ElidingButton>(&dialog, "deleteButton"),
+                             fixture::child<ElidingButton>(&dialog, "cancelButton")}) {
+            const QString shown = button->shownText();
+            const int textWidth = QFontMetrics(button->font()).horizontalAdvance(shown);
             const int inset = (button->width() - textWidth) / 2;
             QVERIFY2(inset >= DeleteStockDialog::buttonTextInset,
-                     qPrintable(QStringLiteral("%1: %2 px beside the text").arg(button->text()).arg(inset)));
+                     qPrintable(QStringLiteral("%1: %2 px beside the text").arg(shown).arg(inset)));
             QVERIFY(dialog.rect().contains(
                 button->geometry().translated(button->parentWidget()->mapTo(&dialog, QPoint()))));
+            QVERIFY2(shown == button->text() || button->text().startsWith(shown.chopped(1)), qPrintable(shown));
+            QCOMPARE(button->toolTip(), shown == button->text() ? QString() : button->text());
         }
+        QCOMPARE(fixture::child<ElidingButton>(&dialog, "cancelButton")->shownText(), QStringLiteral("取消"));
     }
 
     void deleteCancelledKeepsTheStock_data()
