@@ -202,7 +202,7 @@ class TestLongStockNames : public QObject
         measured.root = view;
         measured.box = within(block, view);
         measured.neighbourTexts = {QStringLiteral("10.00"), QStringLiteral("+1.00"), QStringLiteral("+0.50%")};
-        measured.code = block->content().subtitle;
+        measured.code = m_stock.symbol + QStringLiteral("  ·  ") + stockmarket::title(m_stock.market);
     }
 
     void measureAlertRow(Measured &measured)

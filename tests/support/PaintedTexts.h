@@ -30,6 +30,7 @@ struct Run
     QRectF rect;
     /// The widget that painted it.
     QPointer<QWidget> painter;
+    /// Where its pieces stand, to join them.
     qreal baseline = 0;
 };
 
