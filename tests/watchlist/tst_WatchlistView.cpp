@@ -117,7 +117,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << "添加自选股票后，行情会同步显示在系统托盘。";
         QTest::newRow("stocks") << "AB"
-                                << "拖动行可调整托盘中的顺序";
+                                << "拖动行可调整系统托盘顺序";
     }
 
     void theTrayHasOneName()
