@@ -59,16 +59,17 @@ private:
 };
 
 ReorderableStockList::ReorderableStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
-                                           bool rowsTakePresses, QWidget *parent)
+                                           bool takesPresses, QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_settings(&settings)
     , m_syncLater(CoalescedCall::whileShown(this, [this] { sync(); }))
     , m_floatingLayer(floatingLayer)
     , m_area(new QScrollArea(this))
-    , m_canvas(new RowsCanvas(this, rowsTakePresses))
+    , m_canvas(new RowsCanvas(this, takesPresses))
     , m_floating(new ReorderFloatingCopy(floatingLayer ? floatingLayer : this))
     , m_menu(new QMenu(m_canvas))
+    , m_takesPresses(takesPresses)
 {
     m_area->setWidget(m_canvas);
     m_area->setWidgetResizable(true);
@@ -327,6 +328,23 @@ void ReorderableStockList::setReady(bool ready)
         m_slide.settle();
     }
     m_canvas->update();
+}
+
+void ReorderableStockList::mousePressEvent(QMouseEvent *event)
+{
+    // A press below the last row, where the rows do not reach, ends here too: over the list a
+    // drag moves no window.
+    event->setAccepted(m_takesPresses);
+}
+
+void ReorderableStockList::mouseMoveEvent(QMouseEvent *event)
+{
+    event->setAccepted(m_takesPresses);
+}
+
+void ReorderableStockList::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->setAccepted(m_takesPresses);
 }
 
 void ReorderableStockList::resizeEvent(QResizeEvent *event)
