@@ -58,6 +58,22 @@ private:
     bool m_takesPresses;
 };
 
+namespace {
+
+/// The list's scroll area. The rows bring their focused row into sight themselves; Qt's scroll
+/// area would bring in the whole rows widget instead, centred, every time Tab moves the focus
+/// on from the rows, even when it leaves the list, so the list would jump.
+class RowsScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 ReorderableStockList::ReorderableStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
                                            bool takesPresses, QWidget *parent)
     : QWidget(parent)
@@ -65,7 +81,7 @@ ReorderableStockList::ReorderableStockList(WatchlistStore &store, const Settings
     , m_settings(&settings)
     , m_syncLater(CoalescedCall::whileShown(this, [this] { sync(); }))
     , m_floatingLayer(floatingLayer)
-    , m_area(new QScrollArea(this))
+    , m_area(new RowsScrollArea(this))
     , m_canvas(new RowsCanvas(this, takesPresses))
     , m_floating(new ReorderFloatingCopy(floatingLayer ? floatingLayer : this))
     , m_menu(new QMenu(m_canvas))
