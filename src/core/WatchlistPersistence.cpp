@@ -78,7 +78,9 @@ QByteArray WatchlistPersistence::encode(const QList<Stock> &stocks)
     QJsonArray array;
     for (const Stock &stock : stocks)
         array.append(stock.toJson());
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    // Qt's JSON reader drops a byte-order mark (U+FEFF) at the start of a string, and its writer
+    // writes one unescaped: escaped, a symbol that holds one reads back as it was.
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
 }
 
 QList<Stock> WatchlistPersistence::load() const

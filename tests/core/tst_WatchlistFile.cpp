@@ -223,6 +223,9 @@ private Q_SLOTS:
                   5, 123456789.123456789},
             Stock{QUuid::createUuid(), QStringLiteral("830799"), QStringLiteral("830799"), StockMarket::beijing, 2,
                   -1.25},
+            // Qt's JSON reader drops a byte-order mark at the start of a string.
+            Stock{QUuid::createUuid(), QStringLiteral("\uFEFF600519"), QStringLiteral("600519"), StockMarket::shanghai,
+                  3, 0},
         };
         persistence.save(stocks);
         QCOMPARE(persistence.load(), stocks);
