@@ -514,6 +514,8 @@ private Q_SLOTS:
     {
         const QRect saved(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(12, 8),
                           MainWindow::defaultSize + QSize(40, 30));
+        // A place is kept only within its screen: the test runs on one that holds it (CMakeLists.txt).
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(saved.translated(30, 20)));
         components().userDefaults().setValue(QLatin1String(userdefaults::mainWindowGeometry.key), saved);
         auto app = makeApp();
         launch(*app, false);
