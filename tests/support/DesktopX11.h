@@ -86,6 +86,15 @@ inline xcb_window_t inputFocus()
     return reply ? reply->focus : XCB_NONE;
 }
 
+/// Whether the window is on screen: a window manager maps a window's frame once it has placed it.
+inline bool viewable(const QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    const auto reply = xcbReply(xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, xcb_window_t(window->winId())), nullptr));
+    return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+}
+
 /// Where the X server has the window, in Qt's coordinates; far off every screen when it knows no
 /// such window.
 inline QPoint standing(const QWindow *window)
