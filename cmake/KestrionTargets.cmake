@@ -113,3 +113,12 @@ function(kestrion_folder_tests)
         kestrion_test(${test_name} SOURCES ${source} LIBS ${ARG_LIBS})
     endforeach()
 endfunction()
+
+# kestrion_openbox_test(TEST [FUNCTION...])
+# The Qt Test TEST run once more, as TEST_openbox, under a real window manager (openbox on a
+# private X server), where its desktop cases run instead of skipping; only the FUNCTIONs named.
+function(kestrion_openbox_test name)
+    add_test(NAME ${name}_openbox
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/app/openbox-session.sh $<TARGET_FILE:${name}> ${ARGN})
+    set_tests_properties(${name}_openbox PROPERTIES TIMEOUT 120 ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT}")
+endfunction()
