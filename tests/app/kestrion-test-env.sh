@@ -78,11 +78,11 @@ env_wait_for() {
 
 env_file_has_line() { [[ -s "$1" ]]; }
 
-# env_start_xvfb: a private X server on a free display.
+# env_start_xvfb [WIDTHxHEIGHT]: a private X server on a free display, 1280x800 unless named.
 env_start_xvfb() {
-    local displayfile="$env_work/display"
+    local displayfile="$env_work/display" size=${1:-1280x800}
     : >"$displayfile"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 -noreset 3>"$displayfile" 2>"$env_work/xvfb.log" &
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" -noreset 3>"$displayfile" 2>"$env_work/xvfb.log" &
     env_pids+=($!)
     env_wait_for 10 env_file_has_line "$displayfile" || env_fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$displayfile")"

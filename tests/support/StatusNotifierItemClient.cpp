@@ -90,6 +90,11 @@ void StatusNotifierItemClient::readProperties()
 void StatusNotifierItemClient::takeProperties(const QVariantMap &properties)
 {
     m_properties = properties;
+    if (!m_watchesMenu && !menuPath().isEmpty()) {
+        m_watchesMenu = true;
+        m_bus.connect(m_service, menuPath(), menuInterface, QStringLiteral("LayoutUpdated"), this,
+                      SLOT(countLayoutUpdate()));
+    }
     ++m_reads;
     Q_EMIT propertiesRead();
 }
@@ -108,6 +113,20 @@ QVariant StatusNotifierItemClient::getProperty(const QString &name) const
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
     return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QString StatusNotifierItemClient::introspection() const
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, itemPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    return m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs).arguments().value(0).toString();
+}
+
+QString StatusNotifierItemClient::signatureOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
 }
 
 QList<StatusNotifierItemClient::MenuItem> StatusNotifierItemClient::menuItems() const
@@ -151,6 +170,14 @@ QList<StatusNotifierItemClient::MenuItem> StatusNotifierItemClient::menuItems() 
     return items;
 }
 
+bool StatusNotifierItemClient::menuAboutToShow() const
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("AboutToShow"));
+    call << 0;
+    return m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
 bool StatusNotifierItemClient::clickMenuItem(const QString &label) const
 {
     for (const MenuItem &item : menuItems()) {
@@ -188,6 +215,8 @@ QString StatusNotifierItemClient::describe(const QVariant &value)
             parts << it.key() + u'=' + describe(it.value());
         return QStringLiteral("a{sv}{") + parts.join(u' ') + u'}';
     }
+    if (type == QMetaType::fromType<QStringList>())
+        return QStringLiteral("as[%1]").arg(value.toStringList().join(u' '));
     if (type == QMetaType::fromType<QString>())
         return QStringLiteral("s:\"%1\"").arg(value.toString());
     const char *signature = QDBusMetaType::typeToSignature(type);
