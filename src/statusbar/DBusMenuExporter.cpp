@@ -137,7 +137,9 @@ public Q_SLOTS:
         return m_exporter->revision();
     }
 
-    statusnotifier::MenuItems GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames)
+    // The bus finds a method's types by the names written here: lists are spelt out, since the
+    // bus knows no alias of them.
+    QList<statusnotifier::MenuItem> GetGroupProperties(const QList<int> &ids, const QStringList &propertyNames)
     {
         return m_exporter->groupProperties(ids, propertyNames);
     }
@@ -146,7 +148,7 @@ public Q_SLOTS:
 
     void Event(int id, const QString &eventId, const QDBusVariant &, uint) { m_exporter->handleEvent(id, eventId); }
 
-    QList<int> EventGroup(const statusnotifier::MenuEvents &events)
+    QList<int> EventGroup(const QList<statusnotifier::MenuEvent> &events)
     {
         QList<int> idErrors;
         for (const statusnotifier::MenuEvent &event : events) {
@@ -173,8 +175,8 @@ public Q_SLOTS:
     }
 
 Q_SIGNALS:
-    void ItemsPropertiesUpdated(const statusnotifier::MenuItems &updatedProps,
-                                const statusnotifier::MenuItemKeysList &removedProps);
+    void ItemsPropertiesUpdated(const QList<statusnotifier::MenuItem> &updatedProps,
+                                const QList<statusnotifier::MenuItemKeys> &removedProps);
     void LayoutUpdated(uint revision, int parent);
     void ItemActivationRequested(int id, uint timestamp);
 

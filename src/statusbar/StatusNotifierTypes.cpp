@@ -146,7 +146,9 @@ const QDBusArgument &operator>>(const QDBusArgument &argument, MenuLayout &layou
 QDBusArgument &operator<<(QDBusArgument &argument, const MenuEvent &event)
 {
     argument.beginStructure();
-    argument << event.id << event.eventId << QDBusVariant(event.data) << event.timestamp;
+    // A variant on the bus holds a value: QtDBus finds the type's signature from an empty one.
+    argument << event.id << event.eventId << QDBusVariant(event.data.isValid() ? event.data : QVariant(0))
+             << event.timestamp;
     argument.endStructure();
     return argument;
 }

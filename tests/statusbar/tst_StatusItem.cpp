@@ -185,8 +185,16 @@ private Q_SLOTS:
 
     // Hosts draw the menu themselves from com.canonical.dbusmenu: they say when they are about
     // to show it, read it again after LayoutUpdated, and send "clicked" for the chosen entry.
+    void theMenuAsHostsDrawIt_data()
+    {
+        QTest::addColumn<bool>("clickInAGroup");
+        QTest::newRow("a click with Event") << false;
+        QTest::newRow("a click with EventGroup (Xfce's panel)") << true;
+    }
+
     void theMenuAsHostsDrawIt()
     {
+        QFETCH(bool, clickInAGroup);
         QAction quit(QStringLiteral("退出 Kestrion"));
         QSignalSpy quits(&quit, &QAction::triggered);
         StatusItem ours(&quit);
@@ -195,6 +203,8 @@ private Q_SLOTS:
         QVERIFY(item);
         QCOMPARE(item->menuItems().size(), 1);
         QCOMPARE(item->menuItems().first().label, QStringLiteral("退出 Kestrion"));
+        QCOMPARE(StatusNotifierItemClient::describe(item->menuItemProperties(item->menuItems().first().id)),
+                 StatusNotifierItemClient::describe(item->menuItems().first().properties));
 
         QVERIFY(item->menuAboutToShow());
         QCOMPARE(menuRequests.count(), 1);
@@ -206,7 +216,7 @@ private Q_SLOTS:
         QTRY_COMPARE(item->layoutUpdates(), 2);
         QCOMPARE(item->menuItems().first().enabled, true);
 
-        QVERIFY(item->clickMenuItem(QStringLiteral("退出 Kestrion")));
+        QVERIFY(item->clickMenuItem(QStringLiteral("退出 Kestrion"), clickInAGroup));
         QTRY_COMPARE(quits.count(), 1);
     }
 

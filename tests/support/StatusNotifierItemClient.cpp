@@ -47,7 +47,34 @@ QString describeArgument(const QDBusArgument &argument)
     }
 }
 
+/// One event of a dbusmenu EventGroup call: (isvu).
+struct MenuEvent
+{
+    int id = 0;
+    QString eventId;
+    QDBusVariant data{QVariant(0)};
+    uint timestamp = 0;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const MenuEvent &event)
+{
+    argument.beginStructure();
+    argument << event.id << event.eventId << event.data << event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, MenuEvent &event)
+{
+    argument.beginStructure();
+    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MenuEvent)
 
 const QStringList StatusNotifierItemClient::changeSignals = {
     QStringLiteral("NewTitle"),       QStringLiteral("NewIcon"), QStringLiteral("NewAttentionIcon"),
@@ -170,6 +197,28 @@ QList<StatusNotifierItemClient::MenuItem> StatusNotifierItemClient::menuItems() 
     return items;
 }
 
+QVariantMap StatusNotifierItemClient::menuItemProperties(int id) const
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("GetGroupProperties"));
+    call << QVariant::fromValue(QList<int>{id}) << QStringList();
+    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    // a(ia{sv}): the one entry asked for.
+    QVariantMap properties;
+    const QDBusArgument entries = reply.arguments().value(0).value<QDBusArgument>();
+    entries.beginArray();
+    while (!entries.atEnd()) {
+        int entryID = 0;
+        entries.beginStructure();
+        entries >> entryID >> properties;
+        entries.endStructure();
+    }
+    entries.endArray();
+    return properties;
+}
+
 bool StatusNotifierItemClient::menuAboutToShow() const
 {
     QDBusMessage call =
@@ -178,15 +227,22 @@ bool StatusNotifierItemClient::menuAboutToShow() const
     return m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }
 
-bool StatusNotifierItemClient::clickMenuItem(const QString &label) const
+bool StatusNotifierItemClient::clickMenuItem(const QString &label, bool asGroup) const
 {
     for (const MenuItem &item : menuItems()) {
         if (QString(item.label).remove(QLatin1Char('&')) != label)
             continue;
-        QDBusMessage event =
-            QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("Event"));
-        event << item.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-              << uint(QDateTime::currentSecsSinceEpoch());
+        const MenuEvent click{item.id, QStringLiteral("clicked"), QDBusVariant(QVariant(0)),
+                              uint(QDateTime::currentSecsSinceEpoch())};
+        QDBusMessage event = QDBusMessage::createMethodCall(
+            m_service, menuPath(), menuInterface, asGroup ? QStringLiteral("EventGroup") : QStringLiteral("Event"));
+        if (asGroup) {
+            qDBusRegisterMetaType<MenuEvent>();
+            qDBusRegisterMetaType<QList<MenuEvent>>();
+            event << QVariant::fromValue(QList<MenuEvent>{click});
+        } else {
+            event << click.id << click.eventId << QVariant::fromValue(click.data) << click.timestamp;
+        }
         return m_bus.call(event, QDBus::BlockWithGui, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
     }
     return false;

@@ -66,13 +66,17 @@ public:
 
     /// The top level of the menu that the properties name.
     QList<MenuItem> menuItems() const;
+    /// The properties of the menu entry `id` as GetGroupProperties answers them, as hosts read
+    /// an entry that changed; empty when the item refuses.
+    QVariantMap menuItemProperties(int id) const;
     /// Tells the item that its menu is about to show, as a host does before drawing it; false
     /// when the item does not answer.
     bool menuAboutToShow() const;
     /// The menu's LayoutUpdated signals so far, after which a host reads the layout again.
     int layoutUpdates() const { return m_layoutUpdates; }
-    /// Clicks the menu entry with this label; false when there is none.
-    bool clickMenuItem(const QString &label) const;
+    /// Clicks the menu entry with this label, with Event or, as Xfce's panel does, with
+    /// EventGroup; false when there is none or the item refuses.
+    bool clickMenuItem(const QString &label, bool asGroup = false) const;
 
     /// A value as read from the bus, written out with its D-Bus types (`s:"Kestrion"`,
     /// `a(iiay)[(i:16 i:16 ay:1024:…)]`), so that what two items answer can be compared and
