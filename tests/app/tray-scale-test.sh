@@ -69,8 +69,11 @@ for scale in 1 1.5 2; do
         env_wait_for 20 shows_no_window || env_fail "scale $scale: a second click did not close the popup"
     done
 
+    # Ended as a desktop ends it, the program leaves with status 0 (also with the sanitizers).
     kill -TERM "$env_kestrion_pid"
-    wait "$env_kestrion_pid" || true
+    status=0
+    wait "$env_kestrion_pid" || status=$?
+    ((status == 0)) || env_fail "scale $scale: the program ended with status $status"
 done
 
 echo "PASS: at scale 1, 1.5 and 2 the popup opened under the host's click point"
