@@ -30,8 +30,7 @@ env_write_settings
 env_write_watchlist "$stocks"
 
 program_windows() { xdotool search --onlyvisible --pid "$env_kestrion_pid" 2>/dev/null || true; }
-shows_a_window() { [[ -n "$(program_windows)" ]]; }
-shows_no_window() { ! shows_a_window; }
+shows_no_window() { ! env_program_shows_a_window; }
 # shown_items: how many items the panel has shown so far.
 shown_items() { grep -c '^shown' "$env_work/panel.log" || true; }
 more_items_than() { (($(shown_items) > $1)); }
@@ -49,7 +48,7 @@ for scale in 1 1.5 2; do
         read -r x y <<<"$point"
         dbus-send --session --print-reply --dest="$item" /StatusNotifierItem org.kde.StatusNotifierItem.Activate \
             "int32:$x" "int32:$y" >/dev/null || env_fail "scale $scale: the item did not take the click"
-        env_wait_for 20 shows_a_window || env_fail "scale $scale: a click at $x,$y opened nothing"
+        env_wait_for 20 env_program_shows_a_window || env_fail "scale $scale: a click at $x,$y opened nothing"
         popup=$(program_windows | head -n1)
         eval "$(xdotool getwindowgeometry --shell "$popup" | sed 's/^/popup_/')"
         left=$popup_X right=$((popup_X + popup_WIDTH)) centre=$((popup_X + popup_WIDTH / 2))
@@ -71,9 +70,7 @@ for scale in 1 1.5 2; do
 
     # Ended as a desktop ends it, the program leaves with status 0 (also with the sanitizers).
     kill -TERM "$env_kestrion_pid"
-    status=0
-    wait "$env_kestrion_pid" || status=$?
-    ((status == 0)) || env_fail "scale $scale: the program ended with status $status"
+    env_ends_cleanly "scale $scale: a termination signal"
 done
 
 echo "PASS: at scale 1, 1.5 and 2 the popup opened under the host's click point"

@@ -53,22 +53,15 @@ program_windows() {
     done
     return 0
 }
-shows_a_window() { [[ -n "$(program_windows)" ]]; }
-shows_no_window() { ! shows_a_window; }
 # The login start hides the program's windows a turn after it starts; the icon must outlive that.
 sleep 1
-shows_no_window || env_fail "a start as at login showed a window"
+! env_program_shows_a_window || env_fail "a start as at login showed a window"
 "$probe" "$badge" "$icon_x" "$icon_y" "$icon_width" "$icon_height" 5 "$env_work/tray-later.png" >/dev/null ||
     env_fail "the icon went from the tray after the start"
 
 # A left click on the icon: the popup opens under it.
-xdotool mousemove "$icon_centre_x" $((icon_y + icon_height / 2)) click 1
-env_wait_for 30 shows_a_window || env_fail "the click on the icon opened nothing"
-popup=$(program_windows | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$popup" | sed 's/^/popup_/')"
-((popup_Y >= tray_Y + tray_HEIGHT)) || env_fail "the popup covers the tray (top at $popup_Y)"
-((popup_X <= icon_centre_x && icon_centre_x < popup_X + popup_WIDTH)) ||
-    env_fail "the popup ($popup_X..$((popup_X + popup_WIDTH))) is not under the icon (at $icon_centre_x)"
+env_click_opens_popup_under "$icon_x" "$icon_y" "$icon_width" "$icon_height" $((tray_Y + tray_HEIGHT))
+popup=$env_popup
 
 # A right click: the popup goes, the menu comes; its one entry ends the program.
 xdotool mousemove "$icon_centre_x" $((icon_y + icon_height / 2)) click 3
@@ -84,9 +77,6 @@ env_wait_for 20 eval '! xdotool search --onlyvisible --pid "$env_kestrion_pid" 2
     env_fail "the right click left the popup open"
 eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/menu_/')"
 xdotool mousemove $((menu_X + menu_WIDTH / 2)) $((menu_Y + menu_HEIGHT / 2)) click 1
-status=0
-env_wait_for 20 eval '! kill -0 "$env_kestrion_pid" 2>/dev/null' || env_fail "退出 Kestrion did not end the program"
-wait "$env_kestrion_pid" || status=$?
-((status == 0)) || env_fail "the program ended with status $status"
+env_ends_cleanly "退出 Kestrion in the menu"
 
 echo "PASS: the XEmbed tray drew the icon at $icon_x,$icon_y (${icon_width}x$icon_height); a click opened the popup under it, and 退出 Kestrion in its menu ended the program"
