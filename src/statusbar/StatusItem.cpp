@@ -99,10 +99,20 @@ void StatusItem::showInXEmbedTray()
     m_trayIcon->show();
 }
 
+namespace {
+
+/// A host's point in Qt's coordinates. Hosts that know no point send 0,0; a point on no screen
+/// is no place to open anything at.
+std::optional<QPoint> hostPoint(QPoint nativePoint)
+{
+    return nativePoint.isNull() ? std::nullopt : fromNativeScreenPixels(nativePoint);
+}
+
+} // namespace
+
 void StatusItem::activate(QPoint nativePoint)
 {
-    // Hosts that know no point send 0,0; a point on no screen is no place to open anything at.
-    m_activationPoint = nativePoint.isNull() ? std::nullopt : fromNativeScreenPixels(nativePoint);
+    m_activationPoint = hostPoint(nativePoint);
     Q_EMIT clicked();
     m_activationPoint.reset();
 }
@@ -111,8 +121,7 @@ void StatusItem::showMenuAt(QPoint nativePoint)
 {
     // Asked of the item only by hosts that draw no menu of their own.
     Q_EMIT menuRequested();
-    const std::optional<QPoint> point = nativePoint.isNull() ? std::nullopt : fromNativeScreenPixels(nativePoint);
-    m_menu->popup(point.value_or(QCursor::pos()));
+    m_menu->popup(hostPoint(nativePoint).value_or(QCursor::pos()));
 }
 
 bool StatusItem::eventFilter(QObject *watched, QEvent *event)
