@@ -63,14 +63,17 @@ function(kestrion_test_screens name file)
         "QT_QPA_PLATFORM=set:offscreen:configfile=${file}")
 endfunction()
 
-# kestrion_test_at_scales(NAME SCALE...)
+# kestrion_test_at_scales(NAME SCALES SCALE... [FUNCTIONS FUNCTION...])
 # The test NAME run once more at each Qt scale factor (QT_SCALE_FACTOR), as NAME@SCALE, on the
-# same screens, for what turns on the screen's size in Qt's pixels or on device pixels.
+# same screens, for what turns on the screen's size in Qt's pixels or on device pixels; only the
+# FUNCTIONs named, when some are. The factor is fixed when the application starts: a run each.
 function(kestrion_test_at_scales name)
+    cmake_parse_arguments(ARG "" "" "SCALES;FUNCTIONS" ${ARGN})
     get_test_property(${name} ENVIRONMENT_MODIFICATION screens)
-    foreach(scale ${ARGN})
+    foreach(scale ${ARG_SCALES})
         add_test(NAME ${name}@${scale}
-            COMMAND dbus-run-session --config-file=${KESTRION_TEST_BUS_CONFIG} -- $<TARGET_FILE:${name}>)
+            COMMAND dbus-run-session --config-file=${KESTRION_TEST_BUS_CONFIG} -- $<TARGET_FILE:${name}>
+                    ${ARG_FUNCTIONS})
         set_tests_properties(${name}@${scale} PROPERTIES
             ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT};QT_SCALE_FACTOR=${scale}")
         if(screens)
