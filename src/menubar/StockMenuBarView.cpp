@@ -175,5 +175,5 @@ void StockMenuBarView::changeEvent(QEvent *event)
 void StockMenuBarView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.08f));
+    painter.fillRect(rect(), Theme::material::popupShade());
 }
