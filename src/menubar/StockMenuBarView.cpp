@@ -137,14 +137,12 @@ void StockMenuBarView::dismissAndShowAddStock()
 {
     if (m_onDismiss)
         m_onDismiss();
-    // The main window first, then the sheet a turn later, once the window is in front.
     nextTurn([store = m_store] {
-        if (store)
-            store->navigation().showMainWindow();
-        nextTurn([store] {
-            if (store)
-                store->navigation().setShowingAddStock(true);
-        });
+        if (!store)
+            return;
+        // Asked for as the window is shown: the window opens the sheet once it is on screen.
+        store->navigation().setShowingAddStock(true);
+        store->navigation().showMainWindow();
     });
 }
 

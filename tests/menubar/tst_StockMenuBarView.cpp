@@ -500,12 +500,11 @@ private Q_SLOTS:
         QCOMPARE(f.dismissals, 2);
         QTRY_COMPARE(f.presenter.calls.size(), 2);
 
-        // Adding: the window first, the sheet flag one turn after it.
+        // Adding: the sheet is asked for by the time the window is shown, which opens it then.
         QTest::mouseClick(f.footer()->addStockButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 3);
         QTRY_COMPARE(f.presenter.calls.size(), 3);
-        QCOMPARE(f.presenter.calls.last().showingAddStock, false);
-        QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
+        QCOMPARE(f.presenter.calls.last().showingAddStock, true);
 
         // Quitting does not close the popup first.
         QTest::mouseClick(f.footer()->quitButton(), Qt::LeftButton);
@@ -522,6 +521,7 @@ private Q_SLOTS:
         QCOMPARE(f.dismissals, 1);
         QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
         QCOMPARE(f.presenter.calls.size(), 1);
+        QVERIFY(f.presenter.calls.first().showingAddStock);
     }
 
     void refreshArrowTurnsByTheClock_data()
