@@ -88,13 +88,6 @@ const QStaticText &titleText(const QString &text)
     return *found;
 }
 
-QColor cardFill(bool dark)
-{
-    // Stands in for the regular material: opaque enough that the line below does not show
-    // through the figures.
-    return dark ? QColor(44, 44, 46, 235) : QColor(252, 252, 253, 235);
-}
-
 /// Everything of the card but its text, for one size, appearance and pixel ratio: the blurred
 /// shadow, the fill and the hairline border, drawn once and kept. Blurring, and even filling a
 /// translucent rounded rectangle, on every hover move would cost more than the whole chart.
@@ -138,7 +131,7 @@ const QImage &backgroundImage(QSizeF cardSize, bool dark, qreal devicePixelRatio
         painter.drawRoundedRect(card, cornerRadius, cornerRadius);
         painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
         painter.setPen(QPen(Theme::withOpacity(Theme::label(Theme::Label::primary, dark), 0.13), 0.5));
-        painter.setBrush(cardFill(dark));
+        painter.setBrush(Theme::material::tooltipCardFill(dark));
         painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
     }
     if (cache.size() > 16)
