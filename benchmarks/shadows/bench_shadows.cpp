@@ -1,13 +1,15 @@
 // What a soft shadow costs where it is painted on every frame: a glass card of the main window
 // (its shadow alone, and the card's whole repaint with its shadow, fill and rows, as a refresh
 // repaints it) and the floating copy of a dragged row (one pointer move: placed and repainted),
-// each at device pixel ratios 1 and 2, after a first paint that fills any cache.
+// each at device pixel ratios 1 and 2, after a first paint that fills any cache; and that first
+// paint of a card's shadow, which makes its pictures.
 // `bench_shadows -callgrind` gives instruction counts, steadier than times on a busy machine.
 #include "stocklist/ReorderFloatingCopy.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionPaneScrollView.h"
 #include "ui/kit/KestrionToggleRow.h"
 #include "ui/kit/KestrionValueRow.h"
+#include "ui/kit/SoftShadow.h"
 
 #include <QImage>
 #include <QPainter>
@@ -48,6 +50,22 @@ private Q_SLOTS:
         QBENCHMARK
         {
             KestrionGlassCard::paintShadow(painter, card);
+        }
+    }
+
+    void cardShadowFirstPaint_data() { addRatios(); }
+    void cardShadowFirstPaint()
+    {
+        QFETCH(qreal, ratio);
+        QImage image = canvas(QSize(764, 420), ratio);
+        QPainter painter(&image);
+        int paints = 0;
+        QBENCHMARK
+        {
+            // A colour never painted before: nothing kept to reuse.
+            ++paints;
+            const SoftShadow shadow{QColor::fromRgb(paints / 250 % 256, 0, 0, 1 + paints % 250), 14, QPointF(0, 6)};
+            shadow.paint(painter, QRectF(42, 70, 680, 300), 24);
         }
     }
 

@@ -99,9 +99,10 @@ struct Axis
     {
         int from, fromLength, to, toLength;
     };
+    using Spans = QVarLengthArray<Span, 3>;
 
     /// The picture's pieces in this direction and where they go on the target.
-    QVarLengthArray<Span, 3> spans() const
+    Spans spans() const
     {
         const int start = origin - pad;
         if (ends == 0)
@@ -109,6 +110,25 @@ struct Axis
         const int head = pad + ends;
         const int tail = length - head - 1;
         return {{0, head, start, head}, {head, 1, start + head, middle}, {head + 1, tail, start + head + middle, tail}};
+    }
+
+    /// The parts of a span drawn one to one that lie outside the shape where its sides run
+    /// straight: under it, the picture is empty.
+    Spans outsideShape(const Span &span) const
+    {
+        const int under = int(std::ceil(firstEdge())), past = int(std::floor(lastEdge()));
+        if (past <= under)
+            return {span};
+        Spans parts;
+        const auto keep = [&](int from, int to) {
+            from = std::max(from, span.from);
+            to = std::min(to, span.from + span.fromLength);
+            if (to > from)
+                parts.append({from, to - from, span.to + from - span.from, to - from});
+        };
+        keep(span.from, under);
+        keep(past, span.from + span.fromLength);
+        return parts;
     }
 };
 
@@ -252,10 +272,14 @@ void SoftShadow::paint(QPainter &painter, const QRectF &shape, qreal cornerRadiu
         for (qsizetype column = 0; column < columns.size(); ++column) {
             if (row == 1 && column == 1)
                 continue; // under the shape: nothing
-            const Axis::Span &x = columns[column];
-            const Axis::Span &y = rows[row];
-            painter.drawImage(QRectF(x.to, y.to, x.toLength, y.toLength), *picture,
-                              QRectF(x.from, y.from, x.fromLength, y.fromLength));
+            // Along a side, most of the piece lies under the shape too.
+            const auto xs = row == 1 ? across.outsideShape(columns[column]) : Axis::Spans{columns[column]};
+            const auto ys = column == 1 ? down.outsideShape(rows[row]) : Axis::Spans{rows[row]};
+            for (const Axis::Span &x : xs) {
+                for (const Axis::Span &y : ys)
+                    painter.drawImage(QRectF(x.to, y.to, x.toLength, y.toLength), *picture,
+                                      QRectF(x.from, y.from, x.fromLength, y.fromLength));
+            }
         }
     }
     painter.restore();
