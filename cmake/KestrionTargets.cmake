@@ -55,6 +55,33 @@ function(kestrion_test name)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT}" LABELS "${ARG_LABELS}")
 endfunction()
 
+# kestrion_test_screens(NAME FILE)
+# The test NAME on the screens that FILE describes (the offscreen platform's own JSON, see
+# tests/support/screens/) rather than on that platform's one screen of 800 × 800.
+function(kestrion_test_screens name file)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT_MODIFICATION
+        "QT_QPA_PLATFORM=set:offscreen:configfile=${file}")
+endfunction()
+
+# kestrion_test_at_scales(NAME SCALES SCALE... [FUNCTIONS FUNCTION...])
+# The test NAME run once more at each Qt scale factor (QT_SCALE_FACTOR), as NAME@SCALE, on the
+# same screens, for what turns on the screen's size in Qt's pixels or on device pixels; only the
+# FUNCTIONs named, when some are. The factor is fixed when the application starts: a run each.
+function(kestrion_test_at_scales name)
+    cmake_parse_arguments(ARG "" "" "SCALES;FUNCTIONS" ${ARGN})
+    get_test_property(${name} ENVIRONMENT_MODIFICATION screens)
+    foreach(scale ${ARG_SCALES})
+        add_test(NAME ${name}@${scale}
+            COMMAND dbus-run-session --config-file=${KESTRION_TEST_BUS_CONFIG} -- $<TARGET_FILE:${name}>
+                    ${ARG_FUNCTIONS})
+        set_tests_properties(${name}@${scale} PROPERTIES
+            ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT};QT_SCALE_FACTOR=${scale}")
+        if(screens)
+            set_tests_properties(${name}@${scale} PROPERTIES ENVIRONMENT_MODIFICATION "${screens}")
+        endif()
+    endforeach()
+endfunction()
+
 # kestrion_script_test(NAME SCRIPT TIMEOUT SECONDS ARGS ...)
 # A test script of the current folder run with ARGS, in the tests' environment; the scripts
 # that need a session bus start their own from its configuration.
@@ -88,4 +115,13 @@ function(kestrion_folder_tests)
         get_filename_component(test_name ${source} NAME_WE)
         kestrion_test(${test_name} SOURCES ${source} LIBS ${ARG_LIBS})
     endforeach()
+endfunction()
+
+# kestrion_openbox_test(TEST [FUNCTION...])
+# The Qt Test TEST run once more, as TEST_openbox, under a real window manager (openbox on a
+# private X server), where its desktop cases run instead of skipping; only the FUNCTIONs named.
+function(kestrion_openbox_test name)
+    add_test(NAME ${name}_openbox
+        COMMAND ${PROJECT_SOURCE_DIR}/tests/app/openbox-session.sh $<TARGET_FILE:${name}> ${ARGN})
+    set_tests_properties(${name}_openbox PROPERTIES TIMEOUT 120 ENVIRONMENT "${KESTRION_TEST_ENVIRONMENT}")
 endfunction()

@@ -109,7 +109,13 @@ QHash<QString, QList<QByteArray>> seeds()
         {u"StockCodeResolver"_s,
          utf8({u"600519"_s, u"hk 700"_s, u"aapl"_s, u"SZ000001"_s, u"830799"_s, u"usBRK.B"_s, u"600\u3000519"_s,
                u"SH\u0301600519"_s, u"６００５１９"_s, u"hk七〇〇"_s})},
-        {u"WatchlistFile"_s, {stocksFile(), "[]", R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])"}},
+        {u"WatchlistFile"_s,
+         {stocksFile(), "[]", R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162"}])",
+          // A byte-order mark at the start of a string, which Qt's JSON reader drops unless escaped.
+          R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"600519","name":"\ufeff贵州茅台",)"
+          R"("market":"shanghai","sortIndex":0,"createdAt":737000000.5}])",
+          R"([{"id":"8E5B3C1A-2F4D-4B6E-9A7C-1D2E3F405162","symbol":"\ufeff600519","name":"x",)"
+          R"("market":"shanghai","sortIndex":0,"createdAt":737000000.5}])"}},
         {u"AlertsFile"_s, {rulesFile(), "[]", "[{\"id\":\"6F9619FF-8B86-D0"}},
     };
 }

@@ -81,6 +81,7 @@ AlertCenterView::AlertCenterView(WatchlistStore &store, StockAlertStore &alerts,
     m_emptyCard->addRow(m_emptyState);
     scroll->addBlock(m_emptyCard);
     m_rulesCard->addRow(m_ruleList);
+    m_rulesCard->contentLayout()->setContentsMargins(0, AlertRuleList::cardEndSpace, 0, AlertRuleList::cardEndSpace);
     scroll->addBlock(m_rulesCard);
 
     auto *footnote =

@@ -26,6 +26,9 @@ public:
     /// Where a divider starts, further in than the card's own divider inset: under the texts.
     static constexpr int dividerIndent = 58;
     static constexpr int dividerHeight = 1;
+    /// The air the card keeps above the first rule and below the last, around the list: the rows
+    /// themselves stand as close as the dividers let them.
+    static constexpr int cardEndSpace = 8;
 
     explicit AlertRuleList(QWidget *parent = nullptr);
     ~AlertRuleList() override;

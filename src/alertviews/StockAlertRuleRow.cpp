@@ -42,9 +42,12 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     nameLine->addStretch(1);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(Theme::metrics::textStackSpacing);
+    // The three lines keep together in the row's middle, however tall the row.
+    texts->addStretch(1);
     texts->addLayout(nameLine);
     texts->addWidget(m_summary);
     texts->addWidget(m_status);
+    texts->addStretch(1);
 
     auto *current =
         new KestrionLabel(QStringLiteral("当前"), Theme::font(Theme::TextStyle::caption2), Theme::Label::secondary);
@@ -58,9 +61,9 @@ StockAlertRuleRow::StockAlertRuleRow(const Content &content, QWidget *parent)
     m_valueColumn->setFixedWidth(valueColumnWidth);
 
     auto *layout = new QHBoxLayout(this);
-    // The card adds no inset: the row brings the air above and below its three lines of text,
-    // as much as a settings row keeps, so the first and last rules do not touch the card's edges.
-    layout->setContentsMargins(18, 12, 18, 12);
+    // Padded at the sides only: the minimum height gives the three lines their air (the card
+    // keeps its own above the first rule and below the last).
+    layout->setContentsMargins(18, 0, 18, 0);
     layout->setSpacing(14);
     layout->addWidget(m_tile, 0, Qt::AlignVCenter);
     layout->addLayout(texts, 1);

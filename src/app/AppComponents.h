@@ -3,11 +3,13 @@
 #include "alerts/StockAlertPersistence.h"
 #include "core/WatchlistPersistence.h"
 #include "marketdata/providers/StockDataProviders.h"
+#include "statusbar/StatusItem.h"
 
 #include <QDBusConnection>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QSettings;
 class RefreshSleeper;
@@ -41,9 +43,9 @@ public:
     /// The stock search of the add-stock sheet, on the providers' network session.
     virtual std::shared_ptr<StockSearchService> makeSearchService() = 0;
 
-    /// Whether a system tray shows our icon now; without one the main window stays reachable.
-    virtual bool isSystemTrayAvailable() = 0;
-    /// Calls `onAppeared` when a system tray appears later, as a panel that starts after a login
-    /// start does. Called at most once, while no tray is available.
+    /// The system tray that shows our icon now, if any; without one the main window stays reachable.
+    virtual std::optional<StatusItem::Tray> systemTray() = 0;
+    /// Calls `onAppeared` when a StatusNotifierItem host appears later, as a panel that starts
+    /// after a login start does. Called at most once, while no tray is available.
     virtual void watchForSystemTray(std::function<void()> onAppeared) = 0;
 };

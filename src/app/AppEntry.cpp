@@ -3,6 +3,7 @@
 #include "KestrionApp.h"
 #include "StandardAppComponents.h"
 
+#include "mainwindow/MainWindow.h"
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
 #include "platform/QtTranslations.h"
@@ -22,7 +23,6 @@ int runKestrion(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Kestrion"));
     QApplication::setDesktopFileName(QStringLiteral("io.kestrion.Kestrion"));
     QtTranslations::install();
-    WindowPositionSync windowPositions;
 
     const bool loginItemLaunch = QApplication::arguments().contains(AutostartEntry::launchArgument());
 
@@ -48,6 +48,8 @@ int runKestrion(int argc, char *argv[])
     int result = 0;
     {
         KestrionApp kestrion(components);
+        // The main window and the sheets over it are placed as they are shown.
+        new WindowPositionSync(&kestrion.mainWindow());
         QObject::connect(&instance, &SingleInstance::showMainWindowRequested, &kestrion,
                          [&kestrion] { kestrion.showMainWindow(); });
 

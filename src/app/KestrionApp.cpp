@@ -89,12 +89,13 @@ void KestrionApp::buildAppearance(AppComponents &components)
 void KestrionApp::buildStatusItem(AppComponents &components)
 {
     m_statusItem = std::make_unique<StatusItem>(m_commands->quit());
-    m_trayAvailable = components.isSystemTrayAvailable();
-    if (m_trayAvailable) {
-        m_statusItem->show();
+    const std::optional<StatusItem::Tray> tray = components.systemTray();
+    m_trayAvailable = tray.has_value();
+    if (tray) {
+        m_statusItem->show(*tray);
         return;
     }
-    // Without a tray the icon waits for one.
+    // Without a tray the icon waits for a panel that hosts it.
     components.watchForSystemTray([self = QPointer<KestrionApp>(this)] {
         if (self)
             self->trayAppeared();
@@ -213,13 +214,12 @@ void KestrionApp::trayAppeared()
 void KestrionApp::hideWindowsAfterLoginLaunch()
 {
     if (m_launchState.keepsMainWindowOutOfSight()) {
-        const QWidgetList windows = QApplication::topLevelWidgets();
-        for (QWidget *window : windows) {
-            // An XEmbed tray icon is a top-level widget of its own: it stays.
-            if (!window->isVisible() || window->inherits("QSystemTrayIconSys")
-                || window->windowFlags().testFlag(Qt::BypassWindowManagerHint))
-                continue;
-            window->hide();
+        // The program's own windows (a sheet goes with the main window), and nothing else: in
+        // an XEmbed tray the icon is a window of Qt's, which must stay.
+        QWidget *popup = m_statusBarController ? m_statusBarController->popup() : nullptr;
+        for (QWidget *window : {static_cast<QWidget *>(m_mainWindow.get()), popup}) {
+            if (window && window->isVisible())
+                window->hide();
         }
     }
     Q_EMIT deferredHidingDone();

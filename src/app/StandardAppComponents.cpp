@@ -70,9 +70,14 @@ std::unique_ptr<RefreshSleeper> StandardAppComponents::makeRefreshSleeper()
     return std::make_unique<ContinuousClockSleeper>();
 }
 
-bool StandardAppComponents::isSystemTrayAvailable()
+std::optional<StatusItem::Tray> StandardAppComponents::systemTray()
 {
-    return m_trayWatch.isTrayAvailable();
+    switch (m_trayWatch.availableTray()) {
+    case SystemTrayWatch::Tray::statusNotifierHost: return StatusItem::Tray::statusNotifierHost;
+    case SystemTrayWatch::Tray::xembed: return StatusItem::Tray::xembed;
+    case SystemTrayWatch::Tray::none: break;
+    }
+    return std::nullopt;
 }
 
 void StandardAppComponents::watchForSystemTray(std::function<void()> onAppeared)

@@ -30,7 +30,7 @@ public:
     WatchlistPersistence makeWatchlistPersistence() override;
     std::unique_ptr<RefreshSleeper> makeRefreshSleeper() override;
     std::shared_ptr<StockSearchService> makeSearchService() override;
-    bool isSystemTrayAvailable() override;
+    std::optional<StatusItem::Tray> systemTray() override;
     void watchForSystemTray(std::function<void()> onAppeared) override;
 
 private:

@@ -114,7 +114,7 @@ QStringList JsonFile::backupPaths() const
     return paths;
 }
 
-void JsonFile::keepUndecodable(const QByteArray &data) const
+void JsonFile::keepCopy(const QByteArray &data) const
 {
     const QStringList kept = backupPaths();
     // The same content kept before (a file that stays undecodable from start to start) is not
@@ -130,14 +130,14 @@ void JsonFile::keepUndecodable(const QByteArray &data) const
     // NewOnly: a backup is never written over an existing file.
     if (!backup.open(QIODevice::WriteOnly | QIODevice::NewOnly) || backup.write(data) != data.size()
         || !backup.flush()) {
-        qCWarning(lcKestrionFiles, "Cannot keep the unreadable %s as %s: %s", qPrintable(m_filePath), qPrintable(path),
+        qCWarning(lcKestrionFiles, "Cannot keep %s as %s: %s", qPrintable(m_filePath), qPrintable(path),
                   qPrintable(backup.errorString()));
         backup.close();
         if (backup.size() != data.size())
             backup.remove();
         return;
     }
-    qCWarning(lcKestrionFiles, "%s could not be read; its content is kept in %s", qPrintable(m_filePath),
+    qCWarning(lcKestrionFiles, "%s could not be read whole; its content is kept in %s", qPrintable(m_filePath),
               qPrintable(path));
 }
 

@@ -15,9 +15,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcKestrionFiles)
 ///   been written, flushed and committed; a failure (full disk, no permission) leaves the old
 ///   file untouched and is logged with the path and the system's reason, and the caller's state
 ///   stays as it is, so the next save writes it all again;
-/// - content that cannot be read is kept under a backup name of its own ("watchlist.json.bak",
-///   then "watchlist.json.bak.1", ...) before anything replaces it; an empty file is no content
-///   and is never kept, and a backup never replaces an earlier one;
+/// - content that cannot be read, or is read only in part, is kept under a backup name of its own
+///   ("watchlist.json.bak", then "watchlist.json.bak.1", ...) before anything replaces it; an
+///   empty file is no content and is never kept, and a backup never replaces an earlier one;
 /// - the temporary file of a save that was interrupted before its last step
 ///   ("watchlist.json.kestrion-unfinished-save-XXXXXX", a name only a save makes) is removed at
 ///   the next load; nothing else beside the file is ever touched.
@@ -34,12 +34,22 @@ public:
     template<typename T>
     std::optional<T> load(const std::function<std::optional<T>(const QByteArray &)> &decode) const
     {
+        return loadInPart<T>([&decode](const QByteArray &data, bool *) { return decode(data); });
+    }
+
+    /// As load(), for a decoding that may read the content but leave part of it out, saying so
+    /// in `leftOut`: the next save would lose that part, so the content is kept under a backup
+    /// name as well.
+    template<typename T>
+    std::optional<T> loadInPart(const std::function<std::optional<T>(const QByteArray &, bool *leftOut)> &decode) const
+    {
         const std::optional<QByteArray> data = read();
         if (!data)
             return std::nullopt;
-        std::optional<T> value = decode(*data);
-        if (!value)
-            keepUndecodable(*data);
+        bool leftOut = false;
+        std::optional<T> value = decode(*data, &leftOut);
+        if (!value || leftOut)
+            keepCopy(*data);
         return value;
     }
 
@@ -52,7 +62,7 @@ public:
 
 private:
     std::optional<QByteArray> read() const;
-    void keepUndecodable(const QByteArray &data) const;
+    void keepCopy(const QByteArray &data) const;
     void removeInterruptedSaves() const;
 
     QString m_filePath;

@@ -45,7 +45,7 @@ QString WatchlistPersistence::backupFilePath() const
     return m_folder.isEmpty() ? QString() : filePath() + QStringLiteral(".bak");
 }
 
-std::optional<QList<Stock>> WatchlistPersistence::decode(const QByteArray &data)
+std::optional<QList<Stock>> WatchlistPersistence::decode(const QByteArray &data, bool *leftOut)
 {
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(data, &error);
@@ -61,8 +61,11 @@ std::optional<QList<Stock>> WatchlistPersistence::decode(const QByteArray &data)
         if (!stock)
             return std::nullopt;
         // A symbol longer than any code names no stock, and one such entry costs only itself.
-        if (stock->symbol.size() > longestResolvedCode)
+        if (stock->symbol.size() > longestResolvedCode) {
+            if (leftOut)
+                *leftOut = true;
             continue;
+        }
         // What an older version saved from a garbled reply keeps its stock, under a cut name.
         stock->name = stockname::watchedName(stock->name, stock->symbol);
         stocks.append(std::move(*stock));
@@ -75,12 +78,15 @@ QByteArray WatchlistPersistence::encode(const QList<Stock> &stocks)
     QJsonArray array;
     for (const Stock &stock : stocks)
         array.append(stock.toJson());
-    return QJsonDocument(array).toJson(QJsonDocument::Compact);
+    // Qt's JSON reader drops a byte-order mark (U+FEFF) at the start of a string, and its writer
+    // writes one unescaped: escaped, a symbol that holds one reads back as it was.
+    return QJsonDocument(array).toJson(QJsonDocument::Compact).replace("\xEF\xBB\xBF", "\\ufeff");
 }
 
 QList<Stock> WatchlistPersistence::load() const
 {
-    std::optional<QList<Stock>> stocks = JsonFile(filePath()).load<QList<Stock>>(&decode);
+    // What is left out goes at the next save: the file as the user had it is kept aside first.
+    std::optional<QList<Stock>> stocks = JsonFile(filePath()).loadInPart<QList<Stock>>(&decode);
     if (!stocks)
         return {};
     if (giveRepeatedIDsFreshOnes(*stocks, &Stock::id))

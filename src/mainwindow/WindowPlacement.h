@@ -10,10 +10,12 @@ class QSettings;
 class QWidget;
 
 /// Keeps a top-level window's place and size across starts in the user defaults. The saved
-/// geometry comes back at construction when a screen still shows its centre; otherwise only
-/// its size does, and the window is placed as by default. The geometry is written shortly after
-/// a move or resize ends, and at once when the window hides or the application quits: a
-/// frameless window tells the window manager nothing of its own.
+/// geometry comes back at construction within the available area of the screen that shows its
+/// centre; when no screen does, only its size comes back, within the primary screen, and the
+/// window is placed as by default. Never below the window's minimum size. The geometry is
+/// written shortly after a move or resize ends, and at once when the window hides or the
+/// application quits (a frameless window tells the window manager nothing of its own), never
+/// bigger than the window's screen.
 class WindowPlacement final : public QObject
 {
     Q_OBJECT

@@ -15,6 +15,7 @@ const QString notificationsService = QStringLiteral("org.freedesktop.Notificatio
 const QString notificationsPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString notificationsInterface = QStringLiteral("org.freedesktop.Notifications");
 const QString defaultAction = QStringLiteral("default");
+const QString imageHint = QStringLiteral("image-data");
 /// Servers scale the picture to their icon size (dunst's default is 32 to 128 pixels).
 constexpr int logoSide = 64;
 
@@ -35,6 +36,12 @@ bool timedOut(const QDBusMessage &reply)
     return reply.type() == QDBusMessage::ErrorMessage
         && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
             || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
+}
+
+/// An error the server answered with; one that did not answer in time will not answer again.
+bool refused(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage && !timedOut(reply);
 }
 
 } // namespace
@@ -106,13 +113,26 @@ QCoro::Task<bool> DBusNotifications::notify(Notification notification)
         {QStringLiteral("suppress-sound"), true},
     };
     if (const QVariant logo = logoHint(); logo.isValid())
-        hints.insert(QStringLiteral("image-data"), logo);
-    QDBusMessage request = notificationsCall(QStringLiteral("Notify"));
-    request << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
-            << actions << hints << qint32(-1);
-    const QDBusPendingCall notifyCall = connection.asyncCall(request, timeoutMilliseconds());
-    const QDBusMessage reply = co_await notifyCall;
-    if (!self || reply.type() != QDBusMessage::ReplyMessage)
+        hints.insert(imageHint, logo);
+    const auto notifyRequest = [&] {
+        QDBusMessage request = notificationsCall(QStringLiteral("Notify"));
+        request << QStringLiteral("Kestrion") << replacesID << appIconName << notification.title << notification.body
+                << actions << hints << qint32(-1);
+        return request;
+    };
+    const QDBusPendingCall notifyCall = connection.asyncCall(notifyRequest(), timeoutMilliseconds());
+    QDBusMessage reply = co_await notifyCall;
+    if (!self)
+        co_return false;
+    // A minimal or strict server may refuse the picture and with it the whole notification: the
+    // alert is worth more than the logo, and the icon name still goes along.
+    if (refused(reply) && hints.remove(imageHint) > 0) {
+        const QDBusPendingCall plainCall = connection.asyncCall(notifyRequest(), timeoutMilliseconds());
+        reply = co_await plainCall;
+        if (!self)
+            co_return false;
+    }
+    if (reply.type() != QDBusMessage::ReplyMessage)
         co_return false;
     const uint serverID = reply.arguments().value(0).toUInt();
     if (serverID == 0)

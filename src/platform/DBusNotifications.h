@@ -11,7 +11,8 @@
 
 /// The desktop's notification server over D-Bus (org.freedesktop.Notifications): available
 /// while a server owns its name or the bus can start one; low urgency and no sound for the
-/// quiet presentation; the program's icon, by name and as a picture; a "default" action labelled
+/// quiet presentation; the program's icon, by name and as a picture (posted once more without the
+/// picture when a server answers it with an error); a "default" action labelled
 /// "查看" where the server supports actions (some servers show the label), whose ActionInvoked
 /// opens the stock. Every bus call gives up after the time-out, so a hung server cannot hold up
 /// a refresh.

@@ -51,15 +51,15 @@ void SystemTrayWatch::checkForTray()
     });
 }
 
-bool SystemTrayWatch::isTrayAvailable() const
+SystemTrayWatch::Tray SystemTrayWatch::availableTray() const
 {
     if (m_bus.isConnected() && isHostRegistered(m_bus.call(hostRegisteredQuery(), QDBus::Block, startupTimeoutMs)))
-        return true;
-    return hasX11TrayManager();
+        return Tray::statusNotifierHost;
+    return hasX11TrayManager() ? Tray::xembed : Tray::none;
 }
 
-// Qt puts its icon on the D-Bus tray only when a panel has registered as a host with the watcher;
-// a watcher without a host (a panel gone, a daemon alone) leaves it to the X11 tray.
+// An item shows on the D-Bus tray only when a panel has registered as a host with the watcher;
+// a watcher without a host (a panel gone, a daemon alone) leaves the icon to the X11 tray.
 QDBusMessage SystemTrayWatch::hostRegisteredQuery() const
 {
     QDBusMessage get = QDBusMessage::createMethodCall(

@@ -21,11 +21,21 @@ public:
     /// How long the start-up check waits for the watcher: a hung panel must not hold up the start.
     static constexpr int startupTimeoutMs = 300;
 
+    /// The kinds of tray that can show the icon.
+    enum class Tray {
+        none,
+        /// A panel has registered with the watcher as a StatusNotifierItem host.
+        statusNotifierHost,
+        /// An X11 tray manages the screen's tray selection, and no such panel is there.
+        xembed,
+    };
+
     explicit SystemTrayWatch(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
 
-    /// A panel has registered with the watcher as a host now, or an X11 tray manages the
-    /// screen's tray selection. Waits for the watcher's answer at most startupTimeoutMs.
-    bool isTrayAvailable() const;
+    /// The tray there is now, a StatusNotifierItem host before an X11 tray. Waits for the
+    /// watcher's answer at most startupTimeoutMs.
+    Tray availableTray() const;
+    bool isTrayAvailable() const { return availableTray() != Tray::none; }
 
 Q_SIGNALS:
     /// A watcher with a host took its name on the bus, or a host registered with the watcher;

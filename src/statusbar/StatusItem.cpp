@@ -1,11 +1,13 @@
 #include "StatusItem.h"
 
-#include "StatusNotifierItemRelay.h"
+#include "StatusNotifierItem.h"
+
+#include "platform/x11/NativePixels.h"
 #include "ui/SymbolIcon.h"
 
 #include <QAction>
 #include <QCoreApplication>
-#include <QGuiApplication>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -26,9 +28,9 @@ StatusItem::StatusItem(QAction *quit, QObject *parent)
 
 StatusItem::~StatusItem()
 {
-    // The menu goes first; the icon must not point at it meanwhile.
-    if (m_trayIcon)
-        m_trayIcon->setContextMenu(nullptr);
+    // The icon and the item go before the menu they show.
+    m_trayIcon.reset();
+    m_item.reset();
 }
 
 QIcon StatusItem::icon()
@@ -53,36 +55,73 @@ QIcon StatusItem::icon()
     return icon;
 }
 
-void StatusItem::show()
+void StatusItem::show(Tray tray)
 {
-    if (m_trayIcon)
+    if (isShown())
         return;
     buildMenu();
+    if (tray == Tray::statusNotifierHost)
+        showStatusNotifierItem();
+    // Where the session bus cannot take the item, Qt's tray is all there is.
+    if (!m_item)
+        showInXEmbedTray();
+}
+
+void StatusItem::showStatusNotifierItem()
+{
+    auto item = std::make_unique<StatusNotifierItem>(m_menu.get());
+    item->setIcon(icon());
+    item->setToolTip(QStringLiteral("Kestrion"));
+    connect(item.get(), &StatusNotifierItem::activated, this, &StatusItem::activate);
+    connect(item.get(), &StatusNotifierItem::contextMenuRequested, this, &StatusItem::showMenuAt);
+    connect(item.get(), &StatusNotifierItem::menuAboutToShow, this, &StatusItem::menuRequested);
+    if (item->show())
+        m_item = std::move(item);
+}
+
+void StatusItem::showInXEmbedTray()
+{
     m_trayIcon = std::make_unique<QSystemTrayIcon>(icon());
     m_trayIcon->setToolTip(QStringLiteral("Kestrion"));
-    // Before show(): a D-Bus panel reads where the menu is when the icon registers.
     m_trayIcon->setContextMenu(m_menu.get());
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
         switch (reason) {
         case QSystemTrayIcon::Trigger:
         case QSystemTrayIcon::DoubleClick:
             // An XEmbed tray reports the second press of a quick pair as a double click
-            // only; it is a click on the icon all the same.
-            m_activationPoint = std::exchange(m_pendingActivation, std::nullopt);
+            // only; it is a click on the icon all the same. Qt gives no point with it.
             Q_EMIT clicked();
-            m_activationPoint.reset();
             break;
         case QSystemTrayIcon::Context: Q_EMIT menuRequested(); break;
         default: break;
         }
     });
     m_trayIcon->show();
-    StatusNotifierItemRelay::install([this](std::optional<QPoint> point) {
-        // A point on no screen is no place to open anything at: as if the host gave none.
-        if (point && !QGuiApplication::screenAt(*point))
-            point.reset();
-        m_pendingActivation = point;
-    });
+}
+
+namespace {
+
+/// A host's point in Qt's coordinates. Hosts that know no point send 0,0; a point on no screen
+/// is no place to open anything at.
+std::optional<QPoint> hostPoint(QPoint nativePoint)
+{
+    return nativePoint.isNull() ? std::nullopt : fromNativeScreenPixels(nativePoint);
+}
+
+} // namespace
+
+void StatusItem::activate(QPoint nativePoint)
+{
+    m_activationPoint = hostPoint(nativePoint);
+    Q_EMIT clicked();
+    m_activationPoint.reset();
+}
+
+void StatusItem::showMenuAt(QPoint nativePoint)
+{
+    // Asked of the item only by hosts that draw no menu of their own.
+    Q_EMIT menuRequested();
+    m_menu->popup(hostPoint(nativePoint).value_or(QCursor::pos()));
 }
 
 bool StatusItem::eventFilter(QObject *watched, QEvent *event)

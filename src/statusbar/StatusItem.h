@@ -12,6 +12,7 @@
 class QAction;
 class QMenu;
 class QSystemTrayIcon;
+class StatusNotifierItem;
 
 /// The program's icon in the system tray: the chart symbol in white on a filled badge of the
 /// program's blue, which reads on light and dark panels alike (a panel's colour need not follow
@@ -29,25 +30,37 @@ public:
     /// The icon the tray shows.
     static QIcon icon();
 
-    /// Touches nothing of Qt's tray before show(): Qt settles at its first tray call, for the
-    /// rest of the process, whether the desktop's tray is a D-Bus one. The menu offers `quit`,
+    /// The kind of tray the desktop has.
+    enum class Tray {
+        /// A panel that hosts StatusNotifierItems, registered with the watcher.
+        statusNotifierHost,
+        /// An XEmbed tray (the X11 system tray selection) and no such panel.
+        xembed,
+    };
+
+    /// Touches nothing of the tray before show(); Qt's own tray code settles at its first call,
+    /// for the rest of the process, which kind of tray the desktop has. The menu offers `quit`,
     /// the program's one quit command; without it the item makes one of its own.
     explicit StatusItem(QAction *quit = nullptr, QObject *parent = nullptr);
     ~StatusItem() override;
 
-    /// Puts the icon into the tray; later calls do nothing.
-    void show();
-    bool isShown() const { return m_trayIcon != nullptr; }
+    /// Puts the icon into the tray: on a StatusNotifierItem host as an item of the program's
+    /// own, in an XEmbed tray through QSystemTrayIcon. Later calls do nothing.
+    void show(Tray tray = Tray::statusNotifierHost);
+    bool isShown() const { return m_item || m_trayIcon; }
 
-    /// None before show().
+    /// The item on a StatusNotifierItem host; none before show() and in an XEmbed tray.
+    StatusNotifierItem *statusNotifierItem() const { return m_item.get(); }
+    /// The icon in an XEmbed tray; none before show() and on a StatusNotifierItem host.
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }
     /// The menu with "退出 Kestrion"; none before show().
     QMenu *menu() const { return m_menu.get(); }
     /// Where the panel shows the icon, when the tray tells (an XEmbed tray does).
     QRect geometry() const;
-    /// Where the tray host said the icon was activated (a StatusNotifierItem host passes a point
-    /// with Activate, which QSystemTrayIcon drops), while clicked() is being emitted; none when
-    /// the host gave no point (or 0,0) or one outside every screen, and outside clicked().
+    /// Where the tray host said the icon was clicked (a StatusNotifierItem host passes a point
+    /// in the X server's pixels with Activate), in Qt's coordinates, while clicked() is being
+    /// emitted; none when the host gave no point (or 0,0) or one on no screen, and outside
+    /// clicked().
     std::optional<QPoint> activationPoint() const { return m_activationPoint; }
 
 Q_SIGNALS:
@@ -58,13 +71,16 @@ Q_SIGNALS:
 
 private:
     void buildMenu();
+    void showStatusNotifierItem();
+    void showInXEmbedTray();
+    void activate(QPoint nativePoint);
+    void showMenuAt(QPoint nativePoint);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     QAction *m_quit;
     std::optional<QPoint> m_activationPoint;
-    /// The point of the host's Activate that Qt is about to report as a click.
-    std::optional<QPoint> m_pendingActivation;
     std::unique_ptr<QMenu> m_menu;
+    std::unique_ptr<StatusNotifierItem> m_item;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
 };

@@ -1,5 +1,7 @@
 #include "StatusPopupWindow.h"
 
+#include "platform/x11/TaskListExclusion.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
@@ -121,6 +123,14 @@ void StatusPopupWindow::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void StatusPopupWindow::showEvent(QShowEvent *event)
+{
+    // Before the window is mapped, every time: a window manager may drop the states once the window
+    // is withdrawn.
+    keepOutOfTaskLists(windowHandle());
+    QWidget::showEvent(event);
 }
 
 void StatusPopupWindow::hideEvent(QHideEvent *event)

@@ -7,7 +7,8 @@ class QVBoxLayout;
 
 /// The frameless window under the tray icon that stands in for a popover. It holds one content
 /// widget, which can be replaced, and closes itself when it loses focus or on Escape, though
-/// not while the focus is with a menu or tooltip of its own.
+/// not while the focus is with a menu or tooltip of its own. Like a menu, it never shows in the
+/// desktop's task lists and pagers.
 class StatusPopupWindow final : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ Q_SIGNALS:
 protected:
     bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:

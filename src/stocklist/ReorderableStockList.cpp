@@ -58,17 +58,34 @@ private:
     bool m_takesPresses;
 };
 
+namespace {
+
+/// The list's scroll area. The rows bring their focused row into sight themselves; Qt's scroll
+/// area would bring in the whole rows widget instead, centred, every time Tab moves the focus
+/// on from the rows, even when it leaves the list, so the list would jump.
+class RowsScrollArea final : public QScrollArea
+{
+public:
+    using QScrollArea::QScrollArea;
+
+protected:
+    bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+};
+
+} // namespace
+
 ReorderableStockList::ReorderableStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
-                                           bool rowsTakePresses, QWidget *parent)
+                                           bool takesPresses, QWidget *parent)
     : QWidget(parent)
     , m_store(&store)
     , m_settings(&settings)
     , m_syncLater(CoalescedCall::whileShown(this, [this] { sync(); }))
     , m_floatingLayer(floatingLayer)
-    , m_area(new QScrollArea(this))
-    , m_canvas(new RowsCanvas(this, rowsTakePresses))
+    , m_area(new RowsScrollArea(this))
+    , m_canvas(new RowsCanvas(this, takesPresses))
     , m_floating(new ReorderFloatingCopy(floatingLayer ? floatingLayer : this))
     , m_menu(new QMenu(m_canvas))
+    , m_takesPresses(takesPresses)
 {
     m_area->setWidget(m_canvas);
     m_area->setWidgetResizable(true);
@@ -327,6 +344,23 @@ void ReorderableStockList::setReady(bool ready)
         m_slide.settle();
     }
     m_canvas->update();
+}
+
+void ReorderableStockList::mousePressEvent(QMouseEvent *event)
+{
+    // A press below the last row, where the rows do not reach, ends here too: over the list a
+    // drag moves no window.
+    event->setAccepted(m_takesPresses);
+}
+
+void ReorderableStockList::mouseMoveEvent(QMouseEvent *event)
+{
+    event->setAccepted(m_takesPresses);
+}
+
+void ReorderableStockList::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->setAccepted(m_takesPresses);
 }
 
 void ReorderableStockList::resizeEvent(QResizeEvent *event)

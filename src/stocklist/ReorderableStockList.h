@@ -68,11 +68,12 @@ protected:
 
     /// Follows `store`, with the colours `settings` choose. `floatingLayer` holds the floating
     /// copy of a dragged row, above the list and not clipped by it; it must contain the list.
-    /// With `rowsTakePresses` a press on the rows goes no further (to a window that would move
-    /// instead of a row), and moves with the button up reach the drag too, so that it notices a
-    /// release it missed. The stores must outlive the list.
+    /// With `takesPresses` a press anywhere in the list's frame, on the rows or in the blank
+    /// below them, goes no further (to a window that would move instead), and moves with the
+    /// button up reach the drag too, so that it notices a release it missed. The stores must
+    /// outlive the list.
     ReorderableStockList(WatchlistStore &store, const SettingsStore &settings, QWidget *floatingLayer,
-                         bool rowsTakePresses, QWidget *parent = nullptr);
+                         bool takesPresses, QWidget *parent = nullptr);
 
     /// From both sides of the list to its rows.
     virtual qreal rowInset() const = 0;
@@ -90,6 +91,9 @@ protected:
     /// The stock of the row menu, taken once.
     std::optional<QUuid> takeMenuStock() { return std::exchange(m_menuStock, std::nullopt); }
 
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -139,6 +143,7 @@ private:
     StockReorderDrag m_drag;
     RowSlide m_slide;
     std::optional<QUuid> m_menuStock;
+    bool m_takesPresses;
     bool m_ready = false;
     bool m_snapNextLayout = false;
     /// The row pitch and rows height of the last layout.

@@ -50,7 +50,7 @@ class WatchlistFooter final : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString reorderHint = QStringLiteral("拖动行可调整托盘中的顺序");
+    static inline const QString reorderHint = QStringLiteral("拖动行可调整系统托盘顺序");
 
     explicit WatchlistFooter(QWidget *parent = nullptr);
 

@@ -103,6 +103,22 @@ void WatchlistStockList::focusRow(const QUuid &id)
     announceFocusedRow();
 }
 
+std::optional<QUuid> WatchlistStockList::rowToFocus() const
+{
+    const QList<QUuid> shown = displayedIDs();
+    if (shown.isEmpty())
+        return std::nullopt;
+    // Taking the focus leaves the list where it was scrolled to: the keyboard comes back to the
+    // row it left while that is in sight, else to the first row in sight.
+    const QRectF inSight = scrollArea()->viewport()->rect();
+    const StockReorderDrag::RowFrames frames = rowFrames();
+    const auto seen = [&](const QUuid &id) { return inSight.contains(frames.value(id)); };
+    if (m_focusedID && shown.contains(*m_focusedID) && seen(*m_focusedID))
+        return m_focusedID;
+    const auto first = std::find_if(shown.cbegin(), shown.cend(), seen);
+    return first != shown.cend() ? *first : shown.first();
+}
+
 void WatchlistStockList::announceFocusedRow()
 {
     const qsizetype index = m_focusedID ? displayedIDs().indexOf(*m_focusedID) : -1;
@@ -166,10 +182,8 @@ bool WatchlistStockList::eventFilter(QObject *watched, QEvent *event)
     if (watched == rowsWidget() && type == QEvent::KeyPress && handleRowKey(static_cast<QKeyEvent *>(event)))
         return true;
     if (watched == rowsWidget() && type == QEvent::FocusIn) {
-        // The keyboard comes back to the row it left, or to the first one.
-        const QList<QUuid> shown = displayedIDs();
-        if (!shown.isEmpty())
-            focusRow(m_focusedID && shown.contains(*m_focusedID) ? *m_focusedID : shown.first());
+        if (const std::optional<QUuid> row = rowToFocus())
+            focusRow(*row);
     }
     if (watched == rowsWidget() && type == QEvent::FocusOut)
         rowsWidget()->update();

@@ -61,6 +61,8 @@ private:
     void trackTap(QEvent *event);
     /// Handles a key on the rows; true when it was theirs.
     bool handleRowKey(const QKeyEvent *event);
+    /// The row the keyboard lands on when the rows take the focus.
+    std::optional<QUuid> rowToFocus() const;
     void focusRow(const QUuid &id);
     void announceFocusedRow();
 

@@ -375,6 +375,36 @@ private Q_SLOTS:
         QVERIFY(!orphanItem->isValid());
     }
 
+    void aRuleRowIs68HighWithItsContentCentred()
+    {
+        const Stock watched = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
+        const Stock gone = stockOf(QStringLiteral("000001"), QStringLiteral("平安银行"));
+        Harness harness({watched});
+        harness.deliverQuotes({quoteOf(watched, 10)});
+        // With the current value's column and without it.
+        harness.addRule(gone, StockAlertCondition::priceAbove, 13, quoteOf(gone, 12));
+        addManyRules(harness, watched, 2);
+        auto view = makeView(harness);
+        AlertRuleList *list = ruleList(*view);
+        QTRY_COMPARE(list->rows().size(), 3);
+
+        const QList<StockAlertRuleRow *> rows = list->rows();
+        for (int index = 0; index < rows.size(); ++index) {
+            const StockAlertRuleRow *row = rows.at(index);
+            // Stacked with only a divider between them.
+            QCOMPARE(row->geometry(), QRect(0, index * (68 + AlertRuleList::dividerHeight), list->width(), 68));
+            QRect texts;
+            for (const KestrionLabel *label : row->findChildren<KestrionLabel *>()) {
+                if (label->isVisible())
+                    texts |= QRect(label->mapTo(row, QPoint()), label->size());
+            }
+            QVERIFY2(std::abs(texts.top() - (row->height() - 1 - texts.bottom())) <= 1,
+                     qPrintable(QStringLiteral("texts from %1 to %2").arg(texts.top()).arg(texts.bottom())));
+            QVERIFY(std::abs(row->enabledSwitch()->geometry().center().y() - row->rect().center().y()) <= 1);
+            QCOMPARE(row->deleteButton()->geometry().right(), row->width() - 1 - 18);
+        }
+    }
+
     void rulesFillTheirCardAsSettingsRowsDo()
     {
         const Stock stock = stockOf(QStringLiteral("600519"), QStringLiteral("贵州茅台"));
@@ -385,9 +415,10 @@ private Q_SLOTS:
         auto *card = fixture::child<KestrionGlassCard>(view.get(), "rulesCard");
         AlertRuleList *list = ruleList(*view);
 
-        // The card adds no inset: the list fills it edge to edge...
-        QTRY_COMPARE(list->geometry(), card->rect());
-        // ...and the rows bring their own, as far from the card's edges as a settings row's texts.
+        // The list spans the card, with the card's own air above the first rule and below the last...
+        QTRY_COMPARE(list->geometry(),
+                     card->rect().adjusted(0, AlertRuleList::cardEndSpace, 0, -AlertRuleList::cardEndSpace));
+        // ...so that the rules' texts stand as far from the card's edges as a settings row's texts.
         QWidget settingsRow;
         const kestrionrow::Labels settings =
             kestrionrow::build(&settingsRow, QStringLiteral("登录时启动"), QStringLiteral("登录 Linux 后自动启动"),

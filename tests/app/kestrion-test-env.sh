@@ -78,11 +78,11 @@ env_wait_for() {
 
 env_file_has_line() { [[ -s "$1" ]]; }
 
-# env_start_xvfb: a private X server on a free display.
+# env_start_xvfb [WIDTHxHEIGHT]: a private X server on a free display, 1280x800 unless named.
 env_start_xvfb() {
-    local displayfile="$env_work/display"
+    local displayfile="$env_work/display" size=${1:-1280x800}
     : >"$displayfile"
-    Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x800x24 -noreset 3>"$displayfile" 2>"$env_work/xvfb.log" &
+    Xvfb -displayfd 3 -nolisten tcp -screen 0 "${size}x24" -noreset 3>"$displayfile" 2>"$env_work/xvfb.log" &
     env_pids+=($!)
     env_wait_for 10 env_file_has_line "$displayfile" || env_fail "Xvfb did not start"
     export DISPLAY=":$(head -n1 "$displayfile")"
@@ -226,6 +226,32 @@ env_start_kestrion() {
     shift
     "$program" "$@" >"$env_work/kestrion.log" 2>&1 &
     env_kestrion_pid=$!
+}
+
+# env_click_opens_popup_under X Y WIDTH HEIGHT TRAY_BOTTOM: a left click on the tray icon that
+# stands at X,Y (WIDTHxHEIGHT) must open the program's popup under it, clear of the tray whose
+# bottom edge is at TRAY_BOTTOM. The calling script's program_windows lists the program's
+# windows on screen other than its icon. Sets env_popup.
+env_click_opens_popup_under() {
+    local width=$3 height=$4 tray_bottom=$5 centre=$(($1 + $3 / 2))
+    xdotool mousemove "$centre" $(($2 + height / 2)) click 1
+    env_wait_for 30 env_program_shows_a_window || env_fail "the click on the icon opened nothing"
+    env_popup=$(program_windows | head -n1)
+    eval "$(xdotool getwindowgeometry --shell "$env_popup" | sed 's/^/popup_/')"
+    ((popup_Y >= tray_bottom)) || env_fail "the popup covers the tray (top at $popup_Y)"
+    ((popup_X <= centre && centre < popup_X + popup_WIDTH)) ||
+        env_fail "the popup ($popup_X..$((popup_X + popup_WIDTH))) is not under the icon (at $centre, ${width} wide)"
+}
+
+env_program_shows_a_window() { [[ -n "$(program_windows)" ]]; }
+
+# env_ends_cleanly WHAT: the program ends, after WHAT, with status 0 (which a sanitizer build
+# does not give when it finds a leak).
+env_ends_cleanly() {
+    env_wait_for 20 eval '! kill -0 "$env_kestrion_pid" 2>/dev/null' || env_fail "$1 did not end the program"
+    local status=0
+    wait "$env_kestrion_pid" || status=$?
+    ((status == 0)) || env_fail "after $1 the program ended with status $status"
 }
 
 # Whether the watchlist file names every one of COUNT stocks by its quote's name.

@@ -2,7 +2,8 @@
 # The real program started as at login (tray only) beside a real desktop panel: Xfce's, with
 # its settings daemon and openbox as the window manager, under a private X server and session
 # bus. The panel reads the tray item as most panels do, with one GetAll, and must draw the
-# program's icon in its status tray; a left click on the icon there must open the popup under it.
+# program's icon in its status tray; a left click on the icon there must open the popup under it,
+# and a right click the item's menu, whose 退出 Kestrion ends the program.
 #
 # usage: panel-test.sh KESTRION FIXTURE_SERVER SCREEN_PROBE
 set -euo pipefail
@@ -82,17 +83,26 @@ icon=$("$probe" "$badge" "$panel_X" "$panel_Y" "$panel_WIDTH" "$panel_HEIGHT" 30
 read -r icon_x icon_y icon_width icon_height <<<"$icon"
 icon_centre_x=$((icon_x + icon_width / 2))
 program_windows() { xdotool search --onlyvisible --pid "$env_kestrion_pid" 2>/dev/null || true; }
-shows_a_window() { [[ -n "$(program_windows)" ]]; }
-! shows_a_window || env_fail "a start as at login showed a window"
+! env_program_shows_a_window || env_fail "a start as at login showed a window"
 
 # A left click on the icon in the panel: the panel calls Activate, the popup opens under it.
-xdotool mousemove "$icon_centre_x" $((icon_y + icon_height / 2)) click 1
-env_wait_for 30 shows_a_window || env_fail "the click on the icon opened nothing"
-popup=$(program_windows | head -n1)
-eval "$(xdotool getwindowgeometry --shell "$popup" | sed 's/^/popup_/')"
-((popup_Y >= panel_Y + panel_HEIGHT)) || env_fail "the popup covers the panel (top at $popup_Y)"
-((popup_X <= icon_centre_x && icon_centre_x < popup_X + popup_WIDTH)) ||
-    env_fail "the popup ($popup_X..$((popup_X + popup_WIDTH))) is not under the icon (at $icon_centre_x)"
+env_click_opens_popup_under "$icon_x" "$icon_y" "$icon_width" "$icon_height" $((panel_Y + panel_HEIGHT))
 
-kill -TERM "$env_kestrion_pid"
-echo "PASS: the panel drew the tray icon at $icon_x,$icon_y (${icon_width}x$icon_height) and a click on it opened the popup under it"
+# A right click: the popup goes, and the panel draws the item's menu; its one entry, 退出
+# Kestrion, ends the program, which leaves with status 0 (also when built with the sanitizers).
+panel_menu() {
+    local window
+    for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q _NET_WM_WINDOW_TYPE_POPUP_MENU || continue
+        menu=$window
+        return 0
+    done
+    return 1
+}
+xdotool mousemove "$icon_centre_x" $((icon_y + icon_height / 2)) click 3
+env_wait_for 20 panel_menu || env_fail "the right click on the icon showed no menu"
+env_wait_for 20 eval '! env_program_shows_a_window' || env_fail "the right click left the popup open"
+eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/menu_/')"
+xdotool mousemove $((menu_X + menu_WIDTH / 2)) $((menu_Y + menu_HEIGHT / 2)) click 1
+env_ends_cleanly "退出 Kestrion in the panel's menu"
+echo "PASS: the panel drew the tray icon at $icon_x,$icon_y (${icon_width}x$icon_height), a click on it opened the popup under it, and 退出 Kestrion in its menu ended the program"

@@ -74,7 +74,7 @@ public:
     QString dataFolder() const { return m_dir.filePath(QStringLiteral("data/Kestrion")); }
 
     QStringList calls;
-    bool trayAvailable = true;
+    std::optional<StatusItem::Tray> tray = StatusItem::Tray::statusNotifierHost;
     double price = 10;
     std::shared_ptr<ManualQuoteProvider> quotes = std::make_shared<ManualQuoteProvider>();
     std::shared_ptr<ManualIntradayProvider> intraday = std::make_shared<ManualIntradayProvider>();
@@ -135,10 +135,10 @@ public:
         calls << QStringLiteral("searchService");
         return search;
     }
-    bool isSystemTrayAvailable() override
+    std::optional<StatusItem::Tray> systemTray() override
     {
         calls << QStringLiteral("trayCheck");
-        return trayAvailable;
+        return tray;
     }
     void watchForSystemTray(std::function<void()> onAppeared) override { trayAppears = std::move(onAppeared); }
     /// What the app asked to be called with when a tray appears.
@@ -317,9 +317,28 @@ private Q_SLOTS:
         QVERIFY(app->mainWindow().isVisible());
     }
 
+    void theLoginHidingTakesOnlyTheProgramsOwnWindows()
+    {
+        auto app = makeApp();
+        QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
+        launch(*app, true);
+        // In an XEmbed tray the icon is a top-level window that Qt makes, not the program.
+        QWidget trayIconWindow;
+        trayIconWindow.resize(22, 22);
+        trayIconWindow.show();
+        app->mainWindow().show();
+        StatusPopupWindow *popup = app->statusBarController()->popup();
+        popup->show();
+
+        QTRY_COMPARE(deferred.count(), 1);
+        QVERIFY(!app->mainWindow().isVisible());
+        QVERIFY(!popup->isVisible());
+        QVERIFY(trayIconWindow.isVisible());
+    }
+
     void withoutATrayTheWindowStaysReachable()
     {
-        components().trayAvailable = false;
+        components().tray.reset();
         auto app = makeApp();
         QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
         launch(*app, true);
@@ -342,7 +361,7 @@ private Q_SLOTS:
     void aTrayThatAppearsAfterALoginStartTakesOver()
     {
         // The desktop started us before its panel.
-        components().trayAvailable = false;
+        components().tray.reset();
         auto app = makeApp();
         launch(*app, true);
         QVERIFY(app->mainWindow().isVisible());
@@ -352,7 +371,7 @@ private Q_SLOTS:
 
         // The panel comes up: the icon appears, the window goes out of sight as the login
         // rule says, and closing it hides it again.
-        components().trayAvailable = true;
+        components().tray = StatusItem::Tray::statusNotifierHost;
         components().trayAppears();
         QVERIFY(app->statusBarController()->isInstalled());
         QVERIFY(app->statusItem().isShown());
@@ -366,11 +385,11 @@ private Q_SLOTS:
 
     void aTrayThatAppearsKeepsAWindowAskedFor()
     {
-        components().trayAvailable = false;
+        components().tray.reset();
         auto app = makeApp();
         launch(*app, false);
         QVERIFY(app->mainWindow().isVisible());
-        components().trayAvailable = true;
+        components().tray = StatusItem::Tray::statusNotifierHost;
         components().trayAppears();
         QVERIFY(app->statusBarController()->isInstalled());
         QVERIFY(app->mainWindow().isVisible());
@@ -514,6 +533,8 @@ private Q_SLOTS:
     {
         const QRect saved(QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(12, 8),
                           MainWindow::defaultSize + QSize(40, 30));
+        // A place is kept only within its screen: the test runs on one that holds it (CMakeLists.txt).
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(saved.translated(30, 20)));
         components().userDefaults().setValue(QLatin1String(userdefaults::mainWindowGeometry.key), saved);
         auto app = makeApp();
         launch(*app, false);

@@ -67,6 +67,13 @@ private:
             << u"z"_s.repeated(95) + u" "_s.repeated(10) + u"z"_s.repeated(10) << u"z"_s.repeated(95);
         QTest::newRow("white space alone") << u" "_s.repeated(400) << QString();
         QTest::newRow("one character longer than the limit") << u"e"_s + u"\u0301"_s.repeated(150) << QString();
+        // JSON readers drop it at the start of a string, so a name that kept it would not read back.
+        const QString byteOrderMark = QStringLiteral("\uFEFF");
+        QTest::newRow("a byte-order mark first") << byteOrderMark + u"贵州茅台"_s << u"贵州茅台"_s;
+        QTest::newRow("byte-order marks within") << u"贵州"_s + byteOrderMark.repeated(2) + u"茅台"_s << u"贵州茅台"_s;
+        QTest::newRow("byte-order marks alone") << byteOrderMark.repeated(3) << QString();
+        QTest::newRow("a byte-order mark before a name at the limit")
+            << byteOrderMark + u"名"_s.repeated(100) << u"名"_s.repeated(100);
     }
 
 private Q_SLOTS:

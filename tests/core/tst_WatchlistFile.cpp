@@ -136,11 +136,26 @@ private Q_SLOTS:
         const QByteArray content = WatchlistPersistence::encode({first, absurd, last});
         writeFile(harness.persistence().filePath(), content);
 
-        const WatchlistStore &store = harness.makeStore();
+        WatchlistStore &store = harness.makeStore();
         absurd.name = keptName;
         QCOMPARE(store.stocks(), kept ? (QList<Stock>{first, absurd, last}) : (QList<Stock>{first, last}));
-        QVERIFY(!QFile::exists(harness.persistence().backupFilePath()));
         QCOMPARE(readFile(harness.persistence().filePath()), content); // untouched until the next save
+
+        // The first save writes the file without the stock left out; the file as it was stays
+        // beside it. A cut name is no loss: the next quote names the stock again.
+        store.moveStocks({}, 0);
+        QCOMPARE(harness.savedStocks(), store.stocks());
+        QCOMPARE(readFile(harness.persistence().filePath()).contains(symbol.toUtf8()), kept);
+        if (kept) {
+            QVERIFY(!QFile::exists(harness.persistence().backupFilePath()));
+        } else {
+            QCOMPARE(readFile(harness.persistence().backupFilePath()), content);
+            QVERIFY(readFile(harness.persistence().backupFilePath()).contains(symbol.toUtf8()));
+        }
+        // Once the file holds only what it gives, later starts keep nothing more.
+        harness.store.reset();
+        harness.makeStore();
+        QVERIFY(!QFile::exists(harness.persistence().backupFilePath() + QStringLiteral(".1")));
     }
 
     void anEmptyFileLoadsEmptyAndIsNotKept()
@@ -208,6 +223,9 @@ private Q_SLOTS:
                   5, 123456789.123456789},
             Stock{QUuid::createUuid(), QStringLiteral("830799"), QStringLiteral("830799"), StockMarket::beijing, 2,
                   -1.25},
+            // Qt's JSON reader drops a byte-order mark at the start of a string.
+            Stock{QUuid::createUuid(), QStringLiteral("\uFEFF600519"), QStringLiteral("600519"), StockMarket::shanghai,
+                  3, 0},
         };
         persistence.save(stocks);
         QCOMPARE(persistence.load(), stocks);

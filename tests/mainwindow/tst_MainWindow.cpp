@@ -238,6 +238,8 @@ private Q_SLOTS:
         const QString key = QStringLiteral("mainWindowGeometry");
         const QRect saved(QPoint(12, 8) + QGuiApplication::primaryScreen()->geometry().topLeft(),
                           MainWindow::defaultSize + QSize(40, 30));
+        // A place is kept only within its screen: the test runs on one that holds it (CMakeLists.txt).
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(saved.translated(30, 20)));
         settings.setValue(key, saved);
         auto window = std::make_unique<MainWindow>();
         window->keepPlacementIn(&settings, key);

@@ -101,7 +101,7 @@ private Q_SLOTS:
                                  << QStringList{
                                         QStringLiteral("StaticText 通用设置"),
                                         QStringLiteral("StaticText 登录时启动"),
-                                        QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示系统托盘图标"),
+                                        QStringLiteral("StaticText 登录 Linux 后自动启动，仅显示系统托盘"),
                                         QStringLiteral("CheckBox 登录时启动 [Toggle,SetFocus] off"),
                                         QStringLiteral("CheckBox 精简模式 [Toggle,SetFocus] on"),
                                         QStringLiteral("StaticText 外观"),
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pane");
         QTest::addColumn<QString>("naming");
         QTest::newRow("display") << "display"
-                                 << "登录 Linux 后自动启动，仅显示系统托盘图标";
+                                 << "登录 Linux 后自动启动，仅显示系统托盘";
         QTest::newRow("help") << "help"
                               << "Kestrion 仍在系统托盘后台运行";
     }

@@ -168,6 +168,59 @@ private Q_SLOTS:
         }
     }
 
+    void aServerThatRefusesThePictureShowsTheAlertWithoutIt()
+    {
+        startServer();
+        m_server->refusedHints = {QStringLiteral("image-data")};
+        startService();
+        const StockAlertRule rule = makeRule(StockAlertCondition::percentRise, 3);
+        deliver(rule, stockOf(rule, QStringLiteral("贵州茅台")), quoteAt(1700, 3.46));
+
+        QCOMPARE(m_server->refused.size(), 1);
+        QVERIFY(m_server->refused[0].hints.contains(QStringLiteral("image-data")));
+        QCOMPARE(m_server->notifications.size(), 1);
+        const FakeNotificationServer::Notification shown = m_server->notifications[0];
+        FakeNotificationServer::Notification expected = m_server->refused[0];
+        expected.hints.remove(QStringLiteral("image-data"));
+        expected.id = shown.id;
+        QCOMPARE(shown.hints.keys(), expected.hints.keys());
+        for (const QString &hint : expected.hints.keys())
+            QCOMPARE(shown.hints.value(hint), expected.hints.value(hint));
+        QCOMPARE(shown.appName, expected.appName);
+        QCOMPARE(shown.replacesID, 0u);
+        QCOMPARE(shown.icon, QStringLiteral("io.kestrion.Kestrion"));
+        QCOMPARE(shown.summary, QStringLiteral("贵州茅台 已达到提醒条件"));
+        QCOMPARE(shown.body, QStringLiteral("涨幅达到 +3.00%，当前值 +3.46%"));
+        QCOMPARE(shown.actions, (QStringList{QStringLiteral("default"), QStringLiteral("查看")}));
+        QCOMPARE(shown.expireTimeout, expected.expireTimeout);
+
+        // It opens its stock, and the rule's next firing replaces it.
+        m_server->invokeAction(shown.id);
+        QTRY_COMPARE(m_opened, QList<QUuid>{rule.stockID});
+        deliver(rule, stockOf(rule, QStringLiteral("贵州茅台")), quoteAt(1750, 6.2));
+        QCOMPARE(m_server->refused.size(), 2);
+        QCOMPARE(m_server->notifications.size(), 2);
+        QCOMPARE(m_server->notifications[1].replacesID, shown.id);
+    }
+
+    void aServerThatRefusesEverythingIsAskedOnceMore()
+    {
+        startServer();
+        m_server->refusesEverything = true;
+        DBusNotifications notifications(QDBusConnection::sessionBus(), 2s);
+        const StockAlertRule rule = makeRule(StockAlertCondition::priceAbove, 10);
+        const DBusNotifications::Notification notification{
+            StockAlertNotificationService::notificationIdentifier(rule), QStringLiteral("A 已达到提醒条件"),
+            QStringLiteral("价格高于 10.00，当前值 11.00"), rule.stockID};
+        QCOMPARE(QCoro::waitFor(notifications.notify(notification)), false);
+        QCOMPARE(m_server->notifications.size(), 0);
+        // Once more without the picture, and no more.
+        QCOMPARE(m_server->refused.size(), 2);
+        QVERIFY(m_server->refused[0].hints.contains(QStringLiteral("image-data")));
+        QVERIFY(!m_server->refused[1].hints.contains(QStringLiteral("image-data")));
+        QCOMPARE(m_server->refused[1].icon, QStringLiteral("io.kestrion.Kestrion"));
+    }
+
     void laterFiringReplacesTheRulesNotification()
     {
         startServer();

@@ -106,7 +106,7 @@ private Q_SLOTS:
         QVERIFY(appeared.wait(20000));
         QCOMPARE(appeared.count(), 1);
         // Asking before the panel was there did not make Qt settle on having no tray.
-        QVERIFY(watch.isTrayAvailable());
+        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::statusNotifierHost);
         panel.stop();
     }
 

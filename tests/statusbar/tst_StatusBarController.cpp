@@ -1,9 +1,10 @@
 #include "statusbar/PopupPlacement.h"
 #include "statusbar/StatusBarController.h"
 #include "statusbar/StatusItem.h"
+#include "statusbar/StatusNotifierItem.h"
 #include "statusbar/StatusPopupWindow.h"
 
-#include "core/WatchlistStoreHarness.h"
+#include "TrayFixture.h"
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/IsolatedDesktop.h"
 #include "support/StatusNotifierItemClient.h"
@@ -15,14 +16,12 @@
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
-#include <QSystemTrayIcon>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
 
 #include <cmath>
 #include <limits>
-
-using namespace watchlisttest;
 
 namespace {
 
@@ -42,49 +41,6 @@ double contrastRatio(const QColor &a, const QColor &b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-QList<Stock> twoStocks()
-{
-    return {makeStock(QStringLiteral("600519"), QStringLiteral("贵州茅台"), StockMarket::shanghai, 0),
-            makeStock(QStringLiteral("00700"), QStringLiteral("腾讯控股"), StockMarket::hongKong, 1)};
-}
-
-/// A tray controller over a store with two stocks whose sources answer at once, on a clock the
-/// test moves. The popup's content is a plain widget of 300 × 400.
-struct TrayFixture
-{
-    explicit TrayFixture(FakeStatusNotifierWatcher &watcher)
-        : watcher(watcher)
-        , registeredBefore(watcher.items().size())
-    {
-        harness.answerEverythingAtOnce();
-        harness.makeStore(twoStocks());
-        controller = std::make_unique<StatusBarController>(
-            *harness.store, harness.settings,
-            [this](WatchlistStore &store, SettingsStore &, std::function<void()>) -> QWidget * {
-                contentStore = &store;
-                content = new QWidget;
-                content->setFixedSize(300, 400);
-                return content;
-            });
-        controller->setClock([this] { return now; });
-    }
-
-    ~TrayFixture() { controller.reset(); }
-
-    qsizetype quoteFetches() const { return harness.quoteProvider->fetches.calls.size(); }
-    StatusPopupWindow *popup() const { return controller->popup(); }
-
-    FakeStatusNotifierWatcher &watcher;
-    qsizetype registeredBefore;
-    StoreHarness harness;
-    StatusItem statusItem;
-    std::unique_ptr<StatusBarController> controller;
-    std::unique_ptr<StatusNotifierItemClient> item;
-    qint64 now = 100'000;
-    QPointer<QWidget> content;
-    WatchlistStore *contentStore = nullptr;
-};
-
 } // namespace
 
 class StatusBarControllerTest final : public QObject
@@ -96,34 +52,32 @@ private:
 
     bool install(TrayFixture &tray)
     {
+        const qsizetype registeredBefore = m_watcher.items().size();
         tray.controller->installStatusItem(tray.statusItem);
-        tray.item = StatusNotifierItemClient::readNextItem(m_watcher, tray.registeredBefore);
+        tray.item = StatusNotifierItemClient::readNextItem(m_watcher, registeredBefore);
         return tray.item != nullptr;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_watcher.start());
-        QVERIFY(QSystemTrayIcon::isSystemTrayAvailable());
-    }
+    void initTestCase() { QVERIFY(m_watcher.start()); }
 
     void cleanupTestCase() { m_watcher.stop(); }
 
     void installsOneIconAndStartsTheStore()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(!tray.controller->isInstalled());
         QCOMPARE(tray.quoteFetches(), 0);
+        const qsizetype registeredBefore = m_watcher.items().size();
         QVERIFY(install(tray));
         tray.controller->installStatusItem(tray.statusItem);
         QTest::qWait(50);
-        QCOMPARE(m_watcher.items().size(), tray.registeredBefore + 1);
+        QCOMPARE(m_watcher.items().size(), registeredBefore + 1);
 
-        QSystemTrayIcon *icon = tray.statusItem.trayIcon();
-        QVERIFY(icon && icon->isVisible());
-        QCOMPARE(icon->toolTip(), QStringLiteral("Kestrion"));
-        QVERIFY(!icon->icon().isNull());
+        StatusNotifierItem *item = tray.statusItem.statusNotifierItem();
+        QVERIFY(item && item->isShown());
+        QCOMPARE(item->toolTip(), QStringLiteral("Kestrion"));
+        QVERIFY(!item->icon().isNull());
         // The store started: one refresh, then the loop sleeps.
         QTRY_COMPARE(tray.quoteFetches(), 1);
         QVERIFY(tray.harness.store->didStart());
@@ -145,9 +99,9 @@ private Q_SLOTS:
     {
         QFETCH(QColor, panel);
         QFETCH(int, size);
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
-        const QImage icon = tray.statusItem.trayIcon()
+        const QImage icon = tray.statusItem.statusNotifierItem()
                                 ->icon()
                                 .pixmap(QSize(size, size))
                                 .toImage()
@@ -188,7 +142,7 @@ private Q_SLOTS:
 
     void clickTogglesThePopupAndOpeningRefreshes()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         QTRY_COMPARE(tray.quoteFetches(), 1);
 
@@ -216,7 +170,7 @@ private Q_SLOTS:
 
     void theOpenPopupStaysAgainstTheIconAsItResizes()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         // The pointer near the bottom of the screen, as on a bottom panel: the popup opens above it.
         const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
@@ -238,18 +192,22 @@ private Q_SLOTS:
         QVERIFY(againstThePointer());
     }
 
+    // A host passes the point in the X server's pixels; with Qt's scale factor (one run of this
+    // test per factor) Qt counts the screen in fewer, larger units.
     void thePopupOpensWhereTheHostActivatedTheIcon_data()
     {
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-        const QPoint hostPoint(available.right() - 40, available.top() + 12);
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QSize nativeSize = screen->geometry().size() * screen->devicePixelRatio();
         QTest::addColumn<QPoint>("activatedAt");
         QTest::addColumn<bool>("atTheHostsPoint");
-        QTest::newRow("a host that gives the point") << hostPoint << true;
+        QTest::newRow("a point near the screen's right edge") << QPoint(nativeSize.width() - 80, 12) << true;
+        QTest::newRow("a point in the screen's left half") << QPoint(300, 24) << true;
         QTest::newRow("a host that gives 0,0") << QPoint(0, 0) << false;
         // A point on no screen counts as none, however far off it lies.
         constexpr int least = std::numeric_limits<int>::min();
         constexpr int most = std::numeric_limits<int>::max();
-        QTest::newRow("a point past the screen's right edge") << QPoint(available.right() + 200, 10) << false;
+        QTest::newRow("a point past the screen's right edge") << QPoint(nativeSize.width(), 10) << false;
+        QTest::newRow("a point below the screen") << QPoint(10, nativeSize.height() + 200) << false;
         QTest::newRow("a point at the least x and y") << QPoint(least, least) << false;
         QTest::newRow("a point at the most x and y") << QPoint(most, most) << false;
         QTest::newRow("a point at the least x, the most y") << QPoint(least, most) << false;
@@ -260,54 +218,26 @@ private Q_SLOTS:
     {
         QFETCH(QPoint, activatedAt);
         QFETCH(bool, atTheHostsPoint);
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
-        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const QScreen *screen = QGuiApplication::primaryScreen();
+        const QRect available = screen->availableGeometry();
         const QPoint pointer(available.left() + 100, available.bottom() - 100);
         QCursor::setPos(pointer);
         QTRY_COMPARE(QCursor::pos(), pointer);
 
         QVERIFY(tray.item->activate(activatedAt.x(), activatedAt.y()));
         QTRY_VERIFY(tray.popup()->isVisible());
-        const QPoint expected = atTheHostsPoint ? activatedAt : pointer;
+        const qreal scale = screen->devicePixelRatio();
+        const QPoint hostsPoint(qFloor(activatedAt.x() / scale), qFloor(activatedAt.y() / scale));
+        const QPoint expected = atTheHostsPoint ? hostsPoint : pointer;
         QTRY_COMPARE(tray.popup()->pos(),
                      popupplacement::position(tray.popup()->size(), std::nullopt, expected, available));
-
-        // A click Qt reports without a host's call behind it goes to the pointer.
-        tray.controller->togglePopover();
-        QTRY_VERIFY(!tray.popup()->isVisible());
-        Q_EMIT tray.statusItem.trayIcon()->activated(QSystemTrayIcon::Trigger);
-        QTRY_VERIFY(tray.popup()->isVisible());
-        QTRY_COMPARE(tray.popup()->pos(),
-                     popupplacement::position(tray.popup()->size(), std::nullopt, pointer, available));
-    }
-
-    void aQuickSecondClickTogglesToo()
-    {
-        TrayFixture tray(m_watcher);
-        QVERIFY(install(tray));
-        QTRY_COMPARE(tray.quoteFetches(), 1);
-        QSystemTrayIcon *icon = tray.statusItem.trayIcon();
-
-        // An XEmbed tray sends the second press of a quick pair as DoubleClick alone.
-        Q_EMIT icon->activated(QSystemTrayIcon::Trigger);
-        QTRY_VERIFY(tray.popup()->isVisible());
-        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
-        QTRY_VERIFY(!tray.popup()->isVisible());
-        QCOMPARE(tray.quoteFetches(), 2);
-        Q_EMIT icon->activated(QSystemTrayIcon::DoubleClick);
-        QTRY_VERIFY(tray.popup()->isVisible());
-        QCOMPARE(tray.quoteFetches(), 3);
-
-        // A middle click is no click on the popup's icon.
-        Q_EMIT icon->activated(QSystemTrayIcon::MiddleClick);
-        QTest::qWait(20);
-        QVERIFY(tray.popup()->isVisible());
     }
 
     void openingWhileARefreshRunsStartsNoSecond()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         tray.harness.quoteProvider->fetches.answer = nullptr; // replies wait for the test
         QVERIFY(install(tray));
         QTRY_COMPARE(tray.quoteFetches(), 1);
@@ -319,7 +249,7 @@ private Q_SLOTS:
 
     void losingFocusClosesAndTheClosingClickDoesNotReopen()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         QWidget elsewhere;
         elsewhere.resize(200, 100);
@@ -356,12 +286,15 @@ private Q_SLOTS:
 
     void rightClickClosesThePopupAndOffersQuit()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         QVERIFY(tray.item->activate());
         QTRY_VERIFY(tray.popup()->isVisible());
         QVERIFY(tray.item->contextMenu());
         QTRY_VERIFY(!tray.popup()->isVisible());
+        // This host draws no menu itself: the item shows its own, which the user then leaves.
+        QTRY_VERIFY(tray.statusItem.menu()->isVisible());
+        tray.statusItem.menu()->hide();
 
         const auto items = tray.item->menuItems();
         QCOMPARE(items.size(), 1);
@@ -375,7 +308,7 @@ private Q_SLOTS:
 
     void ctrlQInTheOpenMenuQuits()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         QMenu *menu = tray.statusItem.menu();
         QTimer::singleShot(0, this, [&] {
@@ -394,7 +327,7 @@ private Q_SLOTS:
 
     void thePanelGetsTheTintedPixelsNotAThemeName()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         const QColor color = StatusItem::badgeColor;
         // A panel prefers a name over pixels and looks it up in the icon theme.
@@ -427,7 +360,7 @@ private Q_SLOTS:
 
     void quitFromTheMenuEndsTheEventLoop()
     {
-        TrayFixture tray(m_watcher);
+        TrayFixture tray;
         QVERIFY(install(tray));
         // The click's own reply may be cut short by the quit; the loop's end is what counts.
         QTimer::singleShot(0, this, [&] { tray.item->clickMenuItem(QStringLiteral("退出 Kestrion")); });

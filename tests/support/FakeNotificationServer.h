@@ -1,13 +1,16 @@
 #pragma once
 
 // A desktop notification server (org.freedesktop.Notifications) on a bus connection of its own,
-// as a desktop's daemon would be: it records every notification, answers with the capabilities
-// it is given, can leave chosen methods unanswered like a hung daemon, and clicks or closes
-// notifications by sending the protocol's signals. Used in-process by the tests and as the
-// standalone server of the end-to-end run. Header-only.
+// as a desktop's daemon would be: it records every notification it takes or refuses, answers with
+// the capabilities it is given, can leave chosen methods unanswered like a hung daemon, and clicks
+// or closes notifications by sending the protocol's signals. Strict as a server built on GDBus is:
+// a call whose arguments are not the method's types, or a notification with a hint it is told to
+// refuse, gets an org.freedesktop.DBus.Error.InvalidArgs reply and shows nothing. Used in-process
+// by the tests and as the standalone server of the end-to-end run. Header-only.
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusVirtualObject>
@@ -15,6 +18,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <algorithm>
 #include <functional>
 
 class FakeNotificationServer final : public QDBusVirtualObject
@@ -37,11 +41,17 @@ public:
         uint id = 0;
     };
 
-    /// Every Notify call, in order.
+    /// Every notification the server took and shows, in order.
     QList<Notification> notifications;
+    /// Every Notify call answered with an error, in order.
+    QList<Notification> refused;
     QStringList capabilities{QStringLiteral("actions"), QStringLiteral("body")};
     /// Methods that receive no answer, as from a hung server.
     QStringList silentMethods;
+    /// Hints the server cannot take: a notification that carries one is refused.
+    QStringList refusedHints;
+    /// Every notification is refused.
+    bool refusesEverything = false;
     /// Called for each notification once it is recorded.
     std::function<void(const Notification &)> onNotify;
 
@@ -141,7 +151,7 @@ public:
         if (member == QLatin1String("GetCapabilities")) {
             reply = message.createReply(capabilities);
         } else if (member == QLatin1String("Notify")) {
-            reply = message.createReply(QVariant::fromValue(record(message.arguments())));
+            reply = notify(message);
         } else if (member == QLatin1String("CloseNotification")) {
             reply = message.createReply();
         } else if (member == QLatin1String("GetServerInformation")) {
@@ -162,7 +172,34 @@ private:
         return count;
     }
 
-    uint record(const QList<QVariant> &arguments)
+    QDBusMessage notify(const QDBusMessage &message)
+    {
+        const QLatin1String signature("susssasa{sv}i");
+        if (message.signature() != signature) {
+            return message.createErrorReply(
+                QDBusError::InvalidArgs,
+                QStringLiteral("Type of message, \"(%1)\", does not match expected type \"(%2)\"")
+                    .arg(message.signature(), signature));
+        }
+        Notification notification = read(message.arguments());
+        const QStringList hints = notification.hints.keys();
+        const auto refusedHint = std::find_if(hints.begin(), hints.end(),
+                                              [this](const QString &hint) { return refusedHints.contains(hint); });
+        if (refusesEverything || refusedHint != hints.end()) {
+            refused.append(notification);
+            return message.createErrorReply(QDBusError::InvalidArgs,
+                                            refusedHint != hints.end()
+                                                ? QStringLiteral("Unsupported hint \"%1\"").arg(*refusedHint)
+                                                : QStringLiteral("Notifications are not accepted"));
+        }
+        notification.id = notification.replacesID != 0 ? notification.replacesID : ++m_lastID;
+        notifications.append(notification);
+        if (onNotify)
+            onNotify(notification);
+        return message.createReply(QVariant::fromValue(notification.id));
+    }
+
+    static Notification read(const QList<QVariant> &arguments)
     {
         Notification notification;
         notification.appName = arguments.value(0).toString();
@@ -173,11 +210,7 @@ private:
         notification.actions = arguments.value(5).toStringList();
         notification.hints = qdbus_cast<QVariantMap>(arguments.value(6));
         notification.expireTimeout = arguments.value(7).toInt();
-        notification.id = notification.replacesID != 0 ? notification.replacesID : ++m_lastID;
-        notifications.append(notification);
-        if (onNotify)
-            onNotify(notification);
-        return notification.id;
+        return notification;
     }
 
     QDBusConnection m_bus;

@@ -47,7 +47,34 @@ QString describeArgument(const QDBusArgument &argument)
     }
 }
 
+/// One event of a dbusmenu EventGroup call: (isvu).
+struct MenuEvent
+{
+    int id = 0;
+    QString eventId;
+    QDBusVariant data{QVariant(0)};
+    uint timestamp = 0;
+};
+
+QDBusArgument &operator<<(QDBusArgument &argument, const MenuEvent &event)
+{
+    argument.beginStructure();
+    argument << event.id << event.eventId << event.data << event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
+const QDBusArgument &operator>>(const QDBusArgument &argument, MenuEvent &event)
+{
+    argument.beginStructure();
+    argument >> event.id >> event.eventId >> event.data >> event.timestamp;
+    argument.endStructure();
+    return argument;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(MenuEvent)
 
 const QStringList StatusNotifierItemClient::changeSignals = {
     QStringLiteral("NewTitle"),       QStringLiteral("NewIcon"), QStringLiteral("NewAttentionIcon"),
@@ -90,6 +117,11 @@ void StatusNotifierItemClient::readProperties()
 void StatusNotifierItemClient::takeProperties(const QVariantMap &properties)
 {
     m_properties = properties;
+    if (!m_watchesMenu && !menuPath().isEmpty()) {
+        m_watchesMenu = true;
+        m_bus.connect(m_service, menuPath(), menuInterface, QStringLiteral("LayoutUpdated"), this,
+                      SLOT(countLayoutUpdate()));
+    }
     ++m_reads;
     Q_EMIT propertiesRead();
 }
@@ -108,6 +140,20 @@ QVariant StatusNotifierItemClient::getProperty(const QString &name) const
     if (reply.type() != QDBusMessage::ReplyMessage)
         return {};
     return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QString StatusNotifierItemClient::introspection() const
+{
+    const QDBusMessage call = QDBusMessage::createMethodCall(
+        m_service, itemPath, QStringLiteral("org.freedesktop.DBus.Introspectable"), QStringLiteral("Introspect"));
+    return m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs).arguments().value(0).toString();
+}
+
+QString StatusNotifierItemClient::signatureOf(const QVariant &value)
+{
+    if (value.metaType() == QMetaType::fromType<QDBusArgument>())
+        return value.value<QDBusArgument>().currentSignature();
+    return QString::fromLatin1(QDBusMetaType::typeToSignature(value.metaType()));
 }
 
 QList<StatusNotifierItemClient::MenuItem> StatusNotifierItemClient::menuItems() const
@@ -151,15 +197,52 @@ QList<StatusNotifierItemClient::MenuItem> StatusNotifierItemClient::menuItems() 
     return items;
 }
 
-bool StatusNotifierItemClient::clickMenuItem(const QString &label) const
+QVariantMap StatusNotifierItemClient::menuItemProperties(int id) const
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("GetGroupProperties"));
+    call << QVariant::fromValue(QList<int>{id}) << QStringList();
+    const QDBusMessage reply = m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs);
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return {};
+    // a(ia{sv}): the one entry asked for.
+    QVariantMap properties;
+    const QDBusArgument entries = reply.arguments().value(0).value<QDBusArgument>();
+    entries.beginArray();
+    while (!entries.atEnd()) {
+        int entryID = 0;
+        entries.beginStructure();
+        entries >> entryID >> properties;
+        entries.endStructure();
+    }
+    entries.endArray();
+    return properties;
+}
+
+bool StatusNotifierItemClient::menuAboutToShow() const
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("AboutToShow"));
+    call << 0;
+    return m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
+}
+
+bool StatusNotifierItemClient::clickMenuItem(const QString &label, bool asGroup) const
 {
     for (const MenuItem &item : menuItems()) {
         if (QString(item.label).remove(QLatin1Char('&')) != label)
             continue;
-        QDBusMessage event =
-            QDBusMessage::createMethodCall(m_service, menuPath(), menuInterface, QStringLiteral("Event"));
-        event << item.id << QStringLiteral("clicked") << QVariant::fromValue(QDBusVariant(QString()))
-              << uint(QDateTime::currentSecsSinceEpoch());
+        const MenuEvent click{item.id, QStringLiteral("clicked"), QDBusVariant(QVariant(0)),
+                              uint(QDateTime::currentSecsSinceEpoch())};
+        QDBusMessage event = QDBusMessage::createMethodCall(
+            m_service, menuPath(), menuInterface, asGroup ? QStringLiteral("EventGroup") : QStringLiteral("Event"));
+        if (asGroup) {
+            qDBusRegisterMetaType<MenuEvent>();
+            qDBusRegisterMetaType<QList<MenuEvent>>();
+            event << QVariant::fromValue(QList<MenuEvent>{click});
+        } else {
+            event << click.id << click.eventId << QVariant::fromValue(click.data) << click.timestamp;
+        }
         return m_bus.call(event, QDBus::BlockWithGui, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
     }
     return false;
@@ -188,6 +271,8 @@ QString StatusNotifierItemClient::describe(const QVariant &value)
             parts << it.key() + u'=' + describe(it.value());
         return QStringLiteral("a{sv}{") + parts.join(u' ') + u'}';
     }
+    if (type == QMetaType::fromType<QStringList>())
+        return QStringLiteral("as[%1]").arg(value.toStringList().join(u' '));
     if (type == QMetaType::fromType<QString>())
         return QStringLiteral("s:\"%1\"").arg(value.toString());
     const char *signature = QDBusMetaType::typeToSignature(type);

@@ -56,6 +56,9 @@ public:
     /// One property asked for alone with Get, as a few hosts do; invalid when the item refuses.
     QVariant getProperty(const QString &name) const;
 
+    /// The item's own account of its interface, as Introspect answers it.
+    QString introspection() const;
+
     /// A left click on the icon.
     bool activate(int x = 10, int y = 10) const { return callItem(QStringLiteral("Activate"), x, y); }
     /// A right click on the icon.
@@ -63,13 +66,24 @@ public:
 
     /// The top level of the menu that the properties name.
     QList<MenuItem> menuItems() const;
-    /// Clicks the menu entry with this label; false when there is none.
-    bool clickMenuItem(const QString &label) const;
+    /// The properties of the menu entry `id` as GetGroupProperties answers them, as hosts read
+    /// an entry that changed; empty when the item refuses.
+    QVariantMap menuItemProperties(int id) const;
+    /// Tells the item that its menu is about to show, as a host does before drawing it; false
+    /// when the item does not answer.
+    bool menuAboutToShow() const;
+    /// The menu's LayoutUpdated signals so far, after which a host reads the layout again.
+    int layoutUpdates() const { return m_layoutUpdates; }
+    /// Clicks the menu entry with this label, with Event or, as Xfce's panel does, with
+    /// EventGroup; false when there is none or the item refuses.
+    bool clickMenuItem(const QString &label, bool asGroup = false) const;
 
     /// A value as read from the bus, written out with its D-Bus types (`s:"Kestrion"`,
     /// `a(iiay)[(i:16 i:16 ay:1024:…)]`), so that what two items answer can be compared and
     /// shown; a byte array stands as its length and a hash of its bytes.
     static QString describe(const QVariant &value);
+    /// The D-Bus signature of a value as read from the bus.
+    static QString signatureOf(const QVariant &value);
 
 Q_SIGNALS:
     /// A GetAll was answered.
@@ -79,6 +93,7 @@ private Q_SLOTS:
     void readProperties();
     void takeProperties(const QVariantMap &properties);
     void readFailed(const QDBusError &error);
+    void countLayoutUpdate() { ++m_layoutUpdates; }
 
 private:
     QString menuPath() const;
@@ -88,4 +103,6 @@ private:
     QDBusConnection m_bus;
     QVariantMap m_properties;
     int m_reads = 0;
+    int m_layoutUpdates = 0;
+    bool m_watchesMenu = false;
 };

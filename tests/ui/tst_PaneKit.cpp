@@ -211,6 +211,63 @@ private Q_SLOTS:
         QVERIFY2(band.faintest >= 1, "the shadow does not show all along the card");
     }
 
+    void aRowIsAsTallAsItsMinimumOrItsTexts_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("subtitle");
+        QTest::addColumn<int>("minimumHeight");
+        QTest::newRow("toggle row") << "toggle"
+                                    << "合并价格与涨跌幅，并压缩行高" << 62;
+        QTest::newRow("toggle row, its subtitle wrapping")
+            << "toggle"
+            << "关闭后，已启用的提醒仍会按所选间隔监控；打开后，行情按所选间隔刷新，提醒也在每次刷新后检查一遍" << 62;
+        QTest::newRow("picker row") << "picker"
+                                    << "" << 54;
+        QTest::newRow("value row") << "value"
+                                   << "" << 54;
+    }
+
+    void aRowIsAsTallAsItsMinimumOrItsTexts()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, subtitle);
+        QFETCH(int, minimumHeight);
+        QWidget *row = nullptr;
+        if (kind == QLatin1String("toggle"))
+            row = new KestrionToggleRow(QStringLiteral("自动刷新"), subtitle);
+        else if (kind == QLatin1String("picker"))
+            row = new KestrionPickerRow(QStringLiteral("刷新间隔"));
+        else
+            row = new KestrionValueRow(QStringLiteral("主要数据源"), QStringLiteral("腾讯财经"));
+        KestrionPaneScrollView pane;
+        auto *card = new KestrionGlassCard;
+        card->addRow(row);
+        pane.addBlock(card);
+        // Narrow enough for a long subtitle to take three lines.
+        pane.resize(400, 500);
+        pane.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pane));
+
+        QRect texts;
+        for (const KestrionLabel *label : row->findChildren<KestrionLabel *>()) {
+            if (label->isVisible())
+                texts |= label->geometry();
+        }
+        QVERIFY(!texts.isEmpty());
+        // Padded at the sides only: the texts alone decide a taller row, and sit in its middle.
+        QTRY_COMPARE(row->height(), std::max(minimumHeight, texts.height()));
+        QVERIFY2(std::abs(texts.top() - (row->height() - 1 - texts.bottom())) <= 1,
+                 qPrintable(QStringLiteral("texts from %1 to %2 in a row of %3")
+                                .arg(texts.top())
+                                .arg(texts.bottom())
+                                .arg(row->height())));
+        QCOMPARE(texts.left(), 20);
+        if (subtitle.size() > 30)
+            QVERIFY(texts.height() > minimumHeight);
+        if (auto *control = row->findChild<ToggleSwitch *>())
+            QVERIFY(std::abs(control->geometry().center().y() - row->rect().center().y()) <= 1);
+    }
+
     void aToggleRowReportsOnlyTheUsersFlips()
     {
         KestrionToggleRow row(QStringLiteral("精简模式"), QStringLiteral("合并价格与涨跌幅，并压缩行高"));

@@ -3,8 +3,10 @@
 
 #include "WatchlistPaneHarness.h"
 
+#include "mainwindow/FramelessWindowFrame.h"
 #include "stocklist/ReorderFloatingCopy.h"
 #include "support/FloatingCopyProbe.h"
+#include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionPaneScrollView.h"
 
 #include <QApplication>
@@ -229,6 +231,56 @@ private Q_SLOTS:
         // Without a drag the same input scrolls the page.
         scroll();
         QVERIFY(pageBar->value() > 0);
+    }
+
+    void onlyBesideTheListDoesADragMoveTheWindow_data()
+    {
+        QTest::addColumn<QString>("letters");
+        /// Where the press lands, in the list's frame (the middle where x is -1, from the bottom
+        /// where y is negative).
+        QTest::addColumn<QPoint>("press");
+        /// The press goes as far to the left of the card, into the pane's margin.
+        QTest::addColumn<bool>("besideTheCard");
+        QTest::newRow("the blank below the only row") << "A" << QPoint(-1, 58 + 100) << false;
+        QTest::newRow("the blank's last line") << "A" << QPoint(-1, -1) << false;
+        QTest::newRow("the inset beside a row") << "AB" << QPoint(10, 29) << false;
+        QTest::newRow("a row") << "AB" << QPoint(-1, 87) << false;
+        QTest::newRow("beside the card, level with the blank") << "A" << QPoint(-1, 58 + 100) << true;
+    }
+
+    void onlyBesideTheListDoesADragMoveTheWindow()
+    {
+        QFETCH(QString, letters);
+        QFETCH(QPoint, press);
+        QFETCH(bool, besideTheCard);
+        PaneHarness pane(lettered(letters));
+        // The pane fills a frameless window, which its background moves.
+        auto *frame = new FramelessWindowFrame(pane.view.get());
+        int moves = 0;
+        frame->setSystemDragStarter([&moves](QWindow *, Qt::Edges, QPointF) {
+            ++moves;
+            return true;
+        });
+        WatchlistStockList *list = pane.list();
+        QWidget *view = pane.view.get();
+        QPoint at = list->mapTo(view,
+                                QPoint(press.x() < 0 ? list->width() / 2 : press.x(),
+                                       press.y() < 0 ? list->height() + press.y() : press.y()));
+        if (besideTheCard) {
+            QWidget *card = list->parentWidget();
+            while (!qobject_cast<KestrionGlassCard *>(card))
+                card = card->parentWidget();
+            at.setX(card->mapTo(view, QPoint()).x() - KestrionPaneScrollView::sideInset / 2);
+        }
+
+        // As the window delivers it: to the widget under the pointer, then to the one holding the press.
+        QWindow *window = view->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, at);
+        QTest::mouseMove(window, at + QPoint(0, 15));
+        QTest::mouseMove(window, at + QPoint(0, 30));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, at + QPoint(0, 30));
+        QCOMPARE(moves, besideTheCard ? 1 : 0);
+        QCOMPARE(pane.storedOrder(), letters);
     }
 
     void stockRemovedDuringADrag_data()

@@ -28,6 +28,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -117,7 +119,7 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << "添加自选股票后，行情会同步显示在系统托盘。";
         QTest::newRow("stocks") << "AB"
-                                << "拖动行可调整托盘中的顺序";
+                                << "拖动行可调整系统托盘顺序";
     }
 
     void theTrayHasOneName()
@@ -201,6 +203,50 @@ private Q_SLOTS:
         QTest::keyClick(pane.rows(), Qt::Key_Return);
         QCOMPARE(pane.store().navigation().selectedStockID(), pane.store().stocks().at(1).id);
         QTRY_VERIFY(pane.view->detailPage() && pane.view->detailPage()->isVisible());
+    }
+
+    void focusLeavingOrEnteringTheListKeepsItsScroll_data()
+    {
+        QTest::addColumn<int>("scrolledTo");
+        QTest::newRow("at the top") << 0;
+        QTest::newRow("part way down") << 5 * 58 + 13;
+    }
+
+    void focusLeavingOrEnteringTheListKeepsItsScroll()
+    {
+        QFETCH(int, scrolledTo);
+        PaneHarness pane(lettered(QStringLiteral("ABCDEFGHIJKLMNOPQRST")));
+        pane.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(pane.view.get()));
+        QScrollBar *bar = pane.list()->scrollArea()->verticalScrollBar();
+        QScrollBar *pageBar = fixture::child<KestrionPaneScrollView>(pane.view.get(), "listPage")->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > scrolledTo + 58);
+        bar->setValue(scrolledTo);
+        const int pageAt = pageBar->value();
+        const auto focusedRowInSight = [&] {
+            const std::optional<QUuid> focused = pane.list()->focusedStockID();
+            return focused
+                && QRectF(pane.list()->scrollArea()->viewport()->rect())
+                       .contains(pane.list()->rowFrames().value(*focused));
+        };
+
+        for (int i = 0; i < 30 && !pane.rows()->hasFocus(); ++i)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : pane.view.get(), Qt::Key_Tab);
+        QVERIFY(pane.rows()->hasFocus());
+        QCOMPARE(bar->value(), scrolledTo);
+        QVERIFY(focusedRowInSight());
+        const std::optional<QUuid> focused = pane.list()->focusedStockID();
+
+        QTest::keyClick(pane.rows(), Qt::Key_Tab);
+        QVERIFY(!pane.rows()->hasFocus());
+        QCOMPARE(bar->value(), scrolledTo);
+        QCOMPARE(pageBar->value(), pageAt);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(pane.rows()->hasFocus());
+        QCOMPARE(bar->value(), scrolledTo);
+        QCOMPARE(pageBar->value(), pageAt);
+        QCOMPARE(pane.list()->focusedStockID(), focused);
     }
 
     void everyTabStopIsANamedControl()

@@ -16,9 +16,13 @@
 #include "platform/AutostartEntry.h"
 #include "platform/DBusNotifications.h"
 #include "ui/Theme.h"
+#include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionHeaderIconButton.h"
 #include "ui/kit/KestrionPaneScrollView.h"
+#include "ui/kit/KestrionPickerRow.h"
 #include "ui/kit/KestrionSectionHeader.h"
+#include "ui/kit/KestrionToggleRow.h"
+#include "ui/kit/KestrionValueRow.h"
 
 #include <QCoroTask>
 #include <QEnterEvent>
@@ -152,6 +156,26 @@ const bool headerButtons = ScreenshotRegistry::add(
              QEnterEvent enter(QPointF(15, 15), QPointF(15, 15), hovered->mapToGlobal(QPointF(15, 15)));
              QCoreApplication::sendEvent(hovered, &enter);
          }
+     }});
+
+/// The settings rows in a narrow pane: a subtitle that wraps makes its row taller by its lines
+/// alone, beside rows of their least heights.
+const bool settingsRows = ScreenshotRegistry::add(
+    {QStringLiteral("paneKit-rows"), [](ScreenshotContext &) {
+         auto *pane = new KestrionPaneScrollView;
+         auto *card = new KestrionGlassCard;
+         card->addRow(new KestrionToggleRow(QStringLiteral("自动刷新"),
+                                            QStringLiteral("关闭后，已启用的提醒仍会按所选间隔监控")));
+         card->addDivider();
+         auto *picker = new KestrionPickerRow(QStringLiteral("刷新间隔"));
+         picker->addItem(QStringLiteral("60 秒"), 60);
+         picker->setSelection(60);
+         card->addRow(picker);
+         card->addDivider();
+         card->addRow(new KestrionValueRow(QStringLiteral("主要数据源"), QStringLiteral("腾讯财经")));
+         pane->addBlock(card);
+         pane->resize(330, 420);
+         return pane;
      }});
 
 } // namespace

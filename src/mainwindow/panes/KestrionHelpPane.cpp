@@ -12,7 +12,7 @@ const QList<KestrionHelpPane::Item> &KestrionHelpPane::items()
 {
     static const QList<Item> list{
         {QStringLiteral("添加股票"), QStringLiteral("点击“添加股票”，支持中文名称、拼音首字母或股票代码搜索。")},
-        {QStringLiteral("查看行情"), QStringLiteral("点击系统托盘中的 Kestrion 图标即可查看自选股票和最新行情。")},
+        {QStringLiteral("查看行情"), QStringLiteral("系统托盘点击 Kestrion 图标即可查看自选股票和最新行情。")},
         {QStringLiteral("刷新行情"), QStringLiteral("点击菜单底部刷新按钮，或使用 Ctrl + R 手动刷新。")},
         {QStringLiteral("盯盘提醒"), QStringLiteral("在股票详情点击铃铛创建提醒；触发一次后会自动停用。")},
         {QStringLiteral("关闭窗口"), QStringLiteral("点击红色关闭按钮会隐藏主窗口，Kestrion 仍在系统托盘后台运行。")},

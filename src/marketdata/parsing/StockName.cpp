@@ -6,6 +6,11 @@ namespace stockname {
 
 QString limited(const QString &name)
 {
+    // An invisible mark that JSON readers drop at the start of a string: a name that kept one
+    // would not read back from the watchlist file as it was saved.
+    constexpr QChar byteOrderMark(0xFEFF);
+    if (name.contains(byteOrderMark))
+        return limited(QString(name).remove(byteOrderMark));
     if (name.size() <= maximumLength)
         return name;
     return textcharacters::within(name, maximumLength).trimmed().toString();

@@ -10,9 +10,9 @@ namespace stockname {
 /// The most UTF-16 units a name keeps.
 inline constexpr qsizetype maximumLength = 100;
 
-/// The name as given when it is within maximumLength; otherwise its longest run of whole
-/// characters from the start that fits, without white space at its ends (empty when even its
-/// first character does not fit).
+/// The name without any byte-order mark (U+FEFF), as given otherwise when it is within
+/// maximumLength; otherwise its longest run of whole characters from the start that fits,
+/// without white space at its ends (empty when even its first character does not fit).
 QString limited(const QString &name);
 
 /// The name a watched stock keeps: `name` limited, or the stock's code when that leaves nothing,

@@ -11,7 +11,9 @@ Labels build(QWidget *row, const QString &title, const QString &subtitle, QWidge
 {
     Labels labels;
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(sideInset, 8, sideInset, 8);
+    // Padded at the sides only: the minimum height gives a row of one line its air, and a
+    // wrapping subtitle grows the row by its lines alone.
+    layout->setContentsMargins(sideInset, 0, sideInset, 0);
     layout->setSpacing(8);
 
     auto *texts = new QVBoxLayout;

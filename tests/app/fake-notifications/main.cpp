@@ -1,5 +1,5 @@
 // A desktop notification server for the end-to-end runs: owns org.freedesktop.Notifications on
-// the session bus, prints "ready" once it does, then one line per Notify call:
+// the session bus, prints "ready" once it does, then one line per notification it takes:
 // "Notify<TAB>summary<TAB>body<TAB>image=WIDTHxHEIGHT" ("image=none" without a picture it can
 // read). With --hung it takes every call and answers none, like a frozen daemon. Runs until killed.
 #include "support/FakeNotificationServer.h"
