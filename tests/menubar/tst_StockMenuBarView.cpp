@@ -8,6 +8,7 @@
 #include "menubar/StockMenuBarView.h"
 #include "menubar/StockRow.h"
 #include "stocklist/ReorderFloatingCopy.h"
+#include "support/FloatingCopyProbe.h"
 
 #include "statusbar/StatusPopupWindow.h"
 
@@ -595,6 +596,21 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.list()->isAnimating());
         QCOMPARE(f.shown(), QStringLiteral("ACBD"));
         QCOMPARE(f.harness.savedStocks().size(), 4);
+    }
+
+    void theFloatingCopysCardHasCornersOf9()
+    {
+        ViewFixture f(lettered(4));
+        QVERIFY(f.showReady());
+        QTest::mousePress(f.rows(), Qt::LeftButton, {}, f.rowCentre(1));
+        QTest::mouseMove(f.rows(), f.rowCentre(1) + QPoint(0, 6));
+        ReorderFloatingCopy *copy = f.list()->floatingCopy();
+        QVERIFY(copy->isVisible());
+        const qreal radius = 9 * ReorderFloatingCopy::scale;
+        const qreal cut = fixture::floatingCopyCornerCut(*copy, radius + 1);
+        QVERIFY2(std::abs(cut - fixture::roundedCornerCut(radius)) <= 1,
+                 qPrintable(QStringLiteral("the corner cuts %1 square pixels").arg(cut)));
+        QTest::mouseRelease(f.rows(), Qt::LeftButton, {}, f.rowCentre(1) + QPoint(0, 6));
     }
 
     void closingMidDragCommitsNothing()
