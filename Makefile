@@ -1,7 +1,8 @@
-# make run   - install what is missing, build and start Kestrion
-# make test  - install what is missing, build and run every test
+# make run   - install what the program needs, build the program alone and start it
+# make test  - install what the tests need too, build everything and run every test
+# make build - build everything: the program, the tests, the benchmarks and the tools
 # make bench - build and run the benchmarks
-# make install - build and install into PREFIX (default /usr/local; DESTDIR is honoured)
+# make install - build the program and install it into PREFIX (default /usr/local; DESTDIR is honoured)
 # make format - format every C++ file of the tree with .clang-format
 # make format-check - fail if a tracked C++ file is not formatted as .clang-format says
 # WERROR=ON     - with any build target: compiler warnings are errors (CI sets it)
@@ -29,41 +30,54 @@ MAKEFLAGS += --no-print-directory
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: deps configure build run test test-asan bench install format format-check fuzz-build fuzz clean
+.PHONY: deps test-deps configure build program run test test-asan bench install format format-check fuzz-build fuzz clean
 
+# What building and running the program needs (and Ninja when a build folder is made for it).
 deps:
-	@scripts/ensure-packages.sh
+	@scripts/ensure-packages.sh run $(if $(filter Ninja%,$(CMAKE_GENERATOR)),ninja-build)
 
+# What only the tests, benchmarks, fuzzing and the formatting check need.
+test-deps: deps
+	@scripts/ensure-packages.sh test
+
+# One configuration for the program and the tests alike, so that switching between `make run`
+# and `make test` rebuilds nothing; it needs only the run-time packages.
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) $(CMAKE_FLAGS) >/dev/null
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
+# The program and what it links, no test, benchmark or tool.
+program: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target kestrion
+
+run: program
 	$(BUILD_DIR)/src/app/kestrion
 
-test: build
+test: test-deps build
 	scripts/run-tests.sh $(BUILD_DIR)
 
-test-asan: deps
+test-asan: test-deps
 	@cmake -S . -B $(ASAN_DIR) -DCMAKE_BUILD_TYPE=Debug -DKESTRION_SANITIZE=ON -DKESTRION_WERROR=$(WERROR) >/dev/null
 	@cmake --build $(ASAN_DIR) -j $(JOBS)
 	scripts/run-tests.sh $(ASAN_DIR)
 
-bench: build
+bench: test-deps build
 	scripts/run-benchmarks.sh $(BUILD_DIR)
 
-install: build
+install: program
 	cmake --install $(BUILD_DIR) --prefix "$(PREFIX)"
 
-format: deps
+format:
+	@scripts/ensure-packages.sh clang-format
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
 
-format-check: deps
+format-check:
+	@scripts/ensure-packages.sh clang-format
 	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror
 
-fuzz-build: deps
+fuzz-build: test-deps
 	@cmake -S . -B $(FUZZ_DIR) $(FUZZ_FLAGS) >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target kestrion_fuzzers
 

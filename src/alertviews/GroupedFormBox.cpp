@@ -40,7 +40,7 @@ void GroupedFormBox::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF frame = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(QPen(Theme::label(Theme::Label::quaternary, dark), 1));
-    painter.setBrush(dark ? QColor(255, 255, 255, 16) : QColor(255, 255, 255, 200));
+    painter.setBrush(Theme::material::groupedFormFill(dark));
     painter.drawRoundedRect(frame, cornerRadius, cornerRadius);
 
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -1,13 +1,13 @@
 #include "ChartKeys.h"
 
-#include "marketdata/records/ValueHashing.h"
+#include "marketdata/records/UuidKey.h"
 
 size_t qHash(const IntradayViewportKey &key, size_t seed)
 {
-    return valuehash::fields(seed, key.stockID, key.tradingDate);
+    return qHashMulti(seed, UuidKey(key.stockID), key.tradingDate);
 }
 
 size_t qHash(const KLineViewportKey &key, size_t seed)
 {
-    return valuehash::fields(seed, key.stockID, key.period);
+    return qHashMulti(seed, UuidKey(key.stockID), key.period);
 }

@@ -1,7 +1,6 @@
 #include "ChartViewport.h"
 
-#include "marketdata/records/ValueHashing.h"
-
+#include <QHashFunctions>
 #include <QtNumeric>
 
 #include <algorithm>
@@ -76,5 +75,5 @@ ChartViewport ChartViewport::panned(qint64 delta, qint64 count, qint64 minimumVi
 
 size_t qHash(const ChartViewport &viewport, size_t seed)
 {
-    return valuehash::fields(seed, viewport.startIndex, viewport.visibleCount);
+    return qHashMulti(seed, viewport.startIndex, viewport.visibleCount);
 }

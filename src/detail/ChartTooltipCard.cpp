@@ -1,6 +1,7 @@
 #include "ChartTooltipCard.h"
 
 #include "ui/Theme.h"
+#include "ui/kit/SoftShadow.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -18,9 +19,7 @@ namespace {
 constexpr double padding = 10;
 constexpr double cornerRadius = 9;
 constexpr double pairSpacing = 5;
-constexpr double shadowRadius = 8;
-constexpr double shadowOffsetY = 3;
-constexpr double shadowOpacity = 0.14;
+const SoftShadow shadow{QColor::fromRgbF(0, 0, 0, 0.14f), 8, QPointF(0, 3)};
 
 const QFont &headingFont()
 {
@@ -46,32 +45,6 @@ const QFontMetricsF &lineMetrics()
     return metrics;
 }
 
-/// Blurs the alpha of an image in place with three box passes each way (close to a Gaussian).
-void blurAlpha(QImage &image, int radius)
-{
-    const int width = image.width();
-    const int height = image.height();
-    QList<int> line(std::max(width, height));
-    auto pass = [&](int length, int lines, auto at) {
-        for (int l = 0; l < lines; ++l) {
-            for (int i = 0; i < length; ++i)
-                line[i] = qAlpha(*at(l, i));
-            int sum = 0;
-            for (int i = -radius; i <= radius; ++i)
-                sum += line[std::clamp(i, 0, length - 1)];
-            for (int i = 0; i < length; ++i) {
-                const int a = sum / (2 * radius + 1);
-                *at(l, i) = qRgba(0, 0, 0, a);
-                sum += line[std::min(i + radius + 1, length - 1)] - line[std::max(i - radius, 0)];
-            }
-        }
-    };
-    for (int repeat = 0; repeat < 3; ++repeat) {
-        pass(width, height, [&](int y, int x) { return reinterpret_cast<QRgb *>(image.scanLine(y)) + x; });
-        pass(height, width, [&](int x, int y) { return reinterpret_cast<QRgb *>(image.scanLine(y)) + x; });
-    }
-}
-
 /// A line title laid out once: the titles are the same few words on every card.
 const QStaticText &titleText(const QString &text)
 {
@@ -88,16 +61,16 @@ const QStaticText &titleText(const QString &text)
     return *found;
 }
 
-QColor cardFill(bool dark)
+/// What the card and its shadow cover, in whole pixels, from the card's top left.
+QRect paintedArea(QSizeF cardSize)
 {
-    // Stands in for the regular material: opaque enough that the line below does not show
-    // through the figures.
-    return dark ? QColor(44, 44, 46, 235) : QColor(252, 252, 253, 235);
+    const QRectF card(QPointF(0, 0), cardSize);
+    return shadow.bounds(card).united(card).toAlignedRect();
 }
 
-/// Everything of the card but its text, for one size, appearance and pixel ratio: the blurred
-/// shadow, the fill and the hairline border, drawn once and kept. Blurring, and even filling a
-/// translucent rounded rectangle, on every hover move would cost more than the whole chart.
+/// Everything of the card but its text, for one size, appearance and pixel ratio: the shadow,
+/// the fill and the hairline border, drawn once and kept. Filling a translucent rounded
+/// rectangle on every hover move would cost more than the whole chart.
 const QImage &backgroundImage(QSizeF cardSize, bool dark, qreal devicePixelRatio)
 {
     static QHash<QString, QImage> cache;
@@ -109,36 +82,17 @@ const QImage &backgroundImage(QSizeF cardSize, bool dark, qreal devicePixelRatio
     const auto found = cache.constFind(key);
     if (found != cache.constEnd())
         return *found;
-    const double margin = 2 * shadowRadius;
-    const QSizeF logical(cardSize.width() + 2 * margin, cardSize.height() + 2 * margin + shadowOffsetY);
-    const QRectF card(QPointF(margin, margin), cardSize);
-
-    QImage shadow((logical * devicePixelRatio).toSize(), QImage::Format_ARGB32);
-    shadow.fill(Qt::transparent);
-    {
-        QPainter painter(&shadow);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.scale(devicePixelRatio, devicePixelRatio);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, int(std::round(shadowOpacity * 255))));
-        painter.drawRoundedRect(card.translated(0, shadowOffsetY), cornerRadius, cornerRadius);
-    }
-    // Three box passes of about half the radius each way come close to the shadow's blur.
-    blurAlpha(shadow, std::max(1, int(std::round(shadowRadius / 2 * devicePixelRatio))));
-
-    QImage image = shadow.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QRect area = paintedArea(cardSize);
+    const QRectF card(-QPointF(area.topLeft()), cardSize);
+    QImage image((QSizeF(area.size()) * devicePixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(devicePixelRatio);
+    image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        // The card covers its own shadow.
-        painter.setCompositionMode(QPainter::CompositionMode_Clear);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(Qt::black);
-        painter.drawRoundedRect(card, cornerRadius, cornerRadius);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        shadow.paint(painter, card, cornerRadius);
         painter.setPen(QPen(Theme::withOpacity(Theme::label(Theme::Label::primary, dark), 0.13), 0.5));
-        painter.setBrush(cardFill(dark));
+        painter.setBrush(Theme::material::tooltipCardFill(dark));
         painter.drawRoundedRect(card.adjusted(0.25, 0.25, -0.25, -0.25), cornerRadius, cornerRadius);
     }
     if (cache.size() > 16)
@@ -169,8 +123,7 @@ QRectF ChartTooltipCard::rect(QPointF center) const
 
 QRectF ChartTooltipCard::paintedRect(QPointF center) const
 {
-    const double margin = 2 * shadowRadius;
-    return rect(center).adjusted(-margin, -margin, margin, margin + shadowOffsetY);
+    return QRectF(paintedArea(m_size)).translated(rect(center).topLeft());
 }
 
 void ChartTooltipCard::paintText(QPainter &painter, const QRectF &card) const
@@ -240,8 +193,7 @@ QImage ChartTooltipCard::render(qreal devicePixelRatio) const
     image.setDevicePixelRatio(devicePixelRatio);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const double margin = 2 * shadowRadius;
-    paintText(painter, QRectF(QPointF(margin, margin), m_size));
+    paintText(painter, QRectF(-QPointF(paintedArea(m_size).topLeft()), m_size));
     return image;
 }
 
@@ -264,7 +216,5 @@ void ChartTooltipCard::paint(QPainter &painter, QPointF center) const
         recent.append(Entry{key, render(ratio)});
         found = recent.end() - 1;
     }
-    const QRectF card = rect(center);
-    const double margin = 2 * shadowRadius;
-    painter.drawImage(QPointF(card.left() - margin, card.top() - margin), found->image);
+    painter.drawImage(paintedRect(center).topLeft(), found->image);
 }

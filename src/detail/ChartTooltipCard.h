@@ -42,7 +42,7 @@ public:
 private:
     void paintText(QPainter &painter, const QRectF &card) const;
     QString cacheKey(qreal devicePixelRatio) const;
-    /// The whole card with its shadow, the card's top left at (2 × shadow radius) each way.
+    /// The whole card with its shadow (paintedRect).
     QImage render(qreal devicePixelRatio) const;
 
     QString m_heading;

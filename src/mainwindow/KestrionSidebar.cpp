@@ -159,5 +159,6 @@ void KestrionSidebar::paintEvent(QPaintEvent *)
     QPainter painter(this);
     kestrionbackdrop::paintSidebar(painter, QRectF(rect()));
     // The logo tile casts its shadow on the sidebar.
-    paintSoftShadow(painter, QRectF(m_logo->geometry()), 16, 0.18, 14, 8);
+    static const SoftShadow logoShadow{QColor::fromRgbF(0, 0, 0, 0.18f), 14, QPointF(0, 8)};
+    logoShadow.paint(painter, QRectF(m_logo->geometry()), 16);
 }

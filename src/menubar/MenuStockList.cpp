@@ -55,12 +55,6 @@ qreal MenuStockList::rowPitch() const
     return rowHeight() + menubarlayout::separatorHeight;
 }
 
-bool MenuStockList::hasSeparatorBelow(const QUuid &id) const
-{
-    const QList<QUuid> order = displayedIDs();
-    return order.contains(id) && order.constLast() != id;
-}
-
 void MenuStockList::paintRow(QPainter &painter, const QRectF &cell, const QUuid &id) const
 {
     const StockRowModel *model = rowModel(id);

@@ -21,8 +21,6 @@ public:
 
     /// The parts a row shows.
     MenuRowFields rowFields() const { return m_fields; }
-    /// Whether a separator is drawn under the stock's row.
-    bool hasSeparatorBelow(const QUuid &id) const;
 
     /// Paints one row's content into `cell` (the floating copy and pictures use it too).
     void paintRow(QPainter &painter, const QRectF &cell, const QUuid &id) const override;

@@ -137,14 +137,12 @@ void StockMenuBarView::dismissAndShowAddStock()
 {
     if (m_onDismiss)
         m_onDismiss();
-    // The main window first, then the sheet a turn later, once the window is in front.
     nextTurn([store = m_store] {
-        if (store)
-            store->navigation().showMainWindow();
-        nextTurn([store] {
-            if (store)
-                store->navigation().setShowingAddStock(true);
-        });
+        if (!store)
+            return;
+        // Asked for as the window is shown: the window opens the sheet once it is on screen.
+        store->navigation().setShowingAddStock(true);
+        store->navigation().showMainWindow();
     });
 }
 
@@ -175,5 +173,5 @@ void StockMenuBarView::changeEvent(QEvent *event)
 void StockMenuBarView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor::fromRgbF(0, 0, 0, 0.08f));
+    painter.fillRect(rect(), Theme::material::popupShade());
 }

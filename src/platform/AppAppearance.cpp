@@ -13,12 +13,8 @@ AppAppearance::AppAppearance(SystemColorScheme *system, QObject *parent)
 {
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
-    if (m_system) {
-        connect(m_system, &SystemColorScheme::schemeChanged, this, [this](PaletteScheme scheme) {
-            Q_EMIT systemSchemeChanged(scheme);
-            apply(false);
-        });
-    }
+    if (m_system)
+        connect(m_system, &SystemColorScheme::schemeChanged, this, [this] { apply(false); });
     apply(true);
 }
 

@@ -33,8 +33,6 @@ public:
 Q_SIGNALS:
     /// Fires after the palette of a new scheme has been applied.
     void effectiveSchemeChanged(PaletteScheme scheme);
-    /// Fires when the desktop's own preference is read or changes.
-    void systemSchemeChanged(PaletteScheme scheme);
 
 private:
     void apply(bool force);

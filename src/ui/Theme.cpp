@@ -177,6 +177,36 @@ QColor glassTint(bool dark)
     return QColor::fromRgbF(0.78f, 0.90f, 0.98f, dark ? 0.05f : 0.15f);
 }
 
+QColor addSheetWash(bool dark)
+{
+    return QColor::fromRgbF(0.88f, 0.95f, 1.0f, dark ? 0.05f : 0.30f);
+}
+
+QColor addSheetResultsFill(bool dark)
+{
+    return QColor::fromRgbF(0.87f, 0.95f, 1.0f, dark ? 0.07f : 0.34f);
+}
+
+QColor addSheetFieldFill(bool dark)
+{
+    return QColor::fromRgbF(0.84f, 0.93f, 1.0f, dark ? 0.10f : 0.56f);
+}
+
+QColor groupedFormFill(bool dark)
+{
+    return dark ? QColor(255, 255, 255, 16) : QColor(255, 255, 255, 200);
+}
+
+QColor popupShade()
+{
+    return QColor::fromRgbF(0, 0, 0, 0.08f);
+}
+
+QColor tooltipCardFill(bool dark)
+{
+    return dark ? QColor(44, 44, 46, 235) : QColor(252, 252, 253, 235);
+}
+
 } // namespace material
 
 int pixelSize(TextStyle style)

@@ -83,6 +83,18 @@ QColor controlBackground(bool dark);
 /// appearance both are thinned, or secondary text on the card would not read.
 QColor glassFill(bool dark);
 QColor glassTint(bool dark);
+/// The add-stock sheet's glass: the wash over its background, the box behind its results and
+/// its search field's fill. Light blues, thinned on the dark appearance where they would wash
+/// out light text.
+QColor addSheetWash(bool dark);
+QColor addSheetResultsFill(bool dark);
+QColor addSheetFieldFill(bool dark);
+/// The box of a grouped form (the alert editor's fields): a white fill, faint when dark.
+QColor groupedFormFill(bool dark);
+/// The shade the tray popup lays over its window's backdrop, the same in both appearances.
+QColor popupShade();
+/// A chart's tooltip card: opaque enough that the line under it does not show through the figures.
+QColor tooltipCardFill(bool dark);
 
 } // namespace material
 

@@ -60,12 +60,6 @@ void AddStockSearchBox::setAccessory(bool searching, bool hasText)
     m_accessory->setCurrentWidget(shown);
 }
 
-QColor AddStockSearchBox::fillColor(bool dark)
-{
-    // The light blue would wash out light text: on the dark appearance it is a faint tint.
-    return dark ? QColor::fromRgbF(0.84f, 0.93f, 1.0f, 0.10f) : QColor::fromRgbF(0.84f, 0.93f, 1.0f, 0.56f);
-}
-
 void AddStockSearchBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -74,7 +68,7 @@ void AddStockSearchBox::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(
         QPen(Theme::withOpacity(Theme::system(Theme::SystemColor::blue, dark), m_field->hasFocus() ? 0.48 : 0.16), 1));
-    painter.setBrush(fillColor(dark));
+    painter.setBrush(Theme::material::addSheetFieldFill(dark));
     painter.drawRoundedRect(box, 10, 10);
 }
 

@@ -25,9 +25,6 @@ public:
     /// Shows the spinner while searching, else the clear button when the text is not empty.
     void setAccessory(bool searching, bool hasText);
 
-    /// The fill behind the field, for the appearance.
-    static QColor fillColor(bool dark);
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;

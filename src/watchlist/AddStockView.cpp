@@ -81,8 +81,7 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         const bool dark = Theme::isDark(this);
-        painter.setBrush(dark ? QColor::fromRgbF(0.87f, 0.95f, 1.0f, 0.07f)
-                              : QColor::fromRgbF(0.87f, 0.95f, 1.0f, 0.34f));
+        painter.setBrush(Theme::material::addSheetResultsFill(dark));
         painter.drawRoundedRect(QRectF(rect()), 12, 12);
     }
 };
@@ -283,8 +282,7 @@ void AddStockView::paintEvent(QPaintEvent *)
     QPainter painter(this);
     const bool dark = Theme::isDark(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
-    painter.fillRect(rect(),
-                     dark ? QColor::fromRgbF(0.88f, 0.95f, 1.0f, 0.05f) : QColor::fromRgbF(0.88f, 0.95f, 1.0f, 0.30f));
+    painter.fillRect(rect(), Theme::material::addSheetWash(dark));
     painter.setPen(Theme::label(Theme::Label::quaternary, dark));
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }

@@ -4,6 +4,7 @@
 #include "WatchlistRowAccessibility.h"
 
 #include "core/WatchlistStore.h"
+#include "stocklist/ReorderFloatingCopy.h"
 #include "ui/Theme.h"
 
 #include <QAccessible>
@@ -21,6 +22,7 @@ WatchlistStockList::WatchlistStockList(WatchlistStore &store, const SettingsStor
     : ReorderableStockList(store, settings, floatingLayer, true, parent)
 {
     exposeRows(watchlistrowaccessibility::rowsInterface);
+    floatingCopy()->setCornerRadius(draggedCornerRadius);
     rowsWidget()->setFocusPolicy(Qt::TabFocus);
 
     m_pin = rowMenu()->addAction(QStringLiteral("置顶"));

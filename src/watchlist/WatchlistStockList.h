@@ -26,6 +26,8 @@ public:
     static constexpr int sideInset = 24;
     /// Between a slot's edge and its row's content.
     static constexpr int rowPadding = 6;
+    /// The corners of a dragged row's card.
+    static constexpr qreal draggedCornerRadius = 10;
 
     /// `floatingLayer` holds the floating copy of a dragged row, above the list and not clipped
     /// by it; it must contain the list. The stores must outlive the list.

@@ -8,6 +8,7 @@
 #include "core/UserDefaults.h"
 #include "core/WatchlistStore.h"
 #include "core/WatchlistTestDoubles.h"
+#include "mainwindow/AddStockSheetPresenter.h"
 #include "mainwindow/KestrionWindowControls.h"
 #include "mainwindow/MainWindow.h"
 #include "marketdata/providers/StockSearchService.h"
@@ -457,11 +458,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("emptyWatchlist");
         QTest::addColumn<MainSection>("expectedSection");
         QTest::addColumn<bool>("expectSheet");
-        QTest::newRow("打开应用") << QStringLiteral("openApp") << false << MainSection::watchlist << false;
-        QTest::newRow("gear: display settings") << QStringLiteral("gear") << false << MainSection::display << false;
-        QTest::newRow("添加股票 in the footer") << QStringLiteral("add") << false << MainSection::watchlist << true;
+        QTest::addColumn<bool>("windowShownBefore");
+        QTest::newRow("打开应用") << QStringLiteral("openApp") << false << MainSection::watchlist << false << false;
+        QTest::newRow("gear: display settings")
+            << QStringLiteral("gear") << false << MainSection::display << false << false;
+        QTest::newRow("添加股票 in the footer")
+            << QStringLiteral("add") << false << MainSection::watchlist << true << false;
         QTest::newRow("添加股票 in the empty state")
-            << QStringLiteral("emptyAdd") << true << MainSection::watchlist << true;
+            << QStringLiteral("emptyAdd") << true << MainSection::watchlist << true << false;
+        QTest::newRow("添加股票 with the window open behind the popup")
+            << QStringLiteral("add") << false << MainSection::watchlist << true << true;
     }
 
     void popupButtonsReachTheMainWindow()
@@ -470,11 +476,21 @@ private Q_SLOTS:
         QFETCH(bool, emptyWatchlist);
         QFETCH(MainSection, expectedSection);
         QFETCH(bool, expectSheet);
+        QFETCH(bool, windowShownBefore);
         auto app = emptyWatchlist ? makeApp({}) : makeApp();
         QSignalSpy deferred(app.get(), &KestrionApp::deferredHidingDone);
         launch(*app, true); // tray only: the window shows only when the popup asks for it
         QTRY_COMPARE(deferred.count(), 1);
         QVERIFY(!app->mainWindow().isVisible());
+        if (windowShownBefore) {
+            app->showMainWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(&app->mainWindow()));
+        }
+        // Whenever the sheet shows, the window it opens over is on screen.
+        int sheetsOverAHiddenWindow = 0;
+        QTRY_VERIFY(app->mainWindow().findChild<AddStockSheetPresenter *>());
+        connect(app->mainWindow().findChild<AddStockSheetPresenter *>(), &AddStockSheetPresenter::sheetShown, this,
+                [&] { sheetsOverAHiddenWindow += app->mainWindow().isVisible() ? 0 : 1; });
 
         // A click on the tray icon opens the real popup.
         StatusBarController *controller = app->statusBarController();
@@ -504,6 +520,10 @@ private Q_SLOTS:
             QCOMPARE(sheet->parentWidget(), &app->mainWindow());
             QCOMPARE(sheet->windowModality(), Qt::WindowModal);
             QVERIFY(app->watchlist().navigation().isShowingAddStock());
+            QCOMPARE(sheetsOverAHiddenWindow, 0);
+            const QPoint offCentre = sheet->geometry().center() - app->mainWindow().geometry().center();
+            QVERIFY2(offCentre.manhattanLength() <= 2,
+                     qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
         } else {
             QTest::qWait(20);
             QVERIFY(!app->mainWindow().findChild<AddStockView *>());

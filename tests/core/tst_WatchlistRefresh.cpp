@@ -1,5 +1,7 @@
 #include "WatchlistStoreHarness.h"
 
+#include "core/TimerSleeper.h"
+
 #include <QSignalSpy>
 #include <QTest>
 
@@ -46,6 +48,30 @@ IntradayResults seriesResults(const QList<Stock> &stocks, const QString &day, qs
         results.insert(stock.id, makeSeries(stock, day, points));
     return results;
 }
+
+/// The program's own sleeper, telling when a sleep of it ends.
+class WatchedTimerSleeper final : public RefreshSleeper
+{
+public:
+    explicit WatchedTimerSleeper(std::function<void()> onWake)
+        : m_onWake(std::move(onWake))
+    {
+    }
+
+    QCoro::Task<void> sleep(std::chrono::milliseconds duration) override
+    {
+        // Cancelled from its owner's destructor, this sleeper is gone when the sleep ends.
+        const std::function<void()> onWake = m_onWake;
+        co_await m_timer.sleep(duration);
+        onWake();
+    }
+
+    void cancel() override { m_timer.cancel(); }
+
+private:
+    std::function<void()> m_onWake;
+    TimerSleeper m_timer;
+};
 
 } // namespace
 
@@ -569,6 +595,31 @@ private Q_SLOTS:
             QVERIFY(harness.store->start().isReady());
             harness.store.reset();
             QCoreApplication::processEvents();
+            QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);
+        }
+        // The same, watched: the sleep ends after the store's destructor, not inside it, and the
+        // loop wakes to a store that is gone.
+        {
+            StoreHarness harness;
+            harness.writeWatchlist(threeStocks());
+            harness.answerEverythingAtOnce();
+            QPointer<WatchlistStore> store;
+            int wakes = 0;
+            bool storeThereAtWake = false;
+            auto sleeper = std::make_unique<WatchedTimerSleeper>([&] {
+                ++wakes;
+                storeThereAtWake = !store.isNull();
+            });
+            harness.store = std::make_unique<WatchlistStore>(harness.settings, harness.alerts, harness.quoteProvider,
+                                                             harness.intradayProvider, harness.kLineProvider,
+                                                             harness.persistence(), std::move(sleeper));
+            store = harness.store.get();
+            QVERIFY(harness.store->start().isReady());
+            harness.store.reset();
+            QCOMPARE(wakes, 0);
+            QCoreApplication::processEvents();
+            QCOMPARE(wakes, 1);
+            QVERIFY(!storeThereAtWake);
             QCOMPARE(harness.quoteProvider->fetches.calls.size(), 1);
         }
     }

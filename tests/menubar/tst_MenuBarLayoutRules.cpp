@@ -27,7 +27,8 @@ private Q_SLOTS:
         QTest::newRow("icon, name, symbol, price, percent") << false << qint64(31) << 344;
         QTest::newRow("price alone, compact") << true << qint64(2 | 8) << 240;
         QTest::newRow("stored 0 reads as the defaults") << false << qint64(0) << 304;
-        QTest::newRow("no name and no symbol reads as the defaults") << true << qint64(1 | 8 | 16 | 32) << 306;
+        // As stored, icon, price, percent and chart would measure 384.
+        QTest::newRow("no name and no symbol reads as the defaults") << false << qint64(1 | 8 | 16 | 32) << 304;
     }
 
     void widthFollowsTheRowFields()

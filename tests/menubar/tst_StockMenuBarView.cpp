@@ -2,10 +2,13 @@
 #include "menubar/MenuBarEmptyState.h"
 #include "menubar/MenuBarFooter.h"
 #include "menubar/MenuBarHeader.h"
+#include "menubar/MenuBarLayoutRules.h"
 #include "menubar/MenuStockList.h"
 #include "menubar/RefreshSpinner.h"
 #include "menubar/StockMenuBarView.h"
+#include "menubar/StockRow.h"
 #include "stocklist/ReorderFloatingCopy.h"
+#include "support/FloatingCopyProbe.h"
 
 #include "statusbar/StatusPopupWindow.h"
 
@@ -114,6 +117,21 @@ struct ViewFixture
     {
         const qreal pitch = harness.settings.compactMode() ? 49 : 55;
         return QPoint(rows()->width() / 2, int(position * pitch + 27));
+    }
+    /// Whether a separator is painted under the row drawn in a slot (the place of the row at that
+    /// position when the list is at rest), read from the rendered rows: the separator's stretch
+    /// differs from the gutter left of it. No separator under the last slot is ever in view.
+    bool separatorPaintedBelow(int slot) const
+    {
+        const bool compact = harness.settings.compactMode();
+        const QImage image = rows()->grab().toImage();
+        const int y = slot * (menubarlayout::cellHeight(compact) + menubarlayout::separatorHeight)
+            + menubarlayout::cellHeight(compact);
+        const int lineX = rows()->width() - menubarlayout::listInset - 2;
+        const int gutterX = menubarlayout::listInset + int(RowMetrics::of(compact).separatorInset) - 2;
+        if (y >= image.height())
+            qFatal("slot %d's separator lies below the rendered rows", slot);
+        return image.pixel(lineX, y) != image.pixel(gutterX, y);
     }
     void settle()
     {
@@ -483,12 +501,11 @@ private Q_SLOTS:
         QCOMPARE(f.dismissals, 2);
         QTRY_COMPARE(f.presenter.calls.size(), 2);
 
-        // Adding: the window first, the sheet flag one turn after it.
+        // Adding: the sheet is asked for by the time the window is shown, which opens it then.
         QTest::mouseClick(f.footer()->addStockButton(), Qt::LeftButton);
         QCOMPARE(f.dismissals, 3);
         QTRY_COMPARE(f.presenter.calls.size(), 3);
-        QCOMPARE(f.presenter.calls.last().showingAddStock, false);
-        QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
+        QCOMPARE(f.presenter.calls.last().showingAddStock, true);
 
         // Quitting does not close the popup first.
         QTest::mouseClick(f.footer()->quitButton(), Qt::LeftButton);
@@ -505,6 +522,7 @@ private Q_SLOTS:
         QCOMPARE(f.dismissals, 1);
         QTRY_VERIFY(f.harness.store->navigation().isShowingAddStock());
         QCOMPARE(f.presenter.calls.size(), 1);
+        QVERIFY(f.presenter.calls.first().showingAddStock);
     }
 
     void refreshArrowTurnsByTheClock_data()
@@ -537,9 +555,8 @@ private Q_SLOTS:
         ViewFixture f(lettered(4));
         QVERIFY(f.showReady());
         QCOMPARE(f.shown(), QStringLiteral("ABCD"));
-        const QList<QUuid> ids = f.list()->displayedIDs();
-        QVERIFY(f.list()->hasSeparatorBelow(ids[2]));
-        QVERIFY(!f.list()->hasSeparatorBelow(ids[3]));
+        QVERIFY(f.separatorPaintedBelow(0));
+        QVERIFY(f.separatorPaintedBelow(2));
 
         // Grab B 8 px below its centre and drag it below C's centre.
         const QPoint grab = f.rowCentre(1) + QPoint(0, 8);
@@ -551,9 +568,9 @@ private Q_SLOTS:
         QCOMPARE(f.shown(), QStringLiteral("ACBD"));
         QVERIFY(f.list()->isAnimating());
         QCOMPARE(f.stored(), QStringLiteral("ABCD"));
-        // The last row of the preview has no separator; the one that was last gets one.
-        QVERIFY(!f.list()->hasSeparatorBelow(ids[3]));
-        QVERIFY(f.list()->hasSeparatorBelow(ids[1]));
+        // The rows start sliding from where they were: B leaves a gap there with its separator
+        // under it.
+        QVERIFY(f.separatorPaintedBelow(1));
 
         // The floating copy: above the list (not clipped by it), 12 narrower, under the grab.
         ReorderFloatingCopy *copy = f.list()->floatingCopy();
@@ -581,6 +598,21 @@ private Q_SLOTS:
         QCOMPARE(f.harness.savedStocks().size(), 4);
     }
 
+    void theFloatingCopysCardHasCornersOf9()
+    {
+        ViewFixture f(lettered(4));
+        QVERIFY(f.showReady());
+        QTest::mousePress(f.rows(), Qt::LeftButton, {}, f.rowCentre(1));
+        QTest::mouseMove(f.rows(), f.rowCentre(1) + QPoint(0, 6));
+        ReorderFloatingCopy *copy = f.list()->floatingCopy();
+        QVERIFY(copy->isVisible());
+        const qreal radius = 9 * ReorderFloatingCopy::scale;
+        const qreal cut = fixture::floatingCopyCornerCut(*copy, radius + 1);
+        QVERIFY2(std::abs(cut - fixture::roundedCornerCut(radius)) <= 1,
+                 qPrintable(QStringLiteral("the corner cuts %1 square pixels").arg(cut)));
+        QTest::mouseRelease(f.rows(), Qt::LeftButton, {}, f.rowCentre(1) + QPoint(0, 6));
+    }
+
     void closingMidDragCommitsNothing()
     {
         ViewFixture f(lettered(4));
@@ -588,9 +620,12 @@ private Q_SLOTS:
         QTest::mousePress(f.rows(), Qt::LeftButton, {}, f.rowCentre(0));
         QTest::mouseMove(f.rows(), f.rowCentre(3) + QPoint(0, 10));
         QCOMPARE(f.shown(), QStringLiteral("BCDA"));
-        // The new last row has no separator; the one that was last has one now.
-        QVERIFY(!f.list()->hasSeparatorBelow(f.list()->displayedIDs().last()));
-        QVERIFY(f.list()->hasSeparatorBelow(f.list()->displayedIDs().at(2)));
+        // The rows start sliding from where they were. A, now last, has no separator under it
+        // in the first slot, whose row it was; the others have one, D too, no longer last.
+        QVERIFY(f.list()->isAnimating());
+        QVERIFY(!f.separatorPaintedBelow(0));
+        QVERIFY(f.separatorPaintedBelow(1));
+        QVERIFY(f.separatorPaintedBelow(2));
 
         f.view->hide();
         QVERIFY(!f.list()->reorderDrag().isDragging());

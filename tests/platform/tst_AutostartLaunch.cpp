@@ -21,7 +21,7 @@ private:
     {
         const QString path = QStandardPaths::findExecutable(name);
         if (path.isEmpty())
-            qFatal("%s is missing (scripts/debian-packages.txt lists its package)", qPrintable(name));
+            qFatal("%s is missing (scripts/debian-packages-test.txt lists its package)", qPrintable(name));
         return path;
     }
 

@@ -1,6 +1,8 @@
 // The pane kit's own promises: the column's width rule, rows that report only the user's
-// actions, a switch that animates only for the user, texts that follow the appearance.
+// actions, a switch that animates only for the user, texts that follow the appearance, a card's
+// shadow as light as its black.
 
+#include "support/CardProbe.h"
 #include "support/Children.h"
 #include "ui/AppPalettes.h"
 #include "ui/ToggleSwitch.h"
@@ -17,6 +19,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -169,6 +172,43 @@ private Q_SLOTS:
                                     .arg(unpainted().boundingRect().y())
                                     .arg(unpainted().boundingRect().width())
                                     .arg(unpainted().boundingRect().height())));
+    }
+
+    void aCardsShadowIsAsLightAsOneLayerOfItsBlack_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("1.5x") << 1.5;
+        QTest::newRow("2x") << 2.0;
+    }
+
+    void aCardsShadowIsAsLightAsOneLayerOfItsBlack()
+    {
+        // Black at 0.035 on a light backdrop: just outside the card's sides and bottom, never
+        // darker than one layer of it makes the backdrop, and still darker than the bare backdrop.
+        QFETCH(qreal, ratio);
+        const QColor backdrop(236, 238, 242);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *pane = new KestrionPaneScrollView;
+        layout->addWidget(pane);
+        auto *card = new KestrionGlassCard;
+        card->addRow(new KestrionValueRow(QStringLiteral("主要数据源"), QStringLiteral("腾讯财经")));
+        card->addRow(rowOfHeight(120));
+        pane->addBlock(card);
+        window.resize(600, 400);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+        QImage picture = fixture::flatBackdrop(window.size(), ratio, backdrop);
+        window.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+        const QRectF onWindow(card->mapTo(&window, QPoint(0, 0)), card->size());
+        const fixture::ShadowBand band =
+            fixture::shadowBand(picture, onWindow, KestrionGlassCard::cornerRadius, backdrop);
+        QVERIFY2(band.darkest <= fixture::darkeningAllowed(backdrop, 0.035),
+                 qPrintable(QStringLiteral("%1 levels darker").arg(band.darkest)));
+        QVERIFY2(band.faintest >= 1, "the shadow does not show all along the card");
     }
 
     void aRowIsAsTallAsItsMinimumOrItsTexts_data()

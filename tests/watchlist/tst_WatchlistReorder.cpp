@@ -5,6 +5,7 @@
 
 #include "mainwindow/FramelessWindowFrame.h"
 #include "stocklist/ReorderFloatingCopy.h"
+#include "support/FloatingCopyProbe.h"
 #include "ui/kit/KestrionGlassCard.h"
 #include "ui/kit/KestrionPaneScrollView.h"
 
@@ -103,6 +104,21 @@ private Q_SLOTS:
                     topmostPainted = std::min(topmostPainted, copy->y() + y);
         QCOMPARE(topmostPainted, viewportTop);
         QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, pane.inRows(QPointF(viewport->width() / 2.0, 2)));
+    }
+
+    void theFloatingCopysCardHasCornersOf10()
+    {
+        PaneHarness pane(lettered(QStringLiteral("ABC")));
+        const QPoint start = pane.rowCentre(1);
+        QTest::mousePress(pane.rows(), Qt::LeftButton, {}, start);
+        QTest::mouseMove(pane.rows(), start + QPoint(0, 6));
+        ReorderFloatingCopy *copy = pane.list()->floatingCopy();
+        QVERIFY(copy->isVisible());
+        const qreal radius = 10 * ReorderFloatingCopy::scale;
+        const qreal cut = fixture::floatingCopyCornerCut(*copy, radius + 1);
+        QVERIFY2(std::abs(cut - fixture::roundedCornerCut(radius)) <= 1,
+                 qPrintable(QStringLiteral("the corner cuts %1 square pixels").arg(cut)));
+        QTest::mouseRelease(pane.rows(), Qt::LeftButton, {}, start + QPoint(0, 6));
     }
 
     void tapOpensTheRowUnderThePointer_data()

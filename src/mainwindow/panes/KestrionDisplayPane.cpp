@@ -29,8 +29,8 @@ KestrionDisplayPane::KestrionDisplayPane(SettingsStore &settings, QWidget *paren
     m_scroll->addBlock(new KestrionSectionHeader(QStringLiteral("slider.horizontal.3"), Theme::SystemColor::blue,
                                                  QStringLiteral("通用设置")));
     auto *general = new KestrionGlassCard;
-    m_launchAtLogin = new KestrionToggleRow(QStringLiteral("登录时启动"),
-                                            QStringLiteral("登录 Linux 后自动启动，仅显示系统托盘"));
+    m_launchAtLogin =
+        new KestrionToggleRow(QStringLiteral("登录时启动"), QStringLiteral("登录 Linux 后自动启动，仅显示系统托盘"));
     general->addRow(m_launchAtLogin);
     m_launchAtLogin->setObjectName(QStringLiteral("launchAtLoginRow"));
     m_loginErrorLabel = new KestrionLabel(QString(), Theme::font(Theme::TextStyle::caption),

@@ -1,7 +1,7 @@
 #include "Stock.h"
 
 #include "marketdata/parsing/JsonReader.h"
-#include "marketdata/records/ValueHashing.h"
+#include "marketdata/records/UuidKey.h"
 
 #include <QJsonValue>
 
@@ -52,5 +52,6 @@ std::optional<Stock> Stock::fromJson(const QJsonObject &object)
 
 size_t qHash(const Stock &stock, size_t seed)
 {
-    return valuehash::fields(seed, stock.id, stock.symbol, stock.name, stock.market, stock.sortIndex, stock.createdAt);
+    return qHashMulti(seed, UuidKey(stock.id), stock.symbol, stock.name, stock.market, stock.sortIndex,
+                      stock.createdAt);
 }

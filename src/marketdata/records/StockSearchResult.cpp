@@ -1,8 +1,8 @@
 #include "StockSearchResult.h"
 
-#include "marketdata/records/ValueHashing.h"
+#include <QHashFunctions>
 
 size_t qHash(const StockSearchResult &result, size_t seed)
 {
-    return valuehash::fields(seed, result.symbol, result.name, result.initials, result.market);
+    return qHashMulti(seed, result.symbol, result.name, result.initials, result.market);
 }

@@ -1,61 +1,19 @@
 #pragma once
 
-#include "UuidKey.h"
-
 #include <QHashFunctions>
-#include <QList>
 
 #include <optional>
+#include <utility>
 
-// Hash helpers that agree with the records' equality: +0 and -0 hash alike, an optional
-// adds a presence flag before its value, a list its length before its elements.
+// The records hash their fields with qHashMulti, which agrees with their equality: Qt's
+// qHash(double) hashes +0 and -0 alike. Qt has no qHash for std::optional; this turns one
+// into a pair it hashes, so that an absent value hashes apart from a zero.
 namespace valuehash {
 
-inline size_t combine(size_t seed, size_t value)
-{
-    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
-}
-
-inline size_t of(double value, size_t seed = 0)
-{
-    return qHash(value == 0.0 ? 0.0 : value, seed);
-}
-
-/// Every byte of an id (Qt's qHash(QUuid) does not tell many ids apart).
-inline size_t of(const QUuid &value, size_t seed = 0)
-{
-    return qHashUuidBytes(value, seed);
-}
-
 template<typename T>
-size_t of(const T &value, size_t seed = 0)
+std::pair<bool, T> hashable(const std::optional<T> &value)
 {
-    return qHash(value, seed);
-}
-
-template<typename T>
-size_t of(const std::optional<T> &value, size_t seed = 0)
-{
-    size_t h = combine(seed, value.has_value() ? 1 : 0);
-    return value ? combine(h, of(*value)) : h;
-}
-
-template<typename T>
-size_t of(const QList<T> &values, size_t seed = 0)
-{
-    size_t h = combine(seed, size_t(values.size()));
-    for (const T &value : values)
-        h = combine(h, of(value));
-    return h;
-}
-
-/// Hashes the fields in order: fields(seed, a, b, c).
-template<typename... Fields>
-size_t fields(size_t seed, const Fields &...values)
-{
-    size_t h = seed;
-    ((h = combine(h, of(values))), ...);
-    return h;
+    return {value.has_value(), value.value_or(T())};
 }
 
 } // namespace valuehash

@@ -10,8 +10,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr qreal shadowBlur = 14;
-constexpr qreal shadowOffsetY = 6;
+const SoftShadow shadow{QColor::fromRgbF(0, 0, 0, 0.035f), 14, QPointF(0, 6)};
 } // namespace
 
 KestrionGlassCard::KestrionGlassCard(QWidget *parent)
@@ -34,12 +33,12 @@ void KestrionGlassCard::addDivider()
 
 void KestrionGlassCard::paintShadow(QPainter &painter, const QRectF &cardRect)
 {
-    paintSoftShadow(painter, cardRect, cornerRadius, 0.035, shadowBlur, shadowOffsetY);
+    shadow.paint(painter, cardRect, cornerRadius);
 }
 
 QRect KestrionGlassCard::shadowBounds(const QRect &cardRect)
 {
-    return softShadowBounds(QRectF(cardRect), shadowBlur, shadowOffsetY).toAlignedRect();
+    return shadow.bounds(QRectF(cardRect)).toAlignedRect();
 }
 
 void KestrionGlassCard::shadowMoved()

@@ -1,16 +1,28 @@
 #pragma once
 
+#include <QColor>
+#include <QPointF>
 #include <QRectF>
 
 class QPainter;
 
-/// A soft shadow around a rounded rectangle, painted by whoever holds the shape (a widget
-/// cannot paint outside itself): black at `opacity`, spread over `blur` pixels, `offsetY` down,
-/// and never under the shape itself. Rings of falling opacity stand in for a blur, cheap enough
-/// for every paint once cut from a small prototype.
-void paintSoftShadow(QPainter &painter, const QRectF &shape, qreal cornerRadius, qreal opacity, qreal blur,
-                     qreal offsetY);
+/// The soft shadow a rounded rectangle casts on what lies under it: `color` (its alpha is the
+/// shadow's darkest point) blurred over `radius` with a Gaussian falloff (a deviation of half the
+/// radius, so the shadow fades out about `radius` past the shape's edge) and moved by `offset`.
+/// It is never painted under the shape itself: a translucent shape shows what lies under it,
+/// not its own shadow. The shape's holder paints it, since a widget cannot paint outside itself.
+///
+/// Painted in device pixels, at whatever ratio and scale the painter draws at, so it is as sharp
+/// at 2× as at 1×. Its pictures are kept per ratio, colour, corner and blur: a shadow painted
+/// again, whatever the shape's size or place, costs a few image copies (its corners, and its
+/// sides stretched from one pixel).
+struct SoftShadow
+{
+    QColor color;
+    qreal radius = 0;
+    QPointF offset;
 
-/// Everything paintSoftShadow may touch for the same shape, blur and offset (with a pixel of
-/// antialiasing).
-QRectF softShadowBounds(const QRectF &shape, qreal blur, qreal offsetY);
+    void paint(QPainter &painter, const QRectF &shape, qreal cornerRadius) const;
+    /// Everything `paint` may touch for the same shape, in the same coordinates.
+    QRectF bounds(const QRectF &shape) const;
+};
