@@ -4,9 +4,9 @@
 // QLabel rows (name, price, percent) of the same size, shown, and given 150 new texts.
 // Times are medians of several runs, measured up to the event-loop turn after the paint, when
 // the window's backing store has been flushed.
-#include "menubar/MenuStockList.h"
-#include "menubar/StockMenuBarView.h"
-#include "statusbar/StatusPopupWindow.h"
+#include "popup/MenuStockList.h"
+#include "popup/StockMenuBarView.h"
+#include "tray/StatusPopupWindow.h"
 #include "ui/AppPalettes.h"
 
 #include "core/WatchlistStoreHarness.h"

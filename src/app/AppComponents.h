@@ -3,7 +3,7 @@
 #include "alerts/StockAlertPersistence.h"
 #include "core/WatchlistPersistence.h"
 #include "marketdata/providers/StockDataProviders.h"
-#include "statusbar/StatusItem.h"
+#include "tray/StatusItem.h"
 
 #include <QDBusConnection>
 

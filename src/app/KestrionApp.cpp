@@ -14,13 +14,13 @@
 #include "core/WatchlistStore.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowView.h"
-#include "menubar/StockMenuBarView.h"
 #include "platform/AppAppearance.h"
 #include "platform/AppLogo.h"
 #include "platform/SystemColorScheme.h"
-#include "statusbar/StatusBarController.h"
-#include "statusbar/StatusItem.h"
-#include "statusbar/StatusPopupWindow.h"
+#include "popup/StockMenuBarView.h"
+#include "tray/StatusBarController.h"
+#include "tray/StatusItem.h"
+#include "tray/StatusPopupWindow.h"
 #include "ui/AppPalettes.h"
 
 #include <QAction>

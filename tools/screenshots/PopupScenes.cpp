@@ -8,8 +8,8 @@
 #include "core/StockAlertEvaluating.h"
 #include "core/WatchlistStore.h"
 #include "marketdata/records/QuoteProviderError.h"
-#include "menubar/MenuStockList.h"
-#include "menubar/StockMenuBarView.h"
+#include "popup/MenuStockList.h"
+#include "popup/StockMenuBarView.h"
 #include "ui/Theme.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 
 #include "ScreenshotScene.h"
 
-#include "statusbar/StatusItem.h"
+#include "tray/StatusItem.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "statusbar/PopupPlacement.h"
+#include "tray/PopupPlacement.h"
 
 #include <QTest>
 

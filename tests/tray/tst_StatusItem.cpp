@@ -1,5 +1,5 @@
-#include "statusbar/StatusItem.h"
-#include "statusbar/StatusNotifierItem.h"
+#include "tray/StatusItem.h"
+#include "tray/StatusNotifierItem.h"
 
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/IsolatedDesktop.h"

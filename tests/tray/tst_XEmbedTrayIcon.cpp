@@ -1,4 +1,4 @@
-#include "statusbar/PopupPlacement.h"
+#include "tray/PopupPlacement.h"
 
 #include "support/IsolatedDesktop.h"
 

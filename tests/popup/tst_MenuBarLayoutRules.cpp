@@ -1,5 +1,5 @@
 #include "core/SettingsStore.h"
-#include "menubar/MenuBarLayoutRules.h"
+#include "popup/MenuBarLayoutRules.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

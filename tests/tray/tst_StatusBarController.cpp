@@ -1,8 +1,8 @@
-#include "statusbar/PopupPlacement.h"
-#include "statusbar/StatusBarController.h"
-#include "statusbar/StatusItem.h"
-#include "statusbar/StatusNotifierItem.h"
-#include "statusbar/StatusPopupWindow.h"
+#include "tray/PopupPlacement.h"
+#include "tray/StatusBarController.h"
+#include "tray/StatusItem.h"
+#include "tray/StatusNotifierItem.h"
+#include "tray/StatusPopupWindow.h"
 
 #include "TrayFixture.h"
 #include "support/FakeStatusNotifierWatcher.h"

@@ -1,5 +1,5 @@
-#include "menubar/StockRow.h"
-#include "menubar/StockRowParts.h"
+#include "popup/StockRow.h"
+#include "popup/StockRowParts.h"
 #include "stocklist/StockRowModel.h"
 
 #include "core/SettingsStore.h"

@@ -1,4 +1,4 @@
-#include "statusbar/StatusPopupWindow.h"
+#include "tray/StatusPopupWindow.h"
 
 #include "support/DesktopX11.h"
 

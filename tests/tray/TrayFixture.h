@@ -2,9 +2,9 @@
 
 // The tray controller of the tray tests over a store of their own. Header-only.
 
-#include "statusbar/StatusBarController.h"
-#include "statusbar/StatusItem.h"
-#include "statusbar/StatusPopupWindow.h"
+#include "tray/StatusBarController.h"
+#include "tray/StatusItem.h"
+#include "tray/StatusPopupWindow.h"
 
 #include "core/WatchlistStoreHarness.h"
 #include "support/StatusNotifierItemClient.h"
