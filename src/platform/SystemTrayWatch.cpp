@@ -1,32 +1,11 @@
 #include "SystemTrayWatch.h"
 
-#include "platform/x11/X11Connection.h"
-#include "platform/x11/XcbReply.h"
+#include "platform/x11/TraySelection.h"
 
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-
-namespace {
-
-// The X11 tray selection of the default screen (the system tray protocol), asked of the X server.
-bool hasX11TrayManager()
-{
-    xcb_connection_t *connection = x11Connection();
-    if (!connection)
-        return false;
-    const QByteArray selection = QByteArrayLiteral("_NET_SYSTEM_TRAY_S0");
-    const auto atom = xcbReply(xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, selection.size(), selection.constData()), nullptr));
-    if (!atom || atom->atom == XCB_ATOM_NONE)
-        return false;
-    const auto owner =
-        xcbReply(xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr));
-    return owner && owner->owner != XCB_NONE;
-}
-
-} // namespace
 
 SystemTrayWatch::SystemTrayWatch(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)

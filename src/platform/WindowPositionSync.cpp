@@ -107,7 +107,7 @@ void WindowPositionSync::correct(QWindow *window)
     // A maximised or full-screen window stands where the window manager keeps it.
     if (window->windowStates() != Qt::WindowNoState)
         return;
-    const std::optional<XcbWindowPlace> place = xcbWindowPlace(x11Connection(), xcb_window_t(window->winId()));
+    const std::optional<XcbWindowPlace> place = xcbWindowPlace(window);
     if (!place)
         return;
     const QPoint standing = fromNativePixels(window, place->geometry.topLeft());

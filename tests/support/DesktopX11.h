@@ -99,7 +99,7 @@ inline bool viewable(const QWindow *window)
 /// such window.
 inline QPoint standing(const QWindow *window)
 {
-    const std::optional<XcbWindowPlace> place = xcbWindowPlace(x11Connection(), xcb_window_t(window->winId()));
+    const std::optional<XcbWindowPlace> place = xcbWindowPlace(window);
     constexpr int nowhere = std::numeric_limits<int>::min();
     return place ? fromNativePixels(window, place->geometry.topLeft()) : QPoint(nowhere, nowhere);
 }

@@ -1,6 +1,9 @@
 #include "XcbWindowPlace.h"
 
+#include "X11Connection.h"
 #include "XcbReply.h"
+
+#include <QWindow>
 
 std::optional<XcbWindowPlace> xcbWindowPlace(xcb_connection_t *connection, xcb_window_t window)
 {
@@ -12,4 +15,12 @@ std::optional<XcbWindowPlace> xcbWindowPlace(xcb_connection_t *connection, xcb_w
     if (!place)
         return std::nullopt;
     return XcbWindowPlace{geometry->root, QRect(place->dst_x, place->dst_y, geometry->width, geometry->height)};
+}
+
+std::optional<XcbWindowPlace> xcbWindowPlace(const QWindow *window)
+{
+    xcb_connection_t *connection = x11Connection();
+    if (!connection || !window)
+        return std::nullopt;
+    return xcbWindowPlace(connection, xcb_window_t(window->winId()));
 }
