@@ -35,7 +35,6 @@ public:
     /// The tray there is now, a StatusNotifierItem host before an X11 tray. Waits for the
     /// watcher's answer at most startupTimeoutMs.
     Tray availableTray() const;
-    bool isTrayAvailable() const { return availableTray() != Tray::none; }
 
 Q_SIGNALS:
     /// A watcher with a host took its name on the bus, or a host registered with the watcher;

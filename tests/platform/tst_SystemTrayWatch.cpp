@@ -99,7 +99,7 @@ private Q_SLOTS:
         // A login start: the program runs before the panel does.
         SystemTrayWatch watch;
         QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
-        QVERIFY(!watch.isTrayAvailable());
+        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::none);
 
         FakeStatusNotifierWatcher panel;
         QVERIFY(panel.start());
@@ -117,7 +117,7 @@ private Q_SLOTS:
         HangingWatcher panel;
         QVERIFY(panel.start());
         // The start-up check gives up on a panel that does not answer.
-        QVERIFY(!watch.isTrayAvailable());
+        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::none);
         panel.answer(); // too late for that check
 
         // The panel answers only once this program has handled an event while it waits, which
@@ -144,12 +144,12 @@ private Q_SLOTS:
         // The bus told us of the new name before it answers this; the news is then one event away.
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(panel.serviceName));
         QCoreApplication::processEvents();
-        QVERIFY(!watch.isTrayAvailable());
+        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::none);
         QCOMPARE(appeared.count(), 0);
 
         panel.registerHost();
         QVERIFY(appeared.wait(20000));
-        QVERIFY(watch.isTrayAvailable());
+        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::statusNotifierHost);
         panel.stop();
     }
 };
