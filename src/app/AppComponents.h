@@ -45,7 +45,8 @@ public:
 
     /// The system tray that shows our icon now, if any; without one the main window stays reachable.
     virtual std::optional<StatusItem::Tray> systemTray() = 0;
-    /// Calls `onAppeared` when a StatusNotifierItem host appears later, as a panel that starts
-    /// after a login start does. Called at most once, while no tray is available.
-    virtual void watchForSystemTray(std::function<void()> onAppeared) = 0;
+    /// Calls `onAppeared` with the kind of tray when one appears later, as a panel that starts
+    /// after a login start does, or a watcher that answers late. Called at most once, while no
+    /// tray is available.
+    virtual void watchForSystemTray(std::function<void(StatusItem::Tray)> onAppeared) = 0;
 };

@@ -96,9 +96,9 @@ void KestrionApp::buildStatusItem(AppComponents &components)
         return;
     }
     // Without a tray the icon waits for a panel that hosts it.
-    components.watchForSystemTray([self = QPointer<KestrionApp>(this)] {
+    components.watchForSystemTray([self = QPointer<KestrionApp>(this)](StatusItem::Tray appeared) {
         if (self)
-            self->trayAppeared();
+            self->trayAppeared(appeared);
     });
 }
 
@@ -195,11 +195,12 @@ void KestrionApp::installStatusItem()
         m_commands->attachTo(popup);
 }
 
-void KestrionApp::trayAppeared()
+void KestrionApp::trayAppeared(StatusItem::Tray tray)
 {
     if (m_trayAvailable)
         return;
     m_trayAvailable = true;
+    m_statusItem->show(tray);
     m_mainWindow->setClosesToTray(true);
     if (!m_didFinishLaunching)
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/LaunchState.h"
+#include "tray/StatusItem.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -16,7 +17,6 @@ class MainWindowActivator;
 class SettingsStore;
 class StatusBarController;
 class QSettings;
-class StatusItem;
 class StockAlertNotificationService;
 class StockAlertStore;
 class StockQuoteProvider;
@@ -81,8 +81,8 @@ private:
     void buildMainWindowContent();
     void connectCommands();
     void installStatusItem();
-    /// A tray appeared after start-up: the icon is installed and closing hides again.
-    void trayAppeared();
+    /// A tray of that kind appeared after start-up: the icon is installed and closing hides again.
+    void trayAppeared(StatusItem::Tray tray);
     void hideWindowsAfterLoginLaunch();
     /// Hands the notification permission to the alert store, then starts the watchlist store.
     QCoro::Task<void> runLaunchTask();

@@ -70,17 +70,28 @@ std::unique_ptr<RefreshSleeper> StandardAppComponents::makeRefreshSleeper()
     return std::make_unique<ContinuousClockSleeper>();
 }
 
-std::optional<StatusItem::Tray> StandardAppComponents::systemTray()
+namespace {
+
+StatusItem::Tray statusItemTray(SystemTrayWatch::Tray tray)
 {
-    switch (m_trayWatch.availableTray()) {
-    case SystemTrayWatch::Tray::statusNotifierHost: return StatusItem::Tray::statusNotifierHost;
-    case SystemTrayWatch::Tray::xembed: return StatusItem::Tray::xembed;
-    case SystemTrayWatch::Tray::none: break;
-    }
-    return std::nullopt;
+    return tray == SystemTrayWatch::Tray::xembed ? StatusItem::Tray::xembed : StatusItem::Tray::statusNotifierHost;
 }
 
-void StandardAppComponents::watchForSystemTray(std::function<void()> onAppeared)
+} // namespace
+
+std::optional<StatusItem::Tray> StandardAppComponents::systemTray()
 {
-    QObject::connect(&m_trayWatch, &SystemTrayWatch::trayAppeared, &m_trayWatch, std::move(onAppeared));
+    const SystemTrayWatch::Tray tray = m_trayWatch.availableTray();
+    if (tray == SystemTrayWatch::Tray::none)
+        return std::nullopt;
+    return statusItemTray(tray);
+}
+
+void StandardAppComponents::watchForSystemTray(std::function<void(StatusItem::Tray)> onAppeared)
+{
+    QObject::connect(&m_trayWatch, &SystemTrayWatch::trayAppeared, &m_trayWatch,
+                     [onAppeared = std::move(onAppeared)](SystemTrayWatch::Tray tray) {
+                         if (tray != SystemTrayWatch::Tray::none)
+                             onAppeared(statusItemTray(tray));
+                     });
 }

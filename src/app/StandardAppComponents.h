@@ -31,7 +31,7 @@ public:
     std::unique_ptr<RefreshSleeper> makeRefreshSleeper() override;
     std::shared_ptr<StockSearchService> makeSearchService() override;
     std::optional<StatusItem::Tray> systemTray() override;
-    void watchForSystemTray(std::function<void()> onAppeared) override;
+    void watchForSystemTray(std::function<void(StatusItem::Tray)> onAppeared) override;
 
 private:
     QSettings m_defaults;

@@ -7,34 +7,108 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 
+#include <limits>
+
+namespace {
+
+/// A busy login may keep the watcher from answering for many seconds; it answers in the end,
+/// or the bus tells that it went.
+constexpr int lateAnswerTimeoutMs = std::numeric_limits<int>::max();
+
+bool isUnanswered(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        && (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.NoReply")
+            || reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.Timeout"));
+}
+
+} // namespace
+
 SystemTrayWatch::SystemTrayWatch(const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_bus(bus)
-    , m_watcher(watcherService, bus, QDBusServiceWatcher::WatchForRegistration)
+    , m_watcherOwner(watcherService, bus, QDBusServiceWatcher::WatchForOwnerChange)
+    , m_trayManagers(std::make_unique<TrayManagerAnnouncements>())
 {
-    connect(&m_watcher, &QDBusServiceWatcher::serviceRegistered, this, &SystemTrayWatch::checkForTray);
-    // From any sender: the answer is asked of the watcher that owns the name.
-    m_bus.connect(QString(), watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
-                  SLOT(checkForTray()));
+    // Every new owner of the name, also one that takes it straight from another.
+    connect(&m_watcherOwner, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                if (!newOwner.isEmpty())
+                    askWatcher();
+            });
+    // Only the watcher's own announcement: the bus delivers it from the name's owner alone.
+    m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
+                  SLOT(askWatcher()));
+    connect(m_trayManagers.get(), &TrayManagerAnnouncements::trayManagerAppeared, this,
+            [this] { found(Tray::xembed); });
 }
 
-void SystemTrayWatch::checkForTray()
+SystemTrayWatch::~SystemTrayWatch() = default;
+
+SystemTrayWatch::Tray SystemTrayWatch::availableTray()
 {
-    if (!m_bus.isConnected())
+    if (m_bus.isConnected()) {
+        const QDBusMessage reply = m_bus.call(hostRegisteredQuery(), QDBus::Block, startupTimeoutMs);
+        if (isHostRegistered(reply)) {
+            stopWatching();
+            return Tray::statusNotifierHost;
+        }
+        // A watcher too busy to answer now is asked again, and its answer taken whenever it comes.
+        if (isUnanswered(reply))
+            askWatcher();
+    }
+    if (hasX11TrayManager()) {
+        stopWatching();
+        return Tray::xembed;
+    }
+    return Tray::none;
+}
+
+void SystemTrayWatch::askWatcher()
+{
+    if (!m_watching || !m_bus.isConnected())
         return;
-    auto *pending = new QDBusPendingCallWatcher(m_bus.asyncCall(hostRegisteredQuery()), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
+    if (m_question) {
+        m_askAgain = true;
+        return;
+    }
+    m_question = new QDBusPendingCallWatcher(m_bus.asyncCall(hostRegisteredQuery(), lateAnswerTimeoutMs), this);
+    connect(m_question, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         call->deleteLater();
-        if (isHostRegistered(call->reply()))
-            Q_EMIT trayAppeared();
+        m_question.clear();
+        takeAnswer(call->reply());
     });
 }
 
-SystemTrayWatch::Tray SystemTrayWatch::availableTray() const
+void SystemTrayWatch::takeAnswer(const QDBusMessage &reply)
 {
-    if (m_bus.isConnected() && isHostRegistered(m_bus.call(hostRegisteredQuery(), QDBus::Block, startupTimeoutMs)))
-        return Tray::statusNotifierHost;
-    return hasX11TrayManager() ? Tray::xembed : Tray::none;
+    if (isHostRegistered(reply)) {
+        found(Tray::statusNotifierHost);
+        return;
+    }
+    if (std::exchange(m_askAgain, false))
+        askWatcher();
+}
+
+void SystemTrayWatch::found(Tray tray)
+{
+    if (!m_watching)
+        return;
+    stopWatching();
+    Q_EMIT trayAppeared(tray);
+}
+
+void SystemTrayWatch::stopWatching()
+{
+    if (!m_watching)
+        return;
+    m_watching = false;
+    m_askAgain = false;
+    m_watcherOwner.setWatchedServices({});
+    m_bus.disconnect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
+                     SLOT(askWatcher()));
+    m_trayManagers.reset();
+    delete m_question;
 }
 
 // An item shows on the D-Bus tray only when a panel has registered as a host with the watcher;

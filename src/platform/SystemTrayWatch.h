@@ -3,13 +3,20 @@
 #include <QDBusConnection>
 #include <QDBusServiceWatcher>
 #include <QObject>
+#include <QPointer>
 
-/// Whether a system tray can show the program's icon, and the moment a panel's tray appears on
-/// the session bus (a host registering with the org.kde.StatusNotifierWatcher), as after a login
-/// start that came before the panel. It answers as Qt's tray would, without asking Qt: Qt's own check
-/// builds a throwaway tray icon with a bus connection of its own (as long as the rest of start-up
-/// before the icon), and Qt settles at its first tray call, for the rest of the process, whether
-/// the tray is a D-Bus one. While running it asks the watcher without waiting for the answer.
+#include <memory>
+
+class QDBusPendingCallWatcher;
+class TrayManagerAnnouncements;
+
+/// Whether a system tray can show the program's icon, and the moment one appears later: a panel
+/// that hosts StatusNotifierItems (the org.kde.StatusNotifierWatcher's answer, however late it
+/// comes; a watcher that takes the name, from no owner or from another; a host registering with
+/// it) or an X11 tray taking the tray selection, as after a login start that came before the
+/// panel. It answers as Qt's tray would, without asking Qt: Qt's own check builds a throwaway
+/// tray icon with a bus connection of its own, and Qt settles at its first tray call, for the
+/// rest of the process, whether the tray is a D-Bus one. Once a tray is known it stops watching.
 class SystemTrayWatch final : public QObject
 {
     Q_OBJECT
@@ -19,6 +26,7 @@ public:
     static inline const QString watcherPath = QStringLiteral("/StatusNotifierWatcher");
 
     /// How long the start-up check waits for the watcher: a hung panel must not hold up the start.
+    /// A watcher that answers later still brings the tray, through trayAppeared.
     static constexpr int startupTimeoutMs = 300;
 
     /// The kinds of tray that can show the icon.
@@ -29,25 +37,36 @@ public:
         /// An X11 tray manages the screen's tray selection, and no such panel is there.
         xembed,
     };
+    Q_ENUM(Tray)
 
     explicit SystemTrayWatch(const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    ~SystemTrayWatch() override;
 
     /// The tray there is now, a StatusNotifierItem host before an X11 tray. Waits for the
-    /// watcher's answer at most startupTimeoutMs.
-    Tray availableTray() const;
+    /// watcher's answer at most startupTimeoutMs; when the watcher is slower, its answer is
+    /// awaited without blocking and a host it names is announced with trayAppeared.
+    Tray availableTray();
 
 Q_SIGNALS:
-    /// A watcher with a host took its name on the bus, or a host registered with the watcher;
-    /// may fire more than once.
-    void trayAppeared();
+    /// A tray appeared while none was known; once, after which the watch ends.
+    void trayAppeared(SystemTrayWatch::Tray tray);
 
 private Q_SLOTS:
-    void checkForTray();
+    /// Asks the watcher whether a host is registered; one question at a time.
+    void askWatcher();
 
 private:
     QDBusMessage hostRegisteredQuery() const;
     static bool isHostRegistered(const QDBusMessage &reply);
+    void takeAnswer(const QDBusMessage &reply);
+    void found(Tray tray);
+    void stopWatching();
 
     QDBusConnection m_bus;
-    QDBusServiceWatcher m_watcher;
+    QDBusServiceWatcher m_watcherOwner;
+    std::unique_ptr<TrayManagerAnnouncements> m_trayManagers;
+    QPointer<QDBusPendingCallWatcher> m_question;
+    /// Something worth a new question happened while one was out.
+    bool m_askAgain = false;
+    bool m_watching = true;
 };

@@ -53,6 +53,8 @@ void StatusBarController::installStatusItem(StatusItem &item)
     // on the next turn of the event loop, or at the first click if that comes sooner.
     item.show();
     connect(&item, &StatusItem::clicked, this, &StatusBarController::togglePopover);
+    // Chosen in the menu, which a host drew after hiding the popup: it opens whatever came before.
+    connect(&item, &StatusItem::viewQuotesRequested, this, &StatusBarController::openPopover);
     connect(&item, &StatusItem::menuRequested, this, [this] {
         if (m_popup)
             m_popup->hide();
@@ -94,6 +96,13 @@ void StatusBarController::togglePopover()
         m_closedByFocusLossAt.reset();
         return;
     }
+    openPopover();
+}
+
+void StatusBarController::openPopover()
+{
+    if (!m_popup || m_popup->isVisible())
+        return;
     ensurePopupContent();
 
     // The point the tray host gave with the click, else the pointer.

@@ -14,9 +14,9 @@ class StatusItem;
 class StatusPopupWindow;
 class WatchlistStore;
 
-/// Gives the tray icon its popup: the window that a left click on the icon toggles (each
-/// opening refreshes the quotes), closed by a right click. It also starts the watchlist store's
-/// refresh loop once installed. One per process.
+/// Gives the tray icon its popup: the window that a left click on the icon toggles and the
+/// menu's "查看行情" opens (each opening refreshes the quotes), closed by a right click. It also
+/// starts the watchlist store's refresh loop once installed. One per process.
 class StatusBarController final : public QObject
 {
     Q_OBJECT
@@ -52,6 +52,8 @@ public:
 
     /// Closes the popup if it is shown, else shows it under the icon and refreshes.
     void togglePopover();
+    /// Shows the popup under the icon and refreshes, unless it is shown.
+    void openPopover();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -1,5 +1,6 @@
 #include "StatusItem.h"
 
+#include "HostClickPoint.h"
 #include "StatusNotifierItem.h"
 
 #include "platform/x11/NativePixels.h"
@@ -102,10 +103,11 @@ void StatusItem::showInXEmbedTray()
 namespace {
 
 /// A host's point in Qt's coordinates. Hosts that know no point send 0,0; a point on no screen
-/// is no place to open anything at.
+/// is no place to open anything at; one relative to the host gives way to the pointer.
 std::optional<QPoint> hostPoint(QPoint nativePoint)
 {
-    return nativePoint.isNull() ? std::nullopt : fromNativeScreenPixels(nativePoint);
+    const std::optional<QPoint> point = nativePoint.isNull() ? std::nullopt : fromNativeScreenPixels(nativePoint);
+    return hostclickpoint::chosen(point, QCursor::pos(), hostclickpoint::currentScreens());
 }
 
 } // namespace
@@ -145,6 +147,8 @@ QRect StatusItem::geometry() const
 void StatusItem::buildMenu()
 {
     m_menu = std::make_unique<QMenu>();
+    const QAction *viewQuotes = m_menu->addAction(QStringLiteral("查看行情"));
+    connect(viewQuotes, &QAction::triggered, this, &StatusItem::viewQuotesRequested);
     m_menu->addAction(m_quit);
     // Qt looks up a menu action's shortcut only through a menu bar, so the open menu (ours on
     // an XEmbed tray) takes the key itself. Not as a shortcut: while a window that carries the

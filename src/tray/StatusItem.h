@@ -16,8 +16,11 @@ class StatusNotifierItem;
 
 /// The program's icon in the system tray: the chart symbol in white on a filled badge of the
 /// program's blue, which reads on light and dark panels alike (a panel's colour need not follow
-/// the desktop's scheme), the tooltip and the menu with "退出 Kestrion". It needs nothing of the stores, so
-/// start-up puts it into the tray before it loads them.
+/// the desktop's scheme), the tooltip and the menu with "查看行情" above "退出 Kestrion". Some
+/// hosts keep the left click for the menu and never pass it on (GNOME's AppIndicator extension,
+/// xfce4-sntray-plugin, MATE's indicator applet), and no host can be told apart: the menu's first
+/// entry opens the popup on every host. It needs nothing of the stores, so start-up puts it into
+/// the tray before it loads them.
 class StatusItem final : public QObject
 {
     Q_OBJECT
@@ -37,6 +40,7 @@ public:
         /// An XEmbed tray (the X11 system tray selection) and no such panel.
         xembed,
     };
+    Q_ENUM(Tray)
 
     /// Touches nothing of the tray before show(); Qt's own tray code settles at its first call,
     /// for the rest of the process, which kind of tray the desktop has. The menu offers `quit`,
@@ -53,14 +57,15 @@ public:
     StatusNotifierItem *statusNotifierItem() const { return m_item.get(); }
     /// The icon in an XEmbed tray; none before show() and on a StatusNotifierItem host.
     QSystemTrayIcon *trayIcon() const { return m_trayIcon.get(); }
-    /// The menu with "退出 Kestrion"; none before show().
+    /// The menu with "查看行情" and "退出 Kestrion"; none before show().
     QMenu *menu() const { return m_menu.get(); }
     /// Where the panel shows the icon, when the tray tells (an XEmbed tray does).
     QRect geometry() const;
     /// Where the tray host said the icon was clicked (a StatusNotifierItem host passes a point
     /// in the X server's pixels with Activate), in Qt's coordinates, while clicked() is being
-    /// emitted; none when the host gave no point (or 0,0) or one on no screen, and outside
-    /// clicked().
+    /// emitted; the pointer instead when the host's point lies far from a pointer on a panel (a
+    /// point relative to the host). None when the host gave no point (or 0,0) or one on no
+    /// screen, and outside clicked().
     std::optional<QPoint> activationPoint() const { return m_activationPoint; }
 
 Q_SIGNALS:
@@ -68,6 +73,8 @@ Q_SIGNALS:
     void clicked();
     /// A right click on the icon, or its menu about to open.
     void menuRequested();
+    /// "查看行情" chosen in the menu: the popup is wanted, not toggled.
+    void viewQuotesRequested();
 
 private:
     void buildMenu();

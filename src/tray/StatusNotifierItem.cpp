@@ -1,6 +1,7 @@
 #include "StatusNotifierItem.h"
 
 #include "DBusMenuExporter.h"
+#include "IconThemeFolder.h"
 #include "StatusNotifierTypes.h"
 
 #include <QDBusAbstractAdaptor>
@@ -37,6 +38,7 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor
                 "<property name=\"Status\" type=\"s\" access=\"read\"/>"
                 "<property name=\"WindowId\" type=\"i\" access=\"read\"/>"
                 "<property name=\"IconName\" type=\"s\" access=\"read\"/>"
+                "<property name=\"IconThemePath\" type=\"s\" access=\"read\"/>"
                 "<property name=\"IconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
                 "<property name=\"OverlayIconName\" type=\"s\" access=\"read\"/>"
                 "<property name=\"OverlayIconPixmap\" type=\"a(iiay)\" access=\"read\"/>"
@@ -52,6 +54,8 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor
                 "<arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
                 "<method name=\"SecondaryActivate\"><arg name=\"x\" type=\"i\" direction=\"in\"/>"
                 "<arg name=\"y\" type=\"i\" direction=\"in\"/></method>"
+                "<method name=\"XAyatanaSecondaryActivate\"><arg name=\"timestamp\" type=\"u\" direction=\"in\"/>"
+                "</method>"
                 "<method name=\"Scroll\"><arg name=\"delta\" type=\"i\" direction=\"in\"/>"
                 "<arg name=\"orientation\" type=\"s\" direction=\"in\"/></method>"
                 "<method name=\"ProvideXdgActivationToken\"><arg name=\"token\" type=\"s\" direction=\"in\"/></method>"
@@ -64,7 +68,8 @@ class StatusNotifierItemAdaptor final : public QDBusAbstractAdaptor
     Q_PROPERTY(QString Title READ title)
     Q_PROPERTY(QString Status READ status)
     Q_PROPERTY(int WindowId READ windowId)
-    Q_PROPERTY(QString IconName READ noName)
+    Q_PROPERTY(QString IconName READ iconName)
+    Q_PROPERTY(QString IconThemePath READ iconThemePath)
     Q_PROPERTY(statusnotifier::IconImages IconPixmap READ iconPixmap)
     Q_PROPERTY(QString OverlayIconName READ noName)
     Q_PROPERTY(statusnotifier::IconImages OverlayIconPixmap READ noImages)
@@ -89,9 +94,10 @@ public:
     QString title() const { return QGuiApplication::applicationDisplayName(); }
     QString status() const { return QStringLiteral("Active"); }
     int windowId() const { return 0; }
-    // Pixels rather than a name: a host looks a name up in its icon theme, which has not ours.
+    QString iconName() const { return m_item->iconName(); }
+    QString iconThemePath() const { return m_item->iconThemePath(); }
     QString noName() const { return {}; }
-    statusnotifier::IconImages iconPixmap() const { return statusnotifier::iconImages(m_item->icon()); }
+    statusnotifier::IconImages iconPixmap() const { return m_item->iconImages(); }
     statusnotifier::IconImages noImages() const { return {}; }
     statusnotifier::ToolTip toolTip() const { return {QString(), {}, m_item->toolTip(), QString()}; }
     // Its own click opens the popup; the menu is for the other button.
@@ -102,8 +108,10 @@ public Q_SLOTS:
     void ContextMenu(int x, int y) { Q_EMIT m_item->contextMenuRequested(QPoint(x, y)); }
     void Activate(int x, int y) { Q_EMIT m_item->activated(QPoint(x, y)); }
     // The middle button and the wheel do nothing on this icon; the token concerns Wayland's
-    // activation, and the popup takes the focus itself.
+    // activation, and the popup takes the focus itself. Ayatana's hosts (MATE's indicator
+    // applet) send the middle click under a name of their own.
     void SecondaryActivate(int, int) {}
+    void XAyatanaSecondaryActivate(uint) {}
     void Scroll(int, const QString &) {}
     void ProvideXdgActivationToken(const QString &) {}
 
@@ -160,10 +168,15 @@ bool StatusNotifierItem::show()
         return false;
     }
     m_shown = true;
+    // Every new owner: one that takes the name from none, and one that takes it straight from
+    // another (a panel started with replacement, or queued behind one that exits).
     m_watcherWatch =
-        std::make_unique<QDBusServiceWatcher>(watcherService, m_bus, QDBusServiceWatcher::WatchForRegistration);
-    connect(m_watcherWatch.get(), &QDBusServiceWatcher::serviceRegistered, this,
-            &StatusNotifierItem::registerWithWatcher);
+        std::make_unique<QDBusServiceWatcher>(watcherService, m_bus, QDBusServiceWatcher::WatchForOwnerChange);
+    connect(m_watcherWatch.get(), &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                if (!newOwner.isEmpty())
+                    registerWithWatcher();
+            });
     registerWithWatcher();
     return true;
 }
@@ -182,7 +195,16 @@ void StatusNotifierItem::registerWithWatcher()
 void StatusNotifierItem::setIcon(const QIcon &icon)
 {
     m_icon = icon;
+    m_iconImages = statusnotifier::iconImages(icon);
+    if (!m_iconFolder)
+        m_iconFolder = std::make_unique<IconThemeFolder>();
+    m_iconName = m_iconFolder->write(icon);
     Q_EMIT iconChanged();
+}
+
+QString StatusNotifierItem::iconThemePath() const
+{
+    return m_iconName.isEmpty() ? QString() : m_iconFolder->path();
 }
 
 void StatusNotifierItem::setToolTip(const QString &toolTip)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "StatusNotifierTypes.h"
+
 #include <QDBusConnection>
 #include <QIcon>
 #include <QObject>
@@ -9,15 +11,18 @@
 #include <memory>
 
 class DBusMenuExporter;
+class IconThemeFolder;
 class QDBusServiceWatcher;
 class QMenu;
 
-/// The program's icon in a tray that speaks org.kde.StatusNotifierItem (Plasma, Xfce, GNOME's
-/// AppIndicator extension, waybar, ...): the item and its menu (com.canonical.dbusmenu) on a
-/// bus connection of their own, registered with the org.kde.StatusNotifierWatcher now and again
-/// whenever a watcher takes the name (a panel that starts later or restarts). Hosts read it
-/// with GetAll and after each New* signal; the points they pass with Activate and ContextMenu
-/// are the X server's pixels, handed on as they come.
+/// The program's icon in a tray that speaks org.kde.StatusNotifierItem (Plasma, Xfce, LXQt,
+/// GNOME's AppIndicator extension, MATE's indicator applet, waybar, ...): the item and its menu
+/// (com.canonical.dbusmenu) on a bus connection of their own, registered with the
+/// org.kde.StatusNotifierWatcher now and again with every new owner of the watcher's name (a
+/// panel that starts later, restarts, or takes the name over from another). Hosts read it with
+/// GetAll and after each New* signal; the icon comes as pixels and by name, from an icon theme
+/// folder of the item's own. The points hosts pass with Activate and ContextMenu are the X
+/// server's pixels, handed on as they come.
 class StatusNotifierItem final : public QObject
 {
     Q_OBJECT
@@ -41,7 +46,13 @@ public:
     QString serviceName() const { return m_serviceName; }
 
     QIcon icon() const { return m_icon; }
+    /// Also converts it for the bus and writes its files, once: hosts read it often.
     void setIcon(const QIcon &icon);
+    /// The icon's pixels as hosts read them.
+    const statusnotifier::IconImages &iconImages() const { return m_iconImages; }
+    /// The icon's name in iconThemePath(); empty when its files could not be written.
+    QString iconName() const { return m_iconName; }
+    QString iconThemePath() const;
     QString toolTip() const { return m_toolTip; }
     void setToolTip(const QString &toolTip);
 
@@ -61,6 +72,9 @@ private:
     void registerWithWatcher();
 
     QIcon m_icon;
+    statusnotifier::IconImages m_iconImages;
+    std::unique_ptr<IconThemeFolder> m_iconFolder;
+    QString m_iconName;
     QString m_toolTip;
     QString m_serviceName;
     QDBusConnection m_bus;

@@ -141,9 +141,12 @@ public:
         calls << QStringLiteral("trayCheck");
         return tray;
     }
-    void watchForSystemTray(std::function<void()> onAppeared) override { trayAppears = std::move(onAppeared); }
+    void watchForSystemTray(std::function<void(StatusItem::Tray)> onAppeared) override
+    {
+        trayAppears = std::move(onAppeared);
+    }
     /// What the app asked to be called with when a tray appears.
-    std::function<void()> trayAppears;
+    std::function<void(StatusItem::Tray)> trayAppears;
 
 private:
     QTemporaryDir m_dir;
@@ -359,8 +362,16 @@ private Q_SLOTS:
         QVERIFY(!app->mainWindow().isVisible());
     }
 
+    void aTrayThatAppearsAfterALoginStartTakesOver_data()
+    {
+        QTest::addColumn<StatusItem::Tray>("tray");
+        QTest::newRow("a panel hosting StatusNotifierItems") << StatusItem::Tray::statusNotifierHost;
+        QTest::newRow("an XEmbed tray") << StatusItem::Tray::xembed;
+    }
+
     void aTrayThatAppearsAfterALoginStartTakesOver()
     {
+        QFETCH(StatusItem::Tray, tray);
         // The desktop started us before its panel.
         components().tray.reset();
         auto app = makeApp();
@@ -372,10 +383,11 @@ private Q_SLOTS:
 
         // The panel comes up: the icon appears, the window goes out of sight as the login
         // rule says, and closing it hides it again.
-        components().tray = StatusItem::Tray::statusNotifierHost;
-        components().trayAppears();
+        components().trayAppears(tray);
         QVERIFY(app->statusBarController()->isInstalled());
         QVERIFY(app->statusItem().isShown());
+        // The icon goes into the tray that came.
+        QCOMPARE(app->statusItem().trayIcon() != nullptr, tray == StatusItem::Tray::xembed);
         QVERIFY(!app->mainWindow().isVisible());
         app->showMainWindow();
         QVERIFY(app->mainWindow().isVisible());
@@ -390,8 +402,7 @@ private Q_SLOTS:
         auto app = makeApp();
         launch(*app, false);
         QVERIFY(app->mainWindow().isVisible());
-        components().tray = StatusItem::Tray::statusNotifierHost;
-        components().trayAppears();
+        components().trayAppears(StatusItem::Tray::statusNotifierHost);
         QVERIFY(app->statusBarController()->isInstalled());
         QVERIFY(app->mainWindow().isVisible());
     }

@@ -1,91 +1,95 @@
 #include "platform/SystemTrayWatch.h"
 
+#include "platform/x11/X11Connection.h"
+#include "platform/x11/XcbReply.h"
+
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/IsolatedDesktop.h"
 
 #include <QDBusConnectionInterface>
-#include <QDBusVirtualObject>
-#include <QMutex>
 #include <QSignalSpy>
 #include <QTest>
-#include <QThread>
 #include <QTimer>
 
-#include <optional>
+#include <xcb/xcb.h>
 
 namespace {
 
-/// A watcher whose panel hangs: it holds every question about its host until the test lets it
-/// answer. It answers on a thread of its own, as a panel in another process would.
-class HangingWatcher final : public QDBusVirtualObject
+/// Counts the StatusNotifierHostRegistered signals that reach the program's own connection,
+/// from any sender: once it has seen them, so has every other receiver on that connection.
+class AnnouncementCounter final : public QObject
+{
+    Q_OBJECT
+
+public:
+    AnnouncementCounter()
+    {
+        QDBusConnection::sessionBus().connect(QString(), SystemTrayWatch::watcherPath, SystemTrayWatch::watcherService,
+                                              QStringLiteral("StatusNotifierHostRegistered"), this, SLOT(count()));
+    }
+
+    int seen = 0;
+
+public Q_SLOTS:
+    void count() { ++seen; }
+};
+
+/// An XEmbed tray as trayer, tint2 or a panel's notification area starts: on a connection of its
+/// own, it takes the screen's tray selection with a window of its own and announces it to every
+/// client with a MANAGER message on the root window.
+class FakeXEmbedTray
 {
 public:
-    HangingWatcher()
-        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("hanging-watcher")))
+    FakeXEmbedTray()
+        : m_connection(xcb_connect(nullptr, nullptr))
     {
     }
 
-    ~HangingWatcher() override
-    {
-        m_bus.unregisterService(SystemTrayWatch::watcherService);
-        m_bus.unregisterObject(SystemTrayWatch::watcherPath);
-        m_thread.quit();
-        m_thread.wait();
-        QDBusConnection::disconnectFromBus(m_bus.name());
-    }
+    ~FakeXEmbedTray() { xcb_disconnect(m_connection); }
 
     bool start()
     {
-        m_thread.start();
-        moveToThread(&m_thread);
-        return m_bus.registerVirtualObject(SystemTrayWatch::watcherPath, this)
-            && m_bus.registerService(SystemTrayWatch::watcherService);
-    }
-
-    /// A host registers; the question it prompts is held.
-    void announceHost()
-    {
-        m_bus.send(QDBusMessage::createSignal(SystemTrayWatch::watcherPath, SystemTrayWatch::watcherService,
-                                              QStringLiteral("StatusNotifierHostRegistered")));
-    }
-
-    bool isHolding() const
-    {
-        QMutexLocker lock(&m_mutex);
-        return !m_held.isEmpty();
-    }
-
-    /// Answers the held questions: a host is registered.
-    void answer()
-    {
-        QMutexLocker lock(&m_mutex);
-        for (const QDBusMessage &question : std::as_const(m_held))
-            m_bus.send(question.createReply(QVariant::fromValue(QDBusVariant(true))));
-        m_held.clear();
-    }
-
-    QString introspect(const QString &) const override
-    {
-        return QStringLiteral("<interface name=\"org.kde.StatusNotifierWatcher\">"
-                              "<property name=\"IsStatusNotifierHostRegistered\" type=\"b\" access=\"read\"/>"
-                              "<signal name=\"StatusNotifierHostRegistered\"/></interface>");
-    }
-
-    bool handleMessage(const QDBusMessage &message, const QDBusConnection &) override
-    {
-        if (message.member() != QLatin1String("Get"))
+        if (xcb_connection_has_error(m_connection))
             return false;
-        QMutexLocker lock(&m_mutex);
-        m_held.append(message);
-        return true;
+        xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        const xcb_atom_t selection = atom("_NET_SYSTEM_TRAY_S0");
+        xcb_set_selection_owner(m_connection, window, selection, XCB_CURRENT_TIME);
+
+        xcb_client_message_event_t announcement{};
+        announcement.response_type = XCB_CLIENT_MESSAGE;
+        announcement.format = 32;
+        announcement.window = screen->root;
+        announcement.type = atom("MANAGER");
+        announcement.data.data32[0] = XCB_CURRENT_TIME;
+        announcement.data.data32[1] = selection;
+        announcement.data.data32[2] = window;
+        xcb_send_event(m_connection, 0, screen->root, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
+                       reinterpret_cast<const char *>(&announcement));
+        const auto owner = xcbReply(
+            xcb_get_selection_owner_reply(m_connection, xcb_get_selection_owner(m_connection, selection), nullptr));
+        return owner && owner->owner == window;
     }
 
 private:
-    QThread m_thread;
-    QDBusConnection m_bus;
-    mutable QMutex m_mutex;
-    QList<QDBusMessage> m_held;
+    xcb_atom_t atom(const char *name) const
+    {
+        const auto reply = xcbReply(xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, uint16_t(qstrlen(name)), name), nullptr));
+        return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    }
+
+    xcb_connection_t *m_connection;
 };
+
+using Tray = SystemTrayWatch::Tray;
+
+Tray appearedTray(const QSignalSpy &appeared)
+{
+    return appeared.isEmpty() ? Tray::none : appeared.constFirst().constFirst().value<Tray>();
+}
 
 } // namespace
 
@@ -99,38 +103,40 @@ private Q_SLOTS:
         // A login start: the program runs before the panel does.
         SystemTrayWatch watch;
         QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
-        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::none);
+        QCOMPARE(watch.availableTray(), Tray::none);
 
         FakeStatusNotifierWatcher panel;
         QVERIFY(panel.start());
         QVERIFY(appeared.wait(20000));
         QCOMPARE(appeared.count(), 1);
+        QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
         // Asking before the panel was there did not make Qt settle on having no tray.
-        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::statusNotifierHost);
+        QCOMPARE(watch.availableTray(), Tray::statusNotifierHost);
         panel.stop();
     }
 
-    void aHungPanelDoesNotFreezeTheProgram()
+    // At a busy login the watcher is on the bus first, with its host, and answers seconds late;
+    // it never announces the host again. The start does not wait for it, and its answer, however
+    // late, still brings the tray.
+    void aWatcherThatAnswersLateStillBringsTheTray()
     {
+        FakeStatusNotifierWatcher panel;
+        panel.holdAnswers();
+        QVERIFY(panel.start());
         SystemTrayWatch watch;
         QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
-        HangingWatcher panel;
-        QVERIFY(panel.start());
-        // The start-up check gives up on a panel that does not answer.
-        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::none);
-        panel.answer(); // too late for that check
+        QCOMPARE(watch.availableTray(), Tray::none);
 
-        // The panel answers only once this program has handled an event while it waits, which
-        // a program blocked on the question never does: its question would time out unanswered.
+        // The watcher answers only once this program has handled an event while it waits, which
+        // a program blocked on the question never does.
         QTimer stillRunning;
         connect(&stillRunning, &QTimer::timeout, &stillRunning, [&panel] {
-            if (panel.isHolding())
-                panel.answer();
+            if (panel.heldAnswers() > 0)
+                panel.releaseAnswers();
         });
         stillRunning.start(0);
-        panel.announceHost();
-        // The watcher's arrival and the host's registration each ask; either answer tells.
         QVERIFY(appeared.wait(20000));
+        QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
     }
 
     void aWatcherWithoutAHostIsNoTray()
@@ -144,13 +150,100 @@ private Q_SLOTS:
         // The bus told us of the new name before it answers this; the news is then one event away.
         QVERIFY(QDBusConnection::sessionBus().interface()->isServiceRegistered(panel.serviceName));
         QCoreApplication::processEvents();
-        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::none);
+        QCOMPARE(watch.availableTray(), Tray::none);
         QCOMPARE(appeared.count(), 0);
 
         panel.registerHost();
         QVERIFY(appeared.wait(20000));
-        QCOMPARE(watch.availableTray(), SystemTrayWatch::Tray::statusNotifierHost);
+        QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
+        QCOMPARE(watch.availableTray(), Tray::statusNotifierHost);
         panel.stop();
+    }
+
+    // A panel that starts while another watcher holds the name takes it straight from that one.
+    void aWatcherThatTakesTheNameOverBringsTheTray_data()
+    {
+        QTest::addColumn<FakeStatusNotifierWatcher::Ownership>("ownership");
+        QTest::newRow("queued behind one that exits") << FakeStatusNotifierWatcher::Ownership::queued;
+        QTest::newRow("replacing the one there") << FakeStatusNotifierWatcher::Ownership::replacing;
+    }
+
+    void aWatcherThatTakesTheNameOverBringsTheTray()
+    {
+        QFETCH(FakeStatusNotifierWatcher::Ownership, ownership);
+        FakeStatusNotifierWatcher daemonAlone;
+        daemonAlone.withoutHost();
+        QVERIFY(daemonAlone.start(FakeStatusNotifierWatcher::Ownership::replaceable));
+        SystemTrayWatch watch;
+        QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
+        QCOMPARE(watch.availableTray(), Tray::none);
+
+        FakeStatusNotifierWatcher panel;
+        QVERIFY(panel.start(ownership));
+        if (ownership == FakeStatusNotifierWatcher::Ownership::queued)
+            daemonAlone.stop();
+        QVERIFY(appeared.wait(20000));
+        QVERIFY(panel.ownsName());
+        QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
+    }
+
+    // Any program on the bus can send the watcher's signal; only the watcher's own counts, and
+    // however many come, one question at a time goes out, and none once a tray is known.
+    void announcementsAskOneQuestionAtATimeAndOnlyTheWatchersOwnCount()
+    {
+        AnnouncementCounter counter;
+        FakeStatusNotifierWatcher panel;
+        panel.withoutHost();
+        QVERIFY(panel.start());
+        SystemTrayWatch watch;
+        QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
+        QCOMPARE(watch.availableTray(), Tray::none);
+        const int asked = panel.questions();
+
+        QDBusConnection forger =
+            QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("announcement-forger"));
+        constexpr int forged = 500;
+        for (int i = 0; i < forged; ++i)
+            forger.send(QDBusMessage::createSignal(SystemTrayWatch::watcherPath, SystemTrayWatch::watcherService,
+                                                   QStringLiteral("StatusNotifierHostRegistered")));
+        QTRY_COMPARE_WITH_TIMEOUT(counter.seen, forged, 20000);
+        QCOMPARE(panel.questions(), asked);
+        QDBusConnection::disconnectFromBus(forger.name());
+
+        // The watcher's own: a burst while the first question waits for its answer.
+        panel.holdAnswers();
+        constexpr int announced = 200;
+        for (int i = 0; i < announced; ++i)
+            panel.registerHost();
+        QTRY_COMPARE_WITH_TIMEOUT(counter.seen, forged + announced, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(panel.heldAnswers(), 1, 20000);
+        QCOMPARE(panel.questions(), asked + 1);
+        panel.releaseAnswers();
+        QVERIFY(appeared.wait(20000));
+        QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
+
+        // A tray is known: no more questions.
+        for (int i = 0; i < announced; ++i)
+            panel.registerHost();
+        QTRY_COMPARE_WITH_TIMEOUT(counter.seen, forged + 2 * announced, 20000);
+        QCOMPARE(panel.questions(), asked + 1);
+        QCOMPARE(appeared.count(), 1);
+    }
+
+    // Trayer, tint2 or wmdocker started after the program: the tray announces itself on the X
+    // server, not on the bus.
+    void anXEmbedTrayThatStartsLaterBringsTheTray()
+    {
+        QVERIFY(x11Connection());
+        SystemTrayWatch watch;
+        QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
+        QCOMPARE(watch.availableTray(), Tray::none);
+
+        FakeXEmbedTray tray;
+        QVERIFY(tray.start());
+        QVERIFY(appeared.wait(20000));
+        QCOMPARE(appearedTray(appeared), Tray::xembed);
+        QCOMPARE(watch.availableTray(), Tray::xembed);
     }
 };
 

@@ -284,9 +284,9 @@ QString StatusNotifierItemClient::menuPath() const
     return itemProperty(QStringLiteral("Menu")).value<QDBusObjectPath>().path();
 }
 
-bool StatusNotifierItemClient::callItem(const QString &method, int x, int y) const
+bool StatusNotifierItemClient::callItem(const QString &method, const QVariantList &arguments) const
 {
     QDBusMessage call = QDBusMessage::createMethodCall(m_service, itemPath, itemInterface, method);
-    call << x << y;
+    call.setArguments(arguments);
     return m_bus.call(call, QDBus::BlockWithGui, callTimeoutMs).type() == QDBusMessage::ReplyMessage;
 }

@@ -63,6 +63,9 @@ public:
     bool activate(int x = 10, int y = 10) const { return callItem(QStringLiteral("Activate"), x, y); }
     /// A right click on the icon.
     bool contextMenu(int x = 10, int y = 10) const { return callItem(QStringLiteral("ContextMenu"), x, y); }
+    /// Any method of the item with these arguments, as some hosts call them; false when the item
+    /// does not answer or refuses.
+    bool callItem(const QString &method, const QVariantList &arguments) const;
 
     /// The top level of the menu that the properties name.
     QList<MenuItem> menuItems() const;
@@ -97,7 +100,7 @@ private Q_SLOTS:
 
 private:
     QString menuPath() const;
-    bool callItem(const QString &method, int x, int y) const;
+    bool callItem(const QString &method, int x, int y) const { return callItem(method, {x, y}); }
 
     QString m_service;
     QDBusConnection m_bus;

@@ -12,10 +12,12 @@
 #include <QApplication>
 #include <QCursor>
 #include <QDBusArgument>
+#include <QDir>
 #include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 #include <QtMath>
@@ -296,14 +298,62 @@ private Q_SLOTS:
         QTRY_VERIFY(tray.statusItem.menu()->isVisible());
         tray.statusItem.menu()->hide();
 
-        const auto items = tray.item->menuItems();
-        QCOMPARE(items.size(), 1);
-        QCOMPARE(items.first().label, QStringLiteral("退出 Kestrion"));
-        QCOMPARE(tray.statusItem.menu()->actions().first()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
+        QStringList labels;
+        for (const StatusNotifierItemClient::MenuItem &entry : tray.item->menuItems())
+            labels << entry.label;
+        QCOMPARE(labels, (QStringList{QStringLiteral("查看行情"), QStringLiteral("退出 Kestrion")}));
+        QCOMPARE(tray.statusItem.menu()->actions().last()->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Q));
 
         // The next left click reaches the popup again.
         QVERIFY(tray.item->activate());
         QTRY_VERIFY(tray.popup()->isVisible());
+    }
+
+    // GNOME's AppIndicator extension, xfce4-sntray-plugin and MATE's indicator applet show the
+    // menu on the left button and never call Activate: "查看行情" there opens the popup, also
+    // right after the host's menu took the focus from it, and the middle button (which MATE's
+    // applet sends under Ayatana's name) is answered and changes nothing.
+    void theMenuOpensThePopupOnHostsThatNeverActivate_data()
+    {
+        QTest::addColumn<bool>("clickInAGroup");
+        QTest::newRow("a click with Event (GNOME's extension)") << false;
+        QTest::newRow("a click with EventGroup (Xfce's plugins)") << true;
+    }
+
+    void theMenuOpensThePopupOnHostsThatNeverActivate()
+    {
+        QFETCH(bool, clickInAGroup);
+        TrayFixture tray;
+        QVERIFY(install(tray));
+        QTRY_COMPARE(tray.quoteFetches(), 1);
+        QVERIFY(tray.item->menuAboutToShow());
+        QVERIFY(tray.item->clickMenuItem(QStringLiteral("查看行情"), clickInAGroup));
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 2);
+
+        // The host's menu opens over the popup and takes the focus; the entry still opens it.
+        QWidget hostsMenu;
+        hostsMenu.resize(200, 100);
+        hostsMenu.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&hostsMenu));
+        QTRY_VERIFY(tray.popup()->isActiveWindow());
+        hostsMenu.activateWindow();
+        QTRY_VERIFY(!tray.popup()->isVisible());
+        QVERIFY(tray.item->menuAboutToShow());
+        QVERIFY(tray.item->clickMenuItem(QStringLiteral("查看行情"), clickInAGroup));
+        QTRY_VERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 3);
+
+        // Chosen while the popup is open (a host that does not announce its menu), it stays.
+        QVERIFY(tray.item->clickMenuItem(QStringLiteral("查看行情"), clickInAGroup));
+        QTest::qWait(50);
+        QVERIFY(tray.popup()->isVisible());
+
+        QVERIFY(tray.item->callItem(QStringLiteral("SecondaryActivate"), {10, 10}));
+        QVERIFY(tray.item->callItem(QStringLiteral("XAyatanaSecondaryActivate"), {QVariant::fromValue(0u)}));
+        QTest::qWait(50);
+        QVERIFY(tray.popup()->isVisible());
+        QCOMPARE(tray.quoteFetches(), 3);
     }
 
     void ctrlQInTheOpenMenuQuits()
@@ -325,13 +375,13 @@ private Q_SLOTS:
         menu->hide();
     }
 
-    void thePanelGetsTheTintedPixelsNotAThemeName()
+    // Hosts read the icon as pixels, or by name in the item's icon theme path only (MATE's
+    // indicator applet), or prefer the name (Plasma, LXQt): both give the badge at every size.
+    void thePanelGetsTheBadgeAsPixelsAndByName()
     {
         TrayFixture tray;
         QVERIFY(install(tray));
         const QColor color = StatusItem::badgeColor;
-        // A panel prefers a name over pixels and looks it up in the icon theme.
-        QCOMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), QString());
 
         // IconPixmap: a(iiay), each image ARGB32 in network byte order.
         const QDBusArgument images = tray.item->itemProperty(QStringLiteral("IconPixmap")).value<QDBusArgument>();
@@ -356,6 +406,30 @@ private Q_SLOTS:
         images.endArray();
         QVERIFY(imageCount > 0);
         QVERIFY(opaqueInColour > 0);
+
+        // By name: each size where an icon theme has it, and the largest where a host looks
+        // into the folder unthemed; a host may read them only with Get.
+        const QString name = tray.item->getProperty(QStringLiteral("IconName")).toString();
+        const QString themePath = tray.item->getProperty(QStringLiteral("IconThemePath")).toString();
+        QVERIFY(!name.isEmpty());
+        QCOMPARE(tray.item->itemProperty(QStringLiteral("IconName")).toString(), name);
+        QCOMPARE(tray.item->itemProperty(QStringLiteral("IconThemePath")).toString(), themePath);
+        // Plasma takes a path ending in "icons"; the user's runtime folder is the user's alone.
+        QVERIFY(themePath.endsWith(QStringLiteral("/icons")));
+        QVERIFY(themePath.startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation) + u'/'));
+        QStringList files{name + QStringLiteral(".png")};
+        const QList<QSize> sizes = tray.statusItem.statusNotifierItem()->icon().availableSizes();
+        for (const QSize &size : sizes)
+            files << QStringLiteral("hicolor/%1x%2/apps/%3.png").arg(size.width()).arg(size.height()).arg(name);
+        for (const QString &file : std::as_const(files)) {
+            const QImage image(QDir(themePath).filePath(file));
+            QVERIFY2(!image.isNull(), qPrintable(file));
+            if (file.startsWith(QStringLiteral("hicolor/")))
+                QCOMPARE(image.size(),
+                         QSize(file.section(u'/', 1, 1).section(u'x', 0, 0).toInt(),
+                               file.section(u'/', 1, 1).section(u'x', 1, 1).toInt()));
+            QCOMPARE(image.pixelColor(image.width() / 2, image.height() / 8), color);
+        }
     }
 
     void quitFromTheMenuEndsTheEventLoop()

@@ -6,6 +6,7 @@
 #include "support/StatusNotifierItemClient.h"
 
 #include <QAction>
+#include <QFileInfo>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QSystemTrayIcon>
@@ -106,8 +107,9 @@ private Q_SLOTS:
         QVERIFY(!ours.trayIcon());
         QSystemTrayIcon plain(StatusItem::icon());
         QMenu plainMenu;
-        const QAction *ourQuit = ours.menu()->actions().constFirst();
-        plainMenu.addAction(ourQuit->text())->setShortcut(ourQuit->shortcut());
+        const auto ourActions = ours.menu()->actions();
+        for (const QAction *action : ourActions)
+            plainMenu.addAction(action->text())->setShortcut(action->shortcut());
         plain.setToolTip(item->toolTip());
         plain.setContextMenu(&plainMenu);
         const auto plainItem = registerAndRead([&] { plain.show(); });
@@ -127,9 +129,14 @@ private Q_SLOTS:
             QVERIFY(plainItem->waitForReads(2));
         }
 
-        const QVariantMap expected = plainItem->properties();
+        QVariantMap expected = plainItem->properties();
         const QVariantMap read = ourItem->properties();
         QVERIFY(expected.contains(QStringLiteral("IconPixmap")));
+        // Where ours differs on purpose: it also names its icon, in a theme folder of its own.
+        expected.remove(QStringLiteral("IconName"));
+        expected.remove(QStringLiteral("IconThemePath"));
+        QVERIFY(!read.value(QStringLiteral("IconName")).toString().isEmpty());
+        QVERIFY(!read.value(QStringLiteral("IconThemePath")).toString().isEmpty());
         for (auto it = expected.cbegin(); it != expected.cend(); ++it) {
             QVERIFY2(read.contains(it.key()), qPrintable(it.key()));
             const QString got = StatusNotifierItemClient::describe(read.value(it.key()));
@@ -183,6 +190,49 @@ private Q_SLOTS:
         QCOMPARE(m_watcher->items(), QStringList{ours.statusNotifierItem()->serviceName()});
     }
 
+    // A panel that starts while another watcher holds the name takes it straight from that one:
+    // queued behind it until it exits, or replacing it at once.
+    void theItemRegistersWithAWatcherThatTakesTheNameOver_data()
+    {
+        QTest::addColumn<FakeStatusNotifierWatcher::Ownership>("ownership");
+        QTest::newRow("queued behind one that exits") << FakeStatusNotifierWatcher::Ownership::queued;
+        QTest::newRow("replacing the one there") << FakeStatusNotifierWatcher::Ownership::replacing;
+    }
+
+    void theItemRegistersWithAWatcherThatTakesTheNameOver()
+    {
+        QFETCH(FakeStatusNotifierWatcher::Ownership, ownership);
+        m_watcher.reset();
+        auto first = std::make_unique<FakeStatusNotifierWatcher>();
+        QVERIFY(first->start(FakeStatusNotifierWatcher::Ownership::replaceable));
+        StatusItem ours;
+        ours.show();
+        QVERIFY(StatusNotifierItemClient::readNextItem(*first, 0));
+
+        m_watcher = std::make_unique<FakeStatusNotifierWatcher>();
+        QVERIFY(m_watcher->start(ownership));
+        if (ownership == FakeStatusNotifierWatcher::Ownership::queued)
+            first.reset();
+        QVERIFY(StatusNotifierItemClient::readNextItem(*m_watcher, 0));
+        QVERIFY(m_watcher->ownsName());
+        QCOMPARE(m_watcher->items(), QStringList{ours.statusNotifierItem()->serviceName()});
+    }
+
+    // The icon's files are the program's own and go with the item.
+    void theIconFolderGoesWithTheItem()
+    {
+        QString themePath;
+        {
+            StatusItem ours;
+            const auto item = registerAndRead([&] { ours.show(); });
+            QVERIFY(item);
+            themePath = item->itemProperty(QStringLiteral("IconThemePath")).toString();
+            QVERIFY(QFileInfo::exists(themePath));
+        }
+        QVERIFY(!QFileInfo::exists(themePath));
+        QVERIFY(!QFileInfo::exists(QFileInfo(themePath).path()));
+    }
+
     // Hosts draw the menu themselves from com.canonical.dbusmenu: they say when they are about
     // to show it, read it again after LayoutUpdated, and send "clicked" for the chosen entry.
     void theMenuAsHostsDrawIt_data()
@@ -201,20 +251,21 @@ private Q_SLOTS:
         QSignalSpy menuRequests(&ours, &StatusItem::menuRequested);
         const auto item = registerAndRead([&] { ours.show(); });
         QVERIFY(item);
-        QCOMPARE(item->menuItems().size(), 1);
-        QCOMPARE(item->menuItems().first().label, QStringLiteral("退出 Kestrion"));
-        QCOMPARE(StatusNotifierItemClient::describe(item->menuItemProperties(item->menuItems().first().id)),
-                 StatusNotifierItemClient::describe(item->menuItems().first().properties));
+        QCOMPARE(item->menuItems().size(), 2);
+        QCOMPARE(item->menuItems().first().label, QStringLiteral("查看行情"));
+        QCOMPARE(item->menuItems().last().label, QStringLiteral("退出 Kestrion"));
+        QCOMPARE(StatusNotifierItemClient::describe(item->menuItemProperties(item->menuItems().last().id)),
+                 StatusNotifierItemClient::describe(item->menuItems().last().properties));
 
         QVERIFY(item->menuAboutToShow());
         QCOMPARE(menuRequests.count(), 1);
 
         quit.setEnabled(false);
         QTRY_COMPARE(item->layoutUpdates(), 1);
-        QCOMPARE(item->menuItems().first().enabled, false);
+        QCOMPARE(item->menuItems().last().enabled, false);
         quit.setEnabled(true);
         QTRY_COMPARE(item->layoutUpdates(), 2);
-        QCOMPARE(item->menuItems().first().enabled, true);
+        QCOMPARE(item->menuItems().last().enabled, true);
 
         QVERIFY(item->clickMenuItem(QStringLiteral("退出 Kestrion"), clickInAGroup));
         QTRY_COMPARE(quits.count(), 1);

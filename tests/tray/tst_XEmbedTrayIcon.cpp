@@ -34,7 +34,10 @@ private Q_SLOTS:
         QVERIFY(!tray.statusItem.statusNotifierItem());
         QCOMPARE(icon->toolTip(), QStringLiteral("Kestrion"));
         QCOMPARE(icon->contextMenu(), tray.statusItem.menu());
-        QCOMPARE(tray.statusItem.menu()->actions().first()->text(), QStringLiteral("退出 Kestrion"));
+        QStringList texts;
+        for (const QAction *action : tray.statusItem.menu()->actions())
+            texts << action->text();
+        QCOMPARE(texts, (QStringList{QStringLiteral("查看行情"), QStringLiteral("退出 Kestrion")}));
     }
 
     void aClickOpensThePopupAtThePointer()
