@@ -3,7 +3,8 @@
 # its settings daemon and openbox as the window manager, under a private X server and session
 # bus. The panel reads the tray item as most panels do, with one GetAll, and must draw the
 # program's icon in its status tray; a left click on the icon there must open the popup under it,
-# and a right click the item's menu, whose 退出 Kestrion ends the program.
+# and a right click the item's menu, whose 查看行情 opens the popup and whose 退出 Kestrion ends
+# the program.
 #
 # usage: panel-test.sh KESTRION FIXTURE_SERVER SCREEN_PROBE
 set -euo pipefail
@@ -88,8 +89,9 @@ program_windows() { xdotool search --onlyvisible --pid "$env_kestrion_pid" 2>/de
 # A left click on the icon in the panel: the panel calls Activate, the popup opens under it.
 env_click_opens_popup_under "$icon_x" "$icon_y" "$icon_width" "$icon_height" $((panel_Y + panel_HEIGHT))
 
-# A right click: the popup goes, and the panel draws the item's menu; its one entry, 退出
-# Kestrion, ends the program, which leaves with status 0 (also when built with the sanitizers).
+# A right click: the popup goes, and the panel draws the item's menu. Its first entry, 查看行情,
+# opens the popup; its last, 退出 Kestrion, ends the program, which leaves with status 0 (also
+# when built with the sanitizers).
 panel_menu() {
     local window
     for window in $(xdotool search --onlyvisible --name '' 2>/dev/null); do
@@ -99,10 +101,16 @@ panel_menu() {
     done
     return 1
 }
-xdotool mousemove "$icon_centre_x" $((icon_y + icon_height / 2)) click 3
-env_wait_for 20 panel_menu || env_fail "the right click on the icon showed no menu"
+open_menu() {
+    xdotool mousemove "$icon_centre_x" $((icon_y + icon_height / 2)) click 3
+    env_wait_for 20 panel_menu || env_fail "the right click on the icon showed no menu"
+    eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/menu_/')"
+}
+open_menu
 env_wait_for 20 eval '! env_program_shows_a_window' || env_fail "the right click left the popup open"
-eval "$(xdotool getwindowgeometry --shell "$menu" | sed 's/^/menu_/')"
-xdotool mousemove $((menu_X + menu_WIDTH / 2)) $((menu_Y + menu_HEIGHT / 2)) click 1
+xdotool mousemove $((menu_X + menu_WIDTH / 2)) $((menu_Y + menu_HEIGHT / 4)) click 1
+env_wait_for 20 env_program_shows_a_window || env_fail "查看行情 in the panel's menu did not open the popup"
+open_menu
+xdotool mousemove $((menu_X + menu_WIDTH / 2)) $((menu_Y + menu_HEIGHT * 3 / 4)) click 1
 env_ends_cleanly "退出 Kestrion in the panel's menu"
-echo "PASS: the panel drew the tray icon at $icon_x,$icon_y (${icon_width}x$icon_height), a click on it opened the popup under it, and 退出 Kestrion in its menu ended the program"
+echo "PASS: the panel drew the tray icon at $icon_x,$icon_y (${icon_width}x$icon_height), a click on it opened the popup under it, 查看行情 in its menu opened it too, and 退出 Kestrion there ended the program"

@@ -3,11 +3,16 @@
 // tray item that registers. It reads each item as a panel does (StatusNotifierItemClient) and
 // prints "shown <service> <menu labels>" once a read gives it an icon to draw and a menu. Runs
 // until killed.
+//
+// With `--answer-when FILE`, it is a watcher at a busy login: on the bus with its host from the
+// start, it answers no question about its properties until FILE exists, then prints "answered"
+// and answers them all; it never announces its host.
 #include "support/FakeStatusNotifierWatcher.h"
 #include "support/StatusNotifierItemClient.h"
 
 #include <QCoreApplication>
 #include <QDBusArgument>
+#include <QFileInfo>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,7 +40,12 @@ bool hasIcon(const StatusNotifierItemClient &item)
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    const qsizetype answerWhenAt = arguments.indexOf(QStringLiteral("--answer-when"));
+    QString answerWhen = answerWhenAt > 0 ? arguments.value(answerWhenAt + 1) : QString();
     FakeStatusNotifierWatcher watcher;
+    if (!answerWhen.isEmpty())
+        watcher.holdAnswers();
     if (!watcher.start()) {
         std::fprintf(stderr, "cannot own %s\n", qPrintable(FakeStatusNotifierWatcher::serviceName));
         return 1;
@@ -47,6 +57,12 @@ int main(int argc, char *argv[])
     // The watcher answers on its own thread; report new items from here.
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+        if (!answerWhen.isEmpty() && QFileInfo::exists(answerWhen)) {
+            answerWhen.clear();
+            watcher.releaseAnswers();
+            std::printf("answered\n");
+            std::fflush(stdout);
+        }
         const QStringList registered = watcher.items();
         while (items.size() < size_t(registered.size())) {
             const QString service = registered.at(qsizetype(items.size()));
