@@ -20,7 +20,7 @@ class QMenu;
 /// Register it on the bus with QDBusConnection::ExportAdaptors.
 ///
 /// A call that names no entry of the menu gets none of the answers below (std::nullopt, false):
-/// the bus answers it with an error.
+/// the bus answers it with an error, sent through the call's QDBusContext.
 class DBusMenuExporter final : public QObject, public QDBusContext
 {
     Q_OBJECT
