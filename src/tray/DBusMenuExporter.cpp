@@ -1,15 +1,13 @@
 #include "DBusMenuExporter.h"
 
 #include <QAction>
-#include <QActionGroup>
-#include <QBuffer>
 #include <QDBusAbstractAdaptor>
 #include <QDBusVariant>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QMenu>
 #include <QMetaObject>
+#include <QSet>
 
 namespace {
 
@@ -57,13 +55,17 @@ QList<QStringList> menuShortcut(const QKeySequence &sequence)
     return keys;
 }
 
-QByteArray pngOf(const QIcon &icon)
+/// The properties of `all` that `names` names; all of them when it names none.
+QVariantMap named(const QVariantMap &all, const QStringList &names)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    icon.pixmap(QSize(16, 16), 1.0).save(&buffer, "PNG");
-    return png;
+    if (names.isEmpty())
+        return all;
+    QVariantMap named;
+    for (const QString &name : names) {
+        if (const auto found = all.constFind(name); found != all.cend())
+            named.insert(name, *found);
+    }
+    return named;
 }
 
 } // namespace
@@ -133,7 +135,12 @@ public Q_SLOTS:
     uint GetLayout(int parentId, int recursionDepth, const QStringList &propertyNames,
                    statusnotifier::MenuLayout &layout)
     {
-        layout = m_exporter->layout(parentId, recursionDepth, propertyNames);
+        const auto found = m_exporter->layout(parentId, recursionDepth, propertyNames);
+        if (!found) {
+            refuse(noEntry(parentId));
+            return 0;
+        }
+        layout = *found;
         return m_exporter->revision();
     }
 
@@ -144,33 +151,42 @@ public Q_SLOTS:
         return m_exporter->groupProperties(ids, propertyNames);
     }
 
-    QDBusVariant GetProperty(int id, const QString &name) { return QDBusVariant(m_exporter->property(id, name)); }
+    QDBusVariant GetProperty(int id, const QString &name)
+    {
+        const auto value = m_exporter->property(id, name);
+        if (!value)
+            refuse(QStringLiteral("menu entry %1 has no property \"%2\"").arg(id).arg(name));
+        return QDBusVariant(value.value_or(QVariant(0)));
+    }
 
-    void Event(int id, const QString &eventId, const QDBusVariant &, uint) { m_exporter->handleEvent(id, eventId); }
+    void Event(int id, const QString &eventId, const QDBusVariant &, uint)
+    {
+        if (!m_exporter->handleEvent(id, eventId))
+            refuse(noEntry(id));
+    }
 
     QList<int> EventGroup(const QList<statusnotifier::MenuEvent> &events)
     {
-        QList<int> idErrors;
-        for (const statusnotifier::MenuEvent &event : events) {
-            if (!m_exporter->handleEvent(event.id, event.eventId))
-                idErrors << event.id;
-        }
-        return idErrors;
+        const auto idErrors = m_exporter->handleEvents(events);
+        if (!idErrors)
+            refuse(QStringLiteral("none of the events is on an entry of the menu"));
+        return idErrors.value_or(QList<int>());
     }
 
     bool AboutToShow(int id)
     {
-        m_exporter->aboutToShow(id);
+        if (!m_exporter->aboutToShow(id))
+            refuse(noEntry(id));
         // The entries are up to date already: nothing for the host to read again.
         return false;
     }
 
     QList<int> AboutToShowGroup(const QList<int> &ids, QList<int> &idErrors)
     {
-        for (const int id : ids) {
-            if (!m_exporter->aboutToShow(id))
-                idErrors << id;
-        }
+        const auto unknown = m_exporter->aboutToShow(ids);
+        if (!unknown)
+            refuse(QStringLiteral("none of the ids is an entry of the menu"));
+        idErrors = unknown.value_or(QList<int>());
         return {};
     }
 
@@ -181,6 +197,14 @@ Q_SIGNALS:
     void ItemActivationRequested(int id, uint timestamp);
 
 private:
+    static QString noEntry(int id) { return QStringLiteral("the menu has no entry %1").arg(id); }
+
+    /// Answers the call with an error instead of its reply. Hosts tell a refusal from an answer,
+    /// not one refusal from another: InvalidArgs is the bus's own name for a call about what is
+    /// not there, which every binding a host is written with knows by name (GDBus's
+    /// G_DBUS_ERROR_INVALID_ARGS, QtDBus's QDBusError::InvalidArgs).
+    void refuse(const QString &message) const { m_exporter->sendErrorReply(QDBusError::InvalidArgs, message); }
+
     DBusMenuExporter *m_exporter;
 };
 
@@ -190,10 +214,22 @@ DBusMenuExporter::DBusMenuExporter(QMenu *menu, QObject *parent)
 {
     statusnotifier::registerTypes();
     new DBusMenuAdaptor(this);
-    watch(menu);
+    if (menu)
+        menu->installEventFilter(this);
 }
 
 DBusMenuExporter::~DBusMenuExporter() = default;
+
+DBusMenuExporter::Entries DBusMenuExporter::entries()
+{
+    Entries entries;
+    if (m_menu) {
+        const QList<QAction *> actions = m_menu->actions();
+        for (QAction *action : actions)
+            entries.insert(idOf(action), action);
+    }
+    return entries;
+}
 
 int DBusMenuExporter::idOf(QAction *action)
 {
@@ -201,49 +237,25 @@ int DBusMenuExporter::idOf(QAction *action)
         return *known;
     const int id = ++m_lastID;
     m_ids.insert(action, id);
-    m_actions.insert(id, action);
-    connect(action, &QObject::destroyed, this, [this, action, id] {
-        m_ids.remove(action);
-        m_actions.remove(id);
-    });
+    // Another action may come to live at the same address.
+    connect(action, &QObject::destroyed, this, [this, action] { m_ids.remove(action); });
     return id;
 }
 
-QAction *DBusMenuExporter::actionOf(int id) const
+std::optional<statusnotifier::MenuLayout> DBusMenuExporter::layout(int parentId, int depth,
+                                                                   const QStringList &propertyNames)
 {
-    return m_actions.value(id);
-}
-
-QMenu *DBusMenuExporter::menuOf(int id) const
-{
-    if (id == 0)
-        return m_menu;
-    const QAction *action = actionOf(id);
-    return action ? action->menu() : nullptr;
-}
-
-void DBusMenuExporter::watch(QMenu *menu)
-{
-    if (menu)
-        menu->installEventFilter(this);
-}
-
-statusnotifier::MenuLayout DBusMenuExporter::layout(int parentId, int depth, const QStringList &propertyNames)
-{
-    statusnotifier::MenuLayout layout{parentId, {}, {}};
-    if (parentId == 0)
-        layout.properties.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
-    else if (QAction *action = actionOf(parentId))
-        layout.properties = properties(action, propertyNames);
-    QMenu *menu = menuOf(parentId);
-    if (!menu || depth == 0)
-        return layout;
-    const QList<QAction *> actions = menu->actions();
-    for (QAction *action : actions) {
-        const int id = idOf(action);
-        if (QMenu *submenu = action->menu())
-            watch(submenu);
-        layout.children.append(this->layout(id, depth < 0 ? depth : depth - 1, propertyNames));
+    if (parentId != rootID) {
+        const QAction *action = entries().value(parentId);
+        if (!action)
+            return std::nullopt;
+        return statusnotifier::MenuLayout{parentId, properties(action, propertyNames), {}};
+    }
+    statusnotifier::MenuLayout layout{rootID, rootProperties(propertyNames), {}};
+    if (depth != 0 && m_menu) {
+        const QList<QAction *> actions = m_menu->actions();
+        for (QAction *action : actions)
+            layout.children.append({idOf(action), properties(action, propertyNames), {}});
     }
     return layout;
 }
@@ -251,43 +263,109 @@ statusnotifier::MenuLayout DBusMenuExporter::layout(int parentId, int depth, con
 statusnotifier::MenuItems DBusMenuExporter::groupProperties(const QList<int> &ids, const QStringList &propertyNames)
 {
     statusnotifier::MenuItems items;
+    if (ids.isEmpty()) {
+        items.append({rootID, rootProperties(propertyNames)});
+        if (m_menu) {
+            const QList<QAction *> actions = m_menu->actions();
+            for (QAction *action : actions)
+                items.append({idOf(action), properties(action, propertyNames)});
+        }
+        return items;
+    }
+    // Each entry read once, however often a host names it: the work and the reply stay the size
+    // of the menu, not of the list.
+    const Entries entries = this->entries();
+    QSet<int> read;
     for (const int id : ids) {
-        if (id == 0)
-            items.append({0, layout(0, 0, propertyNames).properties});
-        else if (QAction *action = actionOf(id))
+        if (read.contains(id))
+            continue;
+        if (id == rootID)
+            items.append({rootID, rootProperties(propertyNames)});
+        else if (const QAction *action = entries.value(id))
             items.append({id, properties(action, propertyNames)});
+        else
+            continue;
+        read.insert(id);
     }
     return items;
 }
 
-QVariant DBusMenuExporter::property(int id, const QString &name)
+std::optional<QVariant> DBusMenuExporter::property(int id, const QString &name)
 {
-    return groupProperties({id}, {name}).value(0).properties.value(name);
+    const statusnotifier::MenuItems items = groupProperties({id}, {name});
+    if (items.isEmpty() || !items.constFirst().properties.contains(name))
+        return std::nullopt;
+    return items.constFirst().properties.value(name);
 }
 
 bool DBusMenuExporter::handleEvent(int id, const QString &eventId)
 {
-    if (id != 0 && !actionOf(id))
-        return false;
-    if (eventId == QLatin1String("clicked")) {
-        // After the reply: the action may end the program, and the host waits for its answer.
-        if (QAction *action = actionOf(id))
+    return handleEvents({{id, eventId, QVariant(), 0}}).has_value();
+}
+
+std::optional<QList<int>> DBusMenuExporter::handleEvents(const statusnotifier::MenuEvents &events)
+{
+    const Entries entries = this->entries();
+    QList<int> idErrors;
+    QSet<int> clicked;
+    bool onAnEntry = false;
+    bool opened = false;
+    for (const statusnotifier::MenuEvent &event : events) {
+        QAction *action = entries.value(event.id);
+        if (event.id != rootID && !action) {
+            idErrors << event.id;
+            continue;
+        }
+        onAnEntry = true;
+        if (event.eventId == QLatin1String("clicked") && action && !clicked.contains(event.id)) {
+            // One click however often a group repeats it. After the reply: the action may end
+            // the program, and the host waits for its answer.
+            clicked.insert(event.id);
             QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
-    } else if (eventId == QLatin1String("opened")) {
-        aboutToShow(id);
+        } else if (event.eventId == QLatin1String("opened") && event.id == rootID) {
+            opened = true;
+        }
     }
-    return true;
+    if (!onAnEntry && !events.isEmpty())
+        return std::nullopt;
+    if (opened)
+        Q_EMIT menuAboutToShow();
+    return idErrors;
 }
 
 bool DBusMenuExporter::aboutToShow(int id)
 {
-    if (id != 0)
-        return actionOf(id) != nullptr;
-    Q_EMIT menuAboutToShow();
-    return true;
+    return aboutToShow(QList<int>{id}).has_value();
 }
 
-QVariantMap DBusMenuExporter::properties(QAction *action, const QStringList &names) const
+std::optional<QList<int>> DBusMenuExporter::aboutToShow(const QList<int> &ids)
+{
+    const Entries entries = this->entries();
+    QList<int> idErrors;
+    bool anEntry = false;
+    bool menuShows = false;
+    for (const int id : ids) {
+        if (id == rootID)
+            menuShows = true;
+        else if (entries.contains(id))
+            anEntry = true;
+        else
+            idErrors << id;
+    }
+    if (!anEntry && !menuShows && !ids.isEmpty())
+        return std::nullopt;
+    // Once, however often the host names the menu.
+    if (menuShows)
+        Q_EMIT menuAboutToShow();
+    return idErrors;
+}
+
+QVariantMap DBusMenuExporter::rootProperties(const QStringList &names) const
+{
+    return named({{QStringLiteral("children-display"), QStringLiteral("submenu")}}, names);
+}
+
+QVariantMap DBusMenuExporter::properties(const QAction *action, const QStringList &names) const
 {
     QVariantMap all;
     if (action->isSeparator()) {
@@ -295,31 +373,11 @@ QVariantMap DBusMenuExporter::properties(QAction *action, const QStringList &nam
     } else {
         all.insert(QStringLiteral("label"), menuLabel(action->text()));
         all.insert(QStringLiteral("enabled"), action->isEnabled());
-        if (action->isCheckable()) {
-            const bool radio = action->actionGroup() && action->actionGroup()->isExclusive();
-            all.insert(QStringLiteral("toggle-type"), radio ? QStringLiteral("radio") : QStringLiteral("checkmark"));
-            all.insert(QStringLiteral("toggle-state"), action->isChecked() ? 1 : 0);
-        }
         if (!action->shortcut().isEmpty())
             all.insert(QStringLiteral("shortcut"), QVariant::fromValue(menuShortcut(action->shortcut())));
-        if (action->menu())
-            all.insert(QStringLiteral("children-display"), QStringLiteral("submenu"));
-        if (!action->icon().isNull() && action->isIconVisibleInMenu()) {
-            if (!action->icon().name().isEmpty())
-                all.insert(QStringLiteral("icon-name"), action->icon().name());
-            else
-                all.insert(QStringLiteral("icon-data"), pngOf(action->icon()));
-        }
     }
     all.insert(QStringLiteral("visible"), action->isVisible());
-    if (names.isEmpty())
-        return all;
-    QVariantMap named;
-    for (const QString &name : names) {
-        if (all.contains(name))
-            named.insert(name, all.value(name));
-    }
-    return named;
+    return named(all, names);
 }
 
 bool DBusMenuExporter::eventFilter(QObject *watched, QEvent *event)
@@ -344,7 +402,7 @@ void DBusMenuExporter::announceLayout()
         [this] {
             m_announcing = false;
             ++m_revision;
-            Q_EMIT layoutUpdated(m_revision, 0);
+            Q_EMIT layoutUpdated(m_revision, rootID);
         },
         Qt::QueuedConnection);
 }
