@@ -39,8 +39,8 @@ SystemTrayWatch::SystemTrayWatch(const QDBusConnection &bus, QObject *parent)
     // Only the watcher's own announcement: the bus delivers it from the name's owner alone.
     m_bus.connect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
                   SLOT(askWatcher()));
-    connect(m_trayManagers.get(), &TrayManagerAnnouncements::trayManagerAppeared, this,
-            [this] { found(Tray::xembed); });
+    // A panel may bring both kinds of tray: the watcher's answer says which the icon goes to.
+    connect(m_trayManagers.get(), &TrayManagerAnnouncements::trayManagerAppeared, this, &SystemTrayWatch::askWatcher);
 }
 
 SystemTrayWatch::~SystemTrayWatch() = default;
@@ -53,9 +53,13 @@ SystemTrayWatch::Tray SystemTrayWatch::availableTray()
             stopWatching();
             return Tray::statusNotifierHost;
         }
-        // A watcher too busy to answer now is asked again, and its answer taken whenever it comes.
-        if (isUnanswered(reply))
+        // A watcher too busy to answer now is asked again, and its answer taken whenever it
+        // comes: it decides, also where an X11 tray is there too (Plasma's and Xfce's panels
+        // bring both), and Qt's own tray icon would wait for that watcher on this thread.
+        if (isUnanswered(reply)) {
             askWatcher();
+            return Tray::none;
+        }
     }
     if (hasX11TrayManager()) {
         stopWatching();
@@ -66,8 +70,12 @@ SystemTrayWatch::Tray SystemTrayWatch::availableTray()
 
 void SystemTrayWatch::askWatcher()
 {
-    if (!m_watching || !m_bus.isConnected())
+    if (!m_watching)
         return;
+    if (!m_bus.isConnected()) {
+        takeAnswer(QDBusMessage());
+        return;
+    }
     if (m_question) {
         m_askAgain = true;
         return;
@@ -84,6 +92,11 @@ void SystemTrayWatch::takeAnswer(const QDBusMessage &reply)
 {
     if (isHostRegistered(reply)) {
         found(Tray::statusNotifierHost);
+        return;
+    }
+    // No host, or no watcher at all: an X11 tray takes the icon.
+    if (hasX11TrayManager()) {
+        found(Tray::xembed);
         return;
     }
     if (std::exchange(m_askAgain, false))

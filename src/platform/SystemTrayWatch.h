@@ -43,8 +43,9 @@ public:
     ~SystemTrayWatch() override;
 
     /// The tray there is now, a StatusNotifierItem host before an X11 tray. Waits for the
-    /// watcher's answer at most startupTimeoutMs; when the watcher is slower, its answer is
-    /// awaited without blocking and a host it names is announced with trayAppeared.
+    /// watcher's answer at most startupTimeoutMs; when the watcher is slower, none for now: its
+    /// answer is awaited without blocking, and the tray it leads to (its host, else an X11 tray)
+    /// is announced with trayAppeared.
     Tray availableTray();
 
 Q_SIGNALS:
@@ -52,7 +53,8 @@ Q_SIGNALS:
     void trayAppeared(SystemTrayWatch::Tray tray);
 
 private Q_SLOTS:
-    /// Asks the watcher whether a host is registered; one question at a time.
+    /// Asks the watcher whether a host is registered, one question at a time; without a host
+    /// (or a watcher), an X11 tray there takes the icon.
     void askWatcher();
 
 private:

@@ -139,6 +139,44 @@ private Q_SLOTS:
         QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
     }
 
+    // Plasma's and Xfce's panels bring an X11 tray beside their watcher: a slow watcher is waited
+    // for all the same (Qt's own tray icon would wait for it on the program's thread), and its
+    // answer says where the icon goes.
+    void aSlowWatcherDecidesBesideAnXEmbedTray_data()
+    {
+        QTest::addColumn<bool>("hostRegistered");
+        QTest::addColumn<Tray>("expected");
+        QTest::newRow("the watcher has a host") << true << Tray::statusNotifierHost;
+        QTest::newRow("the watcher has none") << false << Tray::xembed;
+    }
+
+    void aSlowWatcherDecidesBesideAnXEmbedTray()
+    {
+        QFETCH(bool, hostRegistered);
+        QFETCH(Tray, expected);
+        FakeXEmbedTray xembed;
+        QVERIFY(xembed.start());
+        FakeStatusNotifierWatcher panel;
+        if (!hostRegistered)
+            panel.withoutHost();
+        panel.holdAnswers();
+        QVERIFY(panel.start());
+        SystemTrayWatch watch;
+        QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
+        QCOMPARE(watch.availableTray(), Tray::none);
+
+        QTRY_VERIFY_WITH_TIMEOUT(panel.heldAnswers() > 0, 20000);
+        QTimer stillRunning;
+        connect(&stillRunning, &QTimer::timeout, &stillRunning, [&panel] {
+            if (panel.heldAnswers() > 0)
+                panel.releaseAnswers();
+        });
+        stillRunning.start(0);
+        QVERIFY(appeared.wait(20000));
+        QCOMPARE(appearedTray(appeared), expected);
+        QCOMPARE(appeared.count(), 1);
+    }
+
     void aWatcherWithoutAHostIsNoTray()
     {
         // Qt would put the icon on the X11 tray, and there is none: the window must not close to it.
