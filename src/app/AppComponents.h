@@ -46,7 +46,7 @@ public:
     /// The system tray that shows our icon now, if any; without one the main window stays reachable.
     virtual std::optional<StatusItem::Tray> systemTray() = 0;
     /// Calls `onAppeared` with the kind of tray when one appears later, as a panel that starts
-    /// after a login start does, or a watcher that answers late. Called at most once, while no
-    /// tray is available.
+    /// after a login start does, or a watcher that answers late; and with a StatusNotifierItem
+    /// host that comes after an XEmbed tray. Called once, after systemTray().
     virtual void watchForSystemTray(std::function<void(StatusItem::Tray)> onAppeared) = 0;
 };

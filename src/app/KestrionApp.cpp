@@ -91,11 +91,9 @@ void KestrionApp::buildStatusItem(AppComponents &components)
     m_statusItem = std::make_unique<StatusItem>(m_commands->quit());
     const std::optional<StatusItem::Tray> tray = components.systemTray();
     m_trayAvailable = tray.has_value();
-    if (tray) {
+    if (tray)
         m_statusItem->show(*tray);
-        return;
-    }
-    // Without a tray the icon waits for a panel that hosts it.
+    // Without a tray the icon waits for one; in an XEmbed tray, for a panel that hosts it.
     components.watchForSystemTray([self = QPointer<KestrionApp>(this)](StatusItem::Tray appeared) {
         if (self)
             self->trayAppeared(appeared);
@@ -197,10 +195,10 @@ void KestrionApp::installStatusItem()
 
 void KestrionApp::trayAppeared(StatusItem::Tray tray)
 {
+    m_statusItem->show(tray);
     if (m_trayAvailable)
         return;
     m_trayAvailable = true;
-    m_statusItem->show(tray);
     m_mainWindow->setClosesToTray(true);
     if (!m_didFinishLaunching)
         return;

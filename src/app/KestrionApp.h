@@ -81,7 +81,8 @@ private:
     void buildMainWindowContent();
     void connectCommands();
     void installStatusItem();
-    /// A tray of that kind appeared after start-up: the icon is installed and closing hides again.
+    /// A tray of that kind appeared after start-up: the icon goes there, and the first time it is
+    /// installed and closing hides again.
     void trayAppeared(StatusItem::Tray tray);
     void hideWindowsAfterLoginLaunch();
     /// Hands the notification permission to the alert store, then starts the watchlist store.

@@ -50,7 +50,7 @@ SystemTrayWatch::Tray SystemTrayWatch::availableTray()
     if (m_bus.isConnected()) {
         const QDBusMessage reply = m_bus.call(hostRegisteredQuery(), QDBus::Block, startupTimeoutMs);
         if (isHostRegistered(reply)) {
-            stopWatching();
+            settle(Tray::statusNotifierHost);
             return Tray::statusNotifierHost;
         }
         // A watcher too busy to answer now is asked again, and its answer taken whenever it
@@ -62,7 +62,7 @@ SystemTrayWatch::Tray SystemTrayWatch::availableTray()
         }
     }
     if (hasX11TrayManager()) {
-        stopWatching();
+        settle(Tray::xembed);
         return Tray::xembed;
     }
     return Tray::none;
@@ -70,7 +70,7 @@ SystemTrayWatch::Tray SystemTrayWatch::availableTray()
 
 void SystemTrayWatch::askWatcher()
 {
-    if (!m_watching)
+    if (m_known == Tray::statusNotifierHost)
         return;
     if (!m_bus.isConnected()) {
         takeAnswer(QDBusMessage());
@@ -94,34 +94,38 @@ void SystemTrayWatch::takeAnswer(const QDBusMessage &reply)
         found(Tray::statusNotifierHost);
         return;
     }
-    // No host, or no watcher at all: an X11 tray takes the icon.
-    if (hasX11TrayManager()) {
+    // No host, or no watcher at all: an X11 tray takes the icon, until a host comes.
+    if (m_known == Tray::none && hasX11TrayManager())
         found(Tray::xembed);
-        return;
-    }
     if (std::exchange(m_askAgain, false))
         askWatcher();
 }
 
-void SystemTrayWatch::found(Tray tray)
+bool SystemTrayWatch::settle(Tray tray)
 {
-    if (!m_watching)
-        return;
-    stopWatching();
-    Q_EMIT trayAppeared(tray);
+    if (tray == Tray::none || m_known == Tray::statusNotifierHost || m_known == tray)
+        return false;
+    m_known = tray;
+    // Any tray ends the watch of the X11 one, whose announcement may be what led here; a host
+    // ends the watch of the bus too.
+    if (m_trayManagers) {
+        disconnect(m_trayManagers.get(), nullptr, this, nullptr);
+        m_trayManagers.release()->deleteLater();
+    }
+    if (tray == Tray::statusNotifierHost) {
+        m_askAgain = false;
+        m_watcherOwner.setWatchedServices({});
+        m_bus.disconnect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"),
+                         this, SLOT(askWatcher()));
+        delete m_question;
+    }
+    return true;
 }
 
-void SystemTrayWatch::stopWatching()
+void SystemTrayWatch::found(Tray tray)
 {
-    if (!m_watching)
-        return;
-    m_watching = false;
-    m_askAgain = false;
-    m_watcherOwner.setWatchedServices({});
-    m_bus.disconnect(watcherService, watcherPath, watcherService, QStringLiteral("StatusNotifierHostRegistered"), this,
-                     SLOT(askWatcher()));
-    m_trayManagers.reset();
-    delete m_question;
+    if (settle(tray))
+        Q_EMIT trayAppeared(tray);
 }
 
 // An item shows on the D-Bus tray only when a panel has registered as a host with the watcher;

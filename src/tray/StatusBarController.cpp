@@ -51,7 +51,8 @@ void StatusBarController::installStatusItem(StatusItem &item)
     m_statusItem = &item;
     // The icon first: building the popup's content must not hold it up. The content follows
     // on the next turn of the event loop, or at the first click if that comes sooner.
-    item.show();
+    if (!item.isShown())
+        item.show();
     connect(&item, &StatusItem::clicked, this, &StatusBarController::togglePopover);
     // Chosen in the menu, which a host drew after hiding the popup: it opens whatever came before.
     connect(&item, &StatusItem::viewQuotesRequested, this, &StatusBarController::openPopover);

@@ -58,13 +58,16 @@ QIcon StatusItem::icon()
 
 void StatusItem::show(Tray tray)
 {
-    if (isShown())
+    if (m_item || (m_trayIcon && tray == Tray::xembed))
         return;
-    buildMenu();
+    if (!m_menu)
+        buildMenu();
     if (tray == Tray::statusNotifierHost)
         showStatusNotifierItem();
     // Where the session bus cannot take the item, Qt's tray is all there is.
-    if (!m_item)
+    if (m_item)
+        m_trayIcon.reset();
+    else if (!m_trayIcon)
         showInXEmbedTray();
 }
 

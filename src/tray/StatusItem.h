@@ -49,7 +49,8 @@ public:
     ~StatusItem() override;
 
     /// Puts the icon into the tray: on a StatusNotifierItem host as an item of the program's
-    /// own, in an XEmbed tray through QSystemTrayIcon. Later calls do nothing.
+    /// own, in an XEmbed tray through QSystemTrayIcon. A host that comes after an XEmbed tray
+    /// takes the icon from it; other later calls do nothing.
     void show(Tray tray = Tray::statusNotifierHost);
     bool isShown() const { return m_item || m_trayIcon; }
 

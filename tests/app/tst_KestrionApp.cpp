@@ -396,6 +396,25 @@ private Q_SLOTS:
         QVERIFY(!app->mainWindow().isMinimized());
     }
 
+    // An XEmbed tray at the start (Plasma's proxy of one, say), then the panel's host: the icon
+    // moves to the host as the program's own item, and the popup stays its click away.
+    void aHostThatComesAfterAnXEmbedTrayTakesTheIcon()
+    {
+        components().tray = StatusItem::Tray::xembed;
+        auto app = makeApp();
+        launch(*app, true);
+        QVERIFY(app->statusItem().trayIcon());
+        QVERIFY(components().trayAppears);
+
+        components().trayAppears(StatusItem::Tray::statusNotifierHost);
+        QVERIFY(app->statusItem().statusNotifierItem());
+        QVERIFY(!app->statusItem().trayIcon());
+        Q_EMIT app->statusItem().viewQuotesRequested();
+        QTRY_VERIFY(app->statusBarController()->popup()->isVisible());
+        app->statusBarController()->popup()->hide();
+        QVERIFY(!app->mainWindow().isVisible());
+    }
+
     void aTrayThatAppearsKeepsAWindowAskedFor()
     {
         components().tray.reset();

@@ -177,6 +177,40 @@ private Q_SLOTS:
         QCOMPARE(appeared.count(), 1);
     }
 
+    // Plasma's proxy for XEmbed icons, or Xfce's panel, may announce its X11 tray before its
+    // watcher has a host: the icon goes to the X11 tray, and to the host once it comes.
+    void aHostThatComesAfterAnXEmbedTrayIsAnnouncedToo_data()
+    {
+        QTest::addColumn<bool>("xembedTrayFirst");
+        QTest::newRow("the X11 tray there at the start") << true;
+        QTest::newRow("the X11 tray announced later") << false;
+    }
+
+    void aHostThatComesAfterAnXEmbedTrayIsAnnouncedToo()
+    {
+        QFETCH(bool, xembedTrayFirst);
+        FakeXEmbedTray xembed;
+        if (xembedTrayFirst)
+            QVERIFY(xembed.start());
+        SystemTrayWatch watch;
+        QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
+        QCOMPARE(watch.availableTray(), xembedTrayFirst ? Tray::xembed : Tray::none);
+        if (!xembedTrayFirst) {
+            QVERIFY(xembed.start());
+            QVERIFY(appeared.wait(20000));
+            QCOMPARE(appearedTray(appeared), Tray::xembed);
+            appeared.clear();
+        }
+
+        FakeStatusNotifierWatcher panel;
+        panel.withoutHost();
+        QVERIFY(panel.start());
+        panel.registerHost();
+        QVERIFY(appeared.wait(20000));
+        QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
+        QCOMPARE(appeared.count(), 1);
+    }
+
     void aWatcherWithoutAHostIsNoTray()
     {
         // Qt would put the icon on the X11 tray, and there is none: the window must not close to it.
