@@ -13,6 +13,8 @@
 
 #include <xcb/xcb.h>
 
+#include <memory>
+
 namespace {
 
 /// Counts the StatusNotifierHostRegistered signals that reach the program's own connection,
@@ -86,6 +88,19 @@ private:
 
 using Tray = SystemTrayWatch::Tray;
 
+/// Lets a watcher that holds its answers give them once this program handles events while it
+/// waits, which a program blocked on its question never does.
+std::unique_ptr<QTimer> answerWhileTheLoopRuns(FakeStatusNotifierWatcher &panel)
+{
+    auto stillRunning = std::make_unique<QTimer>();
+    QObject::connect(stillRunning.get(), &QTimer::timeout, stillRunning.get(), [&panel] {
+        if (panel.heldAnswers() > 0)
+            panel.releaseAnswers();
+    });
+    stillRunning->start(0);
+    return stillRunning;
+}
+
 Tray appearedTray(const QSignalSpy &appeared)
 {
     return appeared.isEmpty() ? Tray::none : appeared.constFirst().constFirst().value<Tray>();
@@ -127,14 +142,7 @@ private Q_SLOTS:
         QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
         QCOMPARE(watch.availableTray(), Tray::none);
 
-        // The watcher answers only once this program has handled an event while it waits, which
-        // a program blocked on the question never does.
-        QTimer stillRunning;
-        connect(&stillRunning, &QTimer::timeout, &stillRunning, [&panel] {
-            if (panel.heldAnswers() > 0)
-                panel.releaseAnswers();
-        });
-        stillRunning.start(0);
+        const auto stillRunning = answerWhileTheLoopRuns(panel);
         QVERIFY(appeared.wait(20000));
         QCOMPARE(appearedTray(appeared), Tray::statusNotifierHost);
     }
@@ -165,13 +173,7 @@ private Q_SLOTS:
         QSignalSpy appeared(&watch, &SystemTrayWatch::trayAppeared);
         QCOMPARE(watch.availableTray(), Tray::none);
 
-        QTRY_VERIFY_WITH_TIMEOUT(panel.heldAnswers() > 0, 20000);
-        QTimer stillRunning;
-        connect(&stillRunning, &QTimer::timeout, &stillRunning, [&panel] {
-            if (panel.heldAnswers() > 0)
-                panel.releaseAnswers();
-        });
-        stillRunning.start(0);
+        const auto stillRunning = answerWhileTheLoopRuns(panel);
         QVERIFY(appeared.wait(20000));
         QCOMPARE(appearedTray(appeared), expected);
         QCOMPARE(appeared.count(), 1);
